@@ -1,0 +1,50 @@
+// The resize-and-copy run without its window: which density folders a project
+// has, whether every density gets a drawable size, the name the copies carry,
+// and writing the copies. The window and the headless command share all of it.
+#pragma once
+
+#include "app/ImageDetails.h"
+#include "graphics/AlphaBitmap.h"
+
+#include <functional>
+#include <string>
+
+namespace quillfen {
+
+// The run's three checks, in the order they are made, and their messages.
+inline constexpr std::string_view SourceInvalidMessage = "The source is not a valid png image file";
+inline constexpr std::string_view ProjectInvalidMessage = "The destination is not an Android project folder";
+inline constexpr std::string_view SizeTooSmallMessage = "The desired size is too small";
+
+// Per density, the path of the project's "drawable-<density>" folder, or
+// empty when it has none.
+using TDpiFolders = TDensityArray<std::string>;
+
+// The folder that holds the density folders: Project's "res" folder, or
+// Project itself when it has none. Project is used as typed.
+[[nodiscard]] std::string ResourceFolder(const std::string& Project);
+
+// Fills Folders from ResourceFolder(Project); true when at least one density
+// folder exists. Creates nothing.
+[[nodiscard]] bool FindDpiFolders(const std::string& Project, TDpiFolders& Folders);
+
+// True when every density's width and height are at least 1 pixel.
+[[nodiscard]] bool SizesValid(const TImageDetails& Details);
+
+// The source name as the run uses it: without leading and trailing
+// characters of code 32 or less.
+[[nodiscard]] std::string TrimSourceName(const std::string& Name);
+
+// The copies carry the source's file name exactly: the part after its last
+// "/" or "\".
+[[nodiscard]] std::string OutputFileName(const std::string& Source);
+
+// For each density with a folder, in density order: resamples Source to that
+// density's size in Details and saves it under FileName in the folder, then
+// tells OnWritten the path. The first error ends the run with the error;
+// copies already written stay.
+void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
+                        const TDpiFolders& Folders, const std::string& FileName,
+                        const std::function<void(const std::string& Path)>& OnWritten);
+
+}  // namespace quillfen

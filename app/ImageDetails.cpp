@@ -1,0 +1,142 @@
+// Size model arithmetic. Sizes are 32-bit floats; products of two floats are
+// formed exactly in double and rounded to whole pixels with halves to even.
+#include "app/ImageDetails.h"
+
+#include "xml/FileUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace quillfen {
+namespace {
+
+// NaN, which no comparison lets through, becomes the minimum.
+float ClampSize(float size)
+{
+  if (!(size >= MinSize))
+    return MinSize;
+  return size > MaxSize ? MaxSize : size;
+}
+
+// Halves to even (the default rounding mode); saturates outside int32.
+std::int32_t RoundToPixels(double value)
+{
+  const double rounded = std::nearbyint(value);
+  if (!(rounded > std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
+  if (rounded >= std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(rounded);
+}
+
+bool IsDigit(char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t at)
+{
+  while (at < text.size() && IsDigit(text[at]))
+    ++at;
+  return at;
+}
+
+// The length of the number at the start of text, or 0 when it is none.
+std::size_t NumberLength(std::string_view text)
+{
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    ++at;
+  const std::size_t integerStart = at;
+  at = SkipDigits(text, at);
+  std::size_t digits = at - integerStart;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t fractionStart = ++at;
+    at = SkipDigits(text, at);
+    digits += at - fractionStart;
+  }
+  if (digits == 0)
+    return 0;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+      ++exponent;
+    const std::size_t exponentEnd = SkipDigits(text, exponent);
+    if (exponentEnd == exponent)
+      return 0;
+    at = exponentEnd;
+  }
+  return at;
+}
+
+}  // namespace
+
+void ComputeSizes(TImageDetails& Details)
+{
+  Details.Size = ClampSize(Details.Size);
+  if (Details.Width > 0 && Details.Height > 0)
+    Details.PhysicalHeight =
+        static_cast<float>(double(Details.Height) / double(Details.Width) * double(Details.Size));
+  else
+    Details.PhysicalHeight = 0.0f;
+  for (TDotsPerInch d : AllDensities) {
+    const float factor =
+        Details.Units == ukInch ? DensityDotsPerInch[d] : DensityDotsPerCentimeter[d];
+    Details.Sizes[d] = {RoundToPixels(double(factor) * double(Details.Size)),
+                        RoundToPixels(double(factor) * double(Details.PhysicalHeight))};
+  }
+}
+
+TNormalizedSize NormalizeSize(float Size)
+{
+  const double thousandths = std::nearbyint(double(ClampSize(Size)) * 1000.0);
+  const auto rounded = static_cast<float>(thousandths / 1000.0);
+  std::string text = FormatSize(rounded);
+  return {text, ParseSize(text).value_or(rounded)};
+}
+
+std::string FormatSize(float Size)
+{
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, double(Size), std::chars_format::fixed, 3);
+  std::string text(buffer, result.ptr);
+  while (!text.empty() && text.back() == '0')
+    text.pop_back();
+  if (!text.empty() && text.back() == '.')
+    text.pop_back();
+  return text;
+}
+
+std::optional<float> ParseSize(std::string_view Text)
+{
+  if (Text.find(',') != std::string_view::npos)
+    return std::nullopt;
+  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
+    Text.remove_prefix(1);
+  if (NumberLength(Text) != Text.size() || Text.empty())
+    return std::nullopt;
+  if (Text.front() == '+')
+    Text.remove_prefix(1);  // from_chars takes no "+"
+  float value = 0.0f;
+  const auto result = std::from_chars(Text.data(), Text.data() + Text.size(), value);
+  if (result.ec != std::errc() || result.ptr != Text.data() + Text.size())
+    return std::nullopt;
+  return value;
+}
+
+std::string FormatDetails(const TImageDetails& Details)
+{
+  const std::string unit(UnitAbbreviations[Details.Units]);
+  std::string text = "Source\n  " + ExtractFileName(Details.FileName) + "\nSize\n  " +
+                     std::to_string(Details.Width) + " x " + std::to_string(Details.Height) + "\n  " +
+                     FormatSize(Details.Size) + " " + unit + " by " +
+                     FormatSize(Details.PhysicalHeight) + " " + unit + "\nSize at dpis\n";
+  for (TDotsPerInch d : AllDensities)
+    text += "  " + std::string(DensityLabels[d]) + " " + std::to_string(Details.Sizes[d].Width) +
+            " x " + std::to_string(Details.Sizes[d].Height) + "\n";
+  return text;
+}
+
+}  // namespace quillfen

@@ -1,0 +1,85 @@
+// The size model: from a physical width and a unit to the pixel size of an
+// image at each Android density, and the display forms of sizes. Plain values
+// and pure functions, shared by the window and the headless command.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillfen {
+
+enum TUnitKind : std::uint8_t { ukInch, ukCentimeter };
+
+// The densities, in the order of every loop over them.
+enum TDotsPerInch : std::uint8_t { dpiLow, dpiMedium, dpiHigh, dpiExtraHigh };
+
+inline constexpr std::array<TDotsPerInch, 4> AllDensities{dpiLow, dpiMedium, dpiHigh, dpiExtraHigh};
+
+template <typename T>
+using TDensityArray = std::array<T, 4>;
+
+inline constexpr std::array<std::string_view, 2> UnitAbbreviations{"in", "cm"};
+inline constexpr TDensityArray<std::string_view> DensityFolderNames{"ldpi", "mdpi", "hdpi", "xhdpi"};
+inline constexpr TDensityArray<std::string_view> DensityLabels{"low", "medium", "high", "x-high"};
+inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f};
+// The dots per inch divided by 2.54, each rounded to the nearest float.
+inline constexpr TDensityArray<float> DensityDotsPerCentimeter{
+    static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54),
+    static_cast<float>(240.0 / 2.54), static_cast<float>(320.0 / 2.54)};
+
+// The desired size is kept within these bounds, in whatever unit.
+inline constexpr float MinSize = 0.05f;
+inline constexpr float MaxSize = 5.0f;
+
+struct TImageSize {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+
+  friend bool operator==(const TImageSize&, const TImageSize&) = default;
+};
+
+// One source image's details. PhysicalHeight and Sizes are derived: change
+// Width, Height, Units or Size, then call ComputeSizes.
+struct TImageDetails {
+  bool Valid = false;
+  std::string FileName;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  TUnitKind Units = ukInch;
+  float Size = 0.0f;
+  float PhysicalHeight = 0.0f;
+  TDensityArray<TImageSize> Sizes{};
+};
+
+// Clamps Size to MinSize..MaxSize and recomputes PhysicalHeight and Sizes.
+// Without an image (Width or Height 0) the heights are 0 and the widths
+// still follow Size.
+void ComputeSizes(TImageDetails& Details);
+
+struct TNormalizedSize {
+  std::string Text;  // what the size field shows
+  float Value;       // what Details.Size becomes
+};
+
+// Clamps, rounds to thousandths (halves to even) and formats a size; the
+// value is the text read back.
+[[nodiscard]] TNormalizedSize NormalizeSize(float Size);
+
+// "%.3f" with "." whatever the locale, then trailing zeros and a trailing "."
+// removed: 1 -> "1", 10.5 -> "10.5", 0.05 -> "0.05".
+[[nodiscard]] std::string FormatSize(float Size);
+
+// Reads a typed size: optional leading blanks or tabs, an optional sign,
+// digits with an optional "." and fraction (one digit at least), an optional
+// exponent, nothing after it. Empty when the text is not such a number, holds
+// a ",", or is out of the float range.
+[[nodiscard]] std::optional<float> ParseSize(std::string_view Text);
+
+// The details panel's text: the source's file name, pixel size, physical
+// size and the pixel size at each density, each line ending in a line feed.
+[[nodiscard]] std::string FormatDetails(const TImageDetails& Details);
+
+}  // namespace quillfen

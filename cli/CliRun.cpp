@@ -1,0 +1,126 @@
+// The run, step by step as the window's "Resize and Copy" makes it: load the
+// source, check source, project and size in this order, then write.
+#include "cli/CliRun.h"
+
+#include "app/DensityRun.h"
+#include "cli/CommandLine.h"
+#include "xml/FileUtils.h"
+
+#include <exception>
+#include <ostream>
+
+#ifndef QUILLFEN_VERSION
+#define QUILLFEN_VERSION "unknown"
+#endif
+
+namespace quillfen {
+namespace {
+
+struct TLoadedSource {
+  TAlphaBitmap Bitmap;
+  TImageDetails Details;
+  std::string Failure;  // why the source did not load
+};
+
+TLoadedSource LoadSource(const TCliOptions& options)
+{
+  TLoadedSource source;
+  TImageDetails& details = source.Details;
+  details.FileName = TrimSourceName(options.Source);
+  details.Units = options.Units;
+  details.Size = options.Size;
+  try {
+    source.Bitmap.LoadFromFile(details.FileName);
+    details.Valid = true;
+    details.Width = source.Bitmap.Width();
+    details.Height = source.Bitmap.Height();
+  } catch (const std::exception& error) {
+    source.Failure = error.what();
+  }
+  ComputeSizes(details);
+  return source;
+}
+
+std::string DensityFolderList()
+{
+  std::string list;
+  for (TDotsPerInch d : AllDensities)
+    list += (d == dpiLow ? "" : d == dpiExtraHigh ? " or " : ", ") + std::string("drawable-") +
+            std::string(DensityFolderNames[d]);
+  return list;
+}
+
+std::string SizeFailure(const TImageDetails& details)
+{
+  for (TDotsPerInch d : AllDensities) {
+    const TImageSize size = details.Sizes[d];
+    if (size.Width < 1 || size.Height < 1)
+      return "At " + FormatSize(details.Size) + " " + std::string(UnitAbbreviations[details.Units]) +
+             ", " + std::string(DensityFolderNames[d]) + " would get " + std::to_string(size.Width) +
+             " x " + std::to_string(size.Height) + " pixels";
+  }
+  return {};
+}
+
+int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
+{
+  err << message << '\n' << cause << '\n';
+  return ceCheckFailed;
+}
+
+int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
+{
+  const TLoadedSource source = LoadSource(options);
+  const TImageDetails& details = source.Details;
+  if (!details.Valid)
+    return CheckFailed(err, SourceInvalidMessage, source.Failure);
+  TDpiFolders folders;
+  if (!FindDpiFolders(options.Project, folders))
+    return CheckFailed(err, ProjectInvalidMessage,
+                       "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
+  if (!SizesValid(details))
+    return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
+
+  const std::string fileName = OutputFileName(details.FileName);
+  if (options.DryRun) {
+    out << FormatDetails(details) << '\n';
+    for (TDotsPerInch d : AllDensities)
+      if (!folders[d].empty())
+        out << PathCombine(folders[d], fileName) << '\n';
+    return ceDone;
+  }
+  try {
+    WriteDensityCopies(source.Bitmap, details, folders, fileName,
+                       [&out](const std::string& path) { out << path << std::endl; });
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  return ceDone;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err)
+{
+  TCliOptions options;
+  try {
+    options = ParseCommandLine(Arguments);
+  } catch (const EUsageError& error) {
+    Err << "quillfen-cli: " << error.what() << "\n\n" << UsageText();
+    return ceUsage;
+  }
+  switch (options.Action) {
+  case TCliAction::Help:
+    Out << UsageText();
+    return ceDone;
+  case TCliAction::Version:
+    Out << "quillfen-cli " << QUILLFEN_VERSION << '\n';
+    return ceDone;
+  case TCliAction::Run:
+    break;
+  }
+  return Run(options, Out, Err);
+}
+
+}  // namespace quillfen

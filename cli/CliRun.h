@@ -1,0 +1,16 @@
+// The headless command: the window's resize-and-copy run, with its checks
+// reported on standard error and the files written on standard output.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+enum TCliExit : int { ceDone = 0, ceCheckFailed = 1, ceUsage = 2, ceWriteFailed = 3 };
+
+// Runs the command for Arguments (without the program name).
+[[nodiscard]] int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
+
+}  // namespace quillfen

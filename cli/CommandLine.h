@@ -1,0 +1,34 @@
+// The headless command's arguments.
+#pragma once
+
+#include "app/ImageDetails.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+enum class TCliAction { Run, Help, Version };
+
+struct TCliOptions {
+  TCliAction Action = TCliAction::Run;
+  float Size = 1.0f;  // as the size field would hold it: through NormalizeSize
+  TUnitKind Units = ukInch;
+  bool DryRun = false;
+  std::string Source;
+  std::string Project;
+};
+
+// A command line that cannot be run; the message says why.
+class EUsageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Arguments without the program name. Throws EUsageError.
+[[nodiscard]] TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments);
+
+[[nodiscard]] std::string UsageText();
+
+}  // namespace quillfen

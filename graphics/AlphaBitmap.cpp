@@ -1,0 +1,101 @@
+// The bitmap's pixel store and its file input and output.
+#include "graphics/AlphaBitmap.h"
+
+#include "graphics/PngCodec.h"
+#include "xml/FileUtils.h"
+#include "xml/SafeFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace quillfen {
+
+TAlphaBitmap::TAlphaBitmap(int Width, int Height)
+{
+  SetSize(Width, Height);
+}
+
+TAlphaBitmap TAlphaBitmap::ForOverwrite(int Width, int Height)
+{
+  TAlphaBitmap bitmap;
+  bitmap.Allocate(Width, Height);
+  return bitmap;
+}
+
+TAlphaBitmap::TAlphaBitmap(const TAlphaBitmap& Source)
+{
+  Assign(Source);
+}
+
+TAlphaBitmap& TAlphaBitmap::operator=(const TAlphaBitmap& Source)
+{
+  Assign(Source);
+  return *this;
+}
+
+void TAlphaBitmap::Allocate(int Width, int Height)
+{
+  const int width = std::max(Width, 0);
+  const int height = std::max(Height, 0);
+  FPixels = std::make_unique_for_overwrite<TBGRAPixel[]>(std::size_t(width) * std::size_t(height));
+  FWidth = width;
+  FHeight = height;
+}
+
+void TAlphaBitmap::SetSize(int Width, int Height)
+{
+  Allocate(Width, Height);
+  std::fill_n(FPixels.get(), PixelCount(), TBGRAPixel{0, 0, 0, 0});
+}
+
+// A PNG round trip would give exactly these pixels; copying them directly
+// gives the same bitmap without the encoding work or its failure paths.
+void TAlphaBitmap::Assign(const TAlphaBitmap& Source)
+{
+  if (&Source == this)
+    return;
+  if (Source.Empty()) {
+    SetSize(0, 0);
+    return;
+  }
+  Allocate(Source.FWidth, Source.FHeight);
+  std::copy_n(Source.FPixels.get(), PixelCount(), FPixels.get());
+}
+
+void TAlphaBitmap::LoadFromFile(const std::string& FileName)
+{
+  struct stat info {};
+  if (::stat(FileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw EInOutError(FileErrorText("open", FileName, EISDIR));
+  std::ifstream file;
+  file.open(FileName, std::ios::binary);
+  if (!file.is_open())
+    throw EInOutError(FileErrorText("open", FileName, errno));
+  try {
+    LoadFromStream(file);
+  } catch (const EImageError& error) {
+    throw EImageError("Cannot read image \"" + FileName + "\": " + error.what());
+  }
+}
+
+void TAlphaBitmap::LoadFromStream(std::istream& Stream)
+{
+  *this = DecodePng(Stream);
+}
+
+void TAlphaBitmap::SaveToFile(const std::string& FileName) const
+{
+  SaveFileSafely(FileName, Empty() ? std::string() : EncodePng(*this));
+}
+
+void TAlphaBitmap::SaveToStream(std::ostream& Stream) const
+{
+  if (Empty())
+    return;
+  const std::string bytes = EncodePng(*this);
+  Stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace quillfen

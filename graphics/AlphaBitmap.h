@@ -1,0 +1,88 @@
+// TAlphaBitmap: the one image type of the tool. A raster of 32-bit pixels,
+// bytes blue, green, red, alpha in memory, colour not premultiplied, read from
+// and written as PNG. Row order in memory is top to bottom.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace quillfen {
+
+struct TBGRAPixel {
+  std::uint8_t blue;
+  std::uint8_t green;
+  std::uint8_t red;
+  std::uint8_t alpha;
+
+  friend bool operator==(const TBGRAPixel&, const TBGRAPixel&) = default;
+};
+static_assert(sizeof(TBGRAPixel) == 4);
+
+// Data that is not a readable PNG image; the message gives the cause, and the
+// file when the image came from one.
+class EImageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The largest bitmap held in memory: 2^28 pixels (1 GiB), e.g. 16384 x 16384.
+// Larger images are refused before anything is allocated.
+inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
+
+class TAlphaBitmap {
+public:
+  TAlphaBitmap() = default;
+  // A bitmap of the given size, every pixel transparent black.
+  TAlphaBitmap(int Width, int Height);
+  // A bitmap of the given size whose pixels are left unset, for writers that
+  // fill every pixel; skipping the clearing pass saves touching the memory twice.
+  static TAlphaBitmap ForOverwrite(int Width, int Height);
+
+  TAlphaBitmap(const TAlphaBitmap& Source);
+  TAlphaBitmap& operator=(const TAlphaBitmap& Source);
+  TAlphaBitmap(TAlphaBitmap&&) noexcept = default;
+  TAlphaBitmap& operator=(TAlphaBitmap&&) noexcept = default;
+  virtual ~TAlphaBitmap() = default;
+
+  // Makes this bitmap an independent copy of Source (an empty Source empties it).
+  virtual void Assign(const TAlphaBitmap& Source);
+  // Reads a PNG file. Throws EInOutError when the file cannot be opened and
+  // EImageError naming the file when it is not a readable PNG; on failure
+  // the bitmap keeps its previous content.
+  virtual void LoadFromFile(const std::string& FileName);
+  // Decodes one PNG image from the stream's position; throws EImageError.
+  virtual void LoadFromStream(std::istream& Stream);
+  // Writes the bitmap as a PNG file, replacing any file of that name without
+  // ever leaving it half-written. An empty bitmap gives a file of length 0.
+  virtual void SaveToFile(const std::string& FileName) const;
+
+  // Writes the bitmap as a PNG image; nothing at all when it is empty.
+  void SaveToStream(std::ostream& Stream) const;
+
+  [[nodiscard]] bool Empty() const { return FWidth < 1 || FHeight < 1; }
+  [[nodiscard]] int Width() const { return FWidth; }
+  [[nodiscard]] int Height() const { return FHeight; }
+  // Changes the size; every pixel becomes transparent black. (0, 0) empties it.
+  void SetSize(int Width, int Height);
+
+  [[nodiscard]] TBGRAPixel* ScanLine(int Row) { return FPixels.get() + std::size_t(Row) * std::size_t(FWidth); }
+  [[nodiscard]] const TBGRAPixel* ScanLine(int Row) const
+  {
+    return FPixels.get() + std::size_t(Row) * std::size_t(FWidth);
+  }
+  [[nodiscard]] TBGRAPixel* Data() { return FPixels.get(); }
+  [[nodiscard]] const TBGRAPixel* Data() const { return FPixels.get(); }
+  [[nodiscard]] std::size_t PixelCount() const { return std::size_t(FWidth) * std::size_t(FHeight); }
+
+private:
+  void Allocate(int Width, int Height);
+
+  int FWidth = 0;
+  int FHeight = 0;
+  std::unique_ptr<TBGRAPixel[]> FPixels;
+};
+
+}  // namespace quillfen

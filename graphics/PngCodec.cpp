@@ -1,0 +1,221 @@
+// libpng calls. libpng reports errors by longjmp, which must never jump over a
+// C++ destructor: every setjmp lives in a plain function below that holds no
+// object with a destructor, and reports failure through its result and the
+// context's message. The handles themselves are owned by RAII types outside.
+#include "graphics/PngCodec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <new>
+#include <png.h>
+
+namespace quillfen {
+namespace {
+
+struct TCodecContext {
+  std::istream* Input = nullptr;
+  std::string* Output = nullptr;
+  char Message[256] = {};
+};
+
+TCodecContext& ContextOf(png_structp png)
+{
+  return *static_cast<TCodecContext*>(png_get_error_ptr(png));
+}
+
+void OnError(png_structp png, png_const_charp message)
+{
+  TCodecContext& context = ContextOf(png);
+  std::snprintf(context.Message, sizeof context.Message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadBytes(png_structp png, png_bytep data, std::size_t size)
+{
+  bool complete = false;
+  try {
+    std::istream& input = *ContextOf(png).Input;
+    input.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
+    complete = input.gcount() == static_cast<std::streamsize>(size);
+  } catch (...) {
+  }
+  if (!complete)
+    png_error(png, "Unexpected end of file");
+}
+
+void WriteBytes(png_structp png, png_bytep data, std::size_t size)
+{
+  bool written = false;
+  try {
+    ContextOf(png).Output->append(reinterpret_cast<const char*>(data), size);
+    written = true;
+  } catch (...) {
+  }
+  if (!written)
+    png_error(png, "Out of memory");
+}
+
+void FlushBytes(png_structp) {}
+
+class TPngRead {
+public:
+  explicit TPngRead(TCodecContext& context)
+      : Png(png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning))
+  {
+    if (Png != nullptr)
+      Info = png_create_info_struct(Png);
+    if (Info == nullptr) {
+      png_destroy_read_struct(&Png, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+  }
+  TPngRead(const TPngRead&) = delete;
+  TPngRead& operator=(const TPngRead&) = delete;
+  ~TPngRead() { png_destroy_read_struct(&Png, &Info, nullptr); }
+
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+};
+
+class TPngWrite {
+public:
+  explicit TPngWrite(TCodecContext& context)
+      : Png(png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning))
+  {
+    if (Png != nullptr)
+      Info = png_create_info_struct(Png);
+    if (Info == nullptr) {
+      png_destroy_write_struct(&Png, nullptr);
+      throw std::bad_alloc();
+    }
+  }
+  TPngWrite(const TPngWrite&) = delete;
+  TPngWrite& operator=(const TPngWrite&) = delete;
+  ~TPngWrite() { png_destroy_write_struct(&Png, &Info); }
+
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+};
+
+struct TPngHeader {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  int Passes = 1;
+};
+
+// Reads the chunks before the image data and sets the transformations that
+// turn every colour type and depth into 8-bit blue, green, red, alpha.
+bool ReadHeader(png_structp png, png_infop info, TPngHeader* header)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_set_read_fn(png, nullptr, ReadBytes);
+  png_read_info(png, info);
+  const int colorType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (colorType == PNG_COLOR_TYPE_PALETTE)
+    png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+    png_set_expand_gray_1_2_4_to_8(png);
+  if (transparency)
+    png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16)
+    png_set_strip_16(png);  // keeps the high byte, no rounding
+  if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
+    png_set_gray_to_rgb(png);
+  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_bgr(png);
+  header->Passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  header->Width = png_get_image_width(png, info);
+  header->Height = png_get_image_height(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{header->Width} * 4)
+    png_error(png, "Unsupported pixel layout");
+  return true;
+}
+
+// Reads every pass of every row into the pixel store, then the chunks after
+// the image data up to IEND, so that a truncated or damaged file fails here.
+bool ReadImage(png_structp png, const TPngHeader* header, png_bytep pixels)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  const std::size_t stride = std::size_t{header->Width} * 4;
+  for (int pass = 0; pass < header->Passes; ++pass)
+    for (png_uint_32 y = 0; y < header->Height; ++y)
+      png_read_row(png, pixels + y * stride, nullptr);
+  png_read_end(png, nullptr);
+  return true;
+}
+
+bool WriteImage(png_structp png, png_infop info, const png_byte* pixels, png_uint_32 width,
+                png_uint_32 height, bool alpha)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_set_write_fn(png, nullptr, WriteBytes, FlushBytes);
+  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);
+  if (!alpha)
+    png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the alpha byte
+  const std::size_t stride = std::size_t{width} * 4;
+  for (png_uint_32 y = 0; y < height; ++y)
+    png_write_row(png, pixels + y * stride);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+bool HasTransparency(const TAlphaBitmap& bitmap)
+{
+  const TBGRAPixel* pixel = bitmap.Data();
+  const TBGRAPixel* end = pixel + bitmap.PixelCount();
+  for (; pixel != end; ++pixel)
+    if (pixel->alpha != 255)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TAlphaBitmap DecodePng(std::istream& Stream)
+{
+  TCodecContext context;
+  context.Input = &Stream;
+  TPngRead reader(context);
+  TPngHeader header;
+  if (!ReadHeader(reader.Png, reader.Info, &header))
+    throw EImageError(context.Message);
+  const auto pixels = std::int64_t{header.Width} * std::int64_t{header.Height};
+  if (pixels > MaxBitmapPixels)
+    throw EImageError("Image too large: " + std::to_string(header.Width) + " x " +
+                      std::to_string(header.Height) + " pixels (at most " +
+                      std::to_string(MaxBitmapPixels) + " pixels)");
+  TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(static_cast<int>(header.Width),
+                                                   static_cast<int>(header.Height));
+  if (!ReadImage(reader.Png, &header, reinterpret_cast<png_bytep>(bitmap.Data())))
+    throw EImageError(context.Message);
+  return bitmap;
+}
+
+std::string EncodePng(const TAlphaBitmap& Bitmap)
+{
+  std::string bytes;
+  TCodecContext context;
+  context.Output = &bytes;
+  TPngWrite writer(context);
+  const auto* pixels = reinterpret_cast<const png_byte*>(Bitmap.Data());
+  if (!WriteImage(writer.Png, writer.Info, pixels, static_cast<png_uint_32>(Bitmap.Width()),
+                  static_cast<png_uint_32>(Bitmap.Height()), HasTransparency(Bitmap)))
+    throw EImageError(context.Message);
+  return bytes;
+}
+
+}  // namespace quillfen

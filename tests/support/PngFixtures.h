@@ -1,0 +1,38 @@
+// Hand-built PNG files for the tests: every colour type, depth, interlace
+// and transparency chunk, written straight through libpng so that the
+// decoder under test is checked against an independent encoder.
+#pragma once
+
+#include "graphics/AlphaBitmap.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen::test {
+
+struct TPngSpec {
+  int Width = 1;
+  int Height = 1;
+  int ColorType = 6;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
+  int BitDepth = 8;
+  bool Interlaced = false;
+  // Channel samples per pixel, rows top to bottom (palette: the index).
+  std::vector<std::uint16_t> Samples;
+  std::vector<std::array<std::uint8_t, 3>> Palette;
+  std::vector<std::uint8_t> PaletteAlpha;                  // tRNS of a palette image
+  std::optional<std::array<std::uint16_t, 3>> Transparent;  // tRNS of gray (first) or RGB
+};
+
+[[nodiscard]] std::string EncodeTestPng(const TPngSpec& Spec);
+
+// A photo-like test image: smooth colour fields with fine detail and soft
+// transparency towards the edges, the same for the same arguments.
+[[nodiscard]] TAlphaBitmap MakePhotoLike(int Width, int Height, std::uint32_t Seed = 1);
+
+// Every pixel the same.
+[[nodiscard]] TAlphaBitmap MakeUniform(int Width, int Height, TBGRAPixel Pixel);
+
+}  // namespace quillfen::test
