@@ -1,0 +1,198 @@
+// Reading PNG: every colour type and depth to the right pixels, and every kind
+// of bad input to an error that names the file and the cause.
+#include "graphics/AlphaBitmap.h"
+#include "graphics/PngCodec.h"
+
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+#include "xml/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <zlib.h>
+
+namespace quillfen {
+namespace {
+
+using test::TPngSpec;
+using test::TTempDir;
+
+struct TDecodeCase {
+  const char* Name;
+  TPngSpec Spec;
+  std::vector<TBGRAPixel> Expected;  // row-major
+};
+
+TPngSpec Spec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples,
+              bool interlaced = false)
+{
+  TPngSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  spec.ColorType = colorType;
+  spec.BitDepth = bitDepth;
+  spec.Interlaced = interlaced;
+  spec.Samples = std::move(samples);
+  return spec;
+}
+
+TBGRAPixel Gray(std::uint8_t level, std::uint8_t alpha = 255)
+{
+  return {level, level, level, alpha};
+}
+
+TBGRAPixel Rgba(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
+{
+  return {blue, green, red, alpha};
+}
+
+std::vector<TDecodeCase> DecodeCases()
+{
+  std::vector<TDecodeCase> cases;
+  // Gray at 1, 2 and 4 bits: levels spread evenly over 0..255.
+  for (int depth : {1, 2, 4}) {
+    const int top = (1 << depth) - 1;
+    TDecodeCase c{"gray low depth", Spec(4, 2, 0, depth, {}), {}};
+    for (int i = 0; i < 8; ++i) {
+      const int sample = (i * 5) % (top + 1);
+      c.Spec.Samples.push_back(static_cast<std::uint16_t>(sample));
+      c.Expected.push_back(Gray(static_cast<std::uint8_t>(sample * 255 / top)));
+    }
+    cases.push_back(c);
+  }
+  cases.push_back({"gray 8", Spec(3, 1, 0, 8, {0, 128, 255}), {Gray(0), Gray(128), Gray(255)}});
+  // 16-bit samples keep their high byte: 0x12FF is 18, not 19.
+  cases.push_back({"gray 16", Spec(3, 1, 0, 16, {0x12FF, 0xFFFF, 0x0080}), {Gray(18), Gray(255), Gray(0)}});
+  cases.push_back({"gray alpha 8", Spec(2, 1, 4, 8, {200, 0, 7, 255}), {Gray(200, 0), Gray(7, 255)}});
+  cases.push_back({"gray alpha 16", Spec(1, 1, 4, 16, {0x12FF, 0x80FF}), {Gray(18, 128)}});
+  cases.push_back({"rgb 8", Spec(2, 1, 2, 8, {1, 2, 3, 250, 251, 252}), {Rgba(1, 2, 3), Rgba(250, 251, 252)}});
+  cases.push_back({"rgb 16", Spec(1, 1, 2, 16, {0x0102, 0xFEFF, 0x8000}), {Rgba(1, 254, 128)}});
+  cases.push_back({"rgba 8", Spec(2, 1, 6, 8, {1, 2, 3, 0, 4, 5, 6, 77}), {Rgba(1, 2, 3, 0), Rgba(4, 5, 6, 77)}});
+  cases.push_back({"rgba 16", Spec(1, 1, 6, 16, {0x11FF, 0x2200, 0x33AA, 0x44FF}), {Rgba(0x11, 0x22, 0x33, 0x44)}});
+  // Palette at every depth, with a tRNS chunk shorter than the palette.
+  for (int depth : {1, 2, 4, 8}) {
+    TDecodeCase c{"palette", Spec(2, 1, 3, depth, {0, 1}), {}};
+    c.Spec.Palette = {{10, 20, 30}, {40, 50, 60}};
+    c.Spec.PaletteAlpha = {128};
+    c.Expected = {Rgba(10, 20, 30, 128), Rgba(40, 50, 60, 255)};
+    cases.push_back(c);
+  }
+  TDecodeCase grayKey{"gray tRNS", Spec(3, 1, 0, 8, {5, 6, 5}), {Gray(5, 0), Gray(6), Gray(5, 0)}};
+  grayKey.Spec.Transparent = std::array<std::uint16_t, 3>{5, 0, 0};
+  cases.push_back(grayKey);
+  TDecodeCase grayKey16{"gray 16 tRNS", Spec(2, 1, 0, 16, {0x1234, 0x12FF}), {Gray(0x12, 0), Gray(0x12)}};
+  grayKey16.Spec.Transparent = std::array<std::uint16_t, 3>{0x1234, 0, 0};
+  cases.push_back(grayKey16);
+  TDecodeCase rgbKey{"rgb tRNS", Spec(2, 1, 2, 8, {1, 2, 3, 1, 2, 4}), {Rgba(1, 2, 3, 0), Rgba(1, 2, 4)}};
+  rgbKey.Spec.Transparent = std::array<std::uint16_t, 3>{1, 2, 3};
+  cases.push_back(rgbKey);
+  // Interlaced: every Adam7 pass holds some of these pixels.
+  TDecodeCase interlaced{"interlaced rgba", Spec(9, 9, 6, 8, {}, true), {}};
+  for (int i = 0; i < 81; ++i) {
+    const auto v = static_cast<std::uint8_t>(i * 3);
+    interlaced.Spec.Samples.insert(interlaced.Spec.Samples.end(), {v, static_cast<std::uint16_t>(255 - v), 7, v});
+    interlaced.Expected.push_back(Rgba(v, static_cast<std::uint8_t>(255 - v), 7, v));
+  }
+  cases.push_back(interlaced);
+  return cases;
+}
+
+TEST(PngDecode, EveryColourTypeAndDepth)
+{
+  for (const TDecodeCase& c : DecodeCases()) {
+    SCOPED_TRACE(std::string(c.Name) + " depth " + std::to_string(c.Spec.BitDepth));
+    std::istringstream stream(test::EncodeTestPng(c.Spec));
+    TAlphaBitmap bitmap;
+    bitmap.LoadFromStream(stream);
+    ASSERT_EQ(bitmap.Width(), c.Spec.Width);
+    ASSERT_EQ(bitmap.Height(), c.Spec.Height);
+    for (std::size_t i = 0; i < c.Expected.size(); ++i)
+      EXPECT_EQ(bitmap.Data()[i], c.Expected[i]) << "pixel " << i;
+  }
+}
+
+std::string Chunk(const std::string& type, const std::string& data)
+{
+  std::string chunk;
+  const auto put32 = [&chunk](std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      chunk += static_cast<char>((value >> shift) & 0xFF);
+  };
+  put32(static_cast<std::uint32_t>(data.size()));
+  const std::string body = type + data;
+  chunk += body;
+  put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  return chunk;
+}
+
+// A header that claims 100000 x 100000 RGBA pixels (40 GB).
+std::string HugeHeaderPng()
+{
+  const std::string header("\x00\x01\x86\xA0\x00\x01\x86\xA0\x08\x06\x00\x00\x00", 13);
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", "\x78\x9c") + Chunk("IEND", "");
+}
+
+TEST(PngDecode, BadInputNamesTheFileAndTheCause)
+{
+  TTempDir dir;
+  const std::string good = test::EncodeTestPng(Spec(8, 8, 6, 8, std::vector<std::uint16_t>(256, 90)));
+  std::string badCrc = good;
+  const std::size_t idat = good.find("IDAT");
+  const auto idatLength = static_cast<std::size_t>(static_cast<unsigned char>(good[idat - 1]));  // small image
+  badCrc[idat + 4 + idatLength] ^= 0x55;
+  std::string badSignature = good;
+  badSignature[1] = 'Q';
+  dir.MakeDir("folder.png");
+
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // none: no such file, or the folder
+    const char* cause;
+  } cases[] = {
+      {"missing.png", std::nullopt, "Cannot open file \"%\": No such file or directory"},
+      {"folder.png", std::nullopt, "Cannot open file \"%\": Is a directory"},
+      {"empty.png", "", "Cannot read image \"%\": Unexpected end of file"},
+      {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 15), "Cannot read image \"%\": Not a PNG file"},
+      {"signature.png", badSignature, "Cannot read image \"%\": Not a PNG file"},
+      {"truncated.png", good.substr(0, good.size() / 2), "Cannot read image \"%\": Unexpected end of file"},
+      {"no-end.png", good.substr(0, good.size() - 12), "Cannot read image \"%\": Unexpected end of file"},
+      {"crc.png", badCrc, "Cannot read image \"%\": IDAT: CRC error"},
+      {"huge.png", HugeHeaderPng(),
+       "Cannot read image \"%\": Image too large: 100000 x 100000 pixels (at most 268435456 pixels)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    if (c.bytes)
+      test::WriteFileBytes(path, *c.bytes);
+    std::string expected = c.cause;
+    expected.replace(expected.find('%'), 1, path);
+    TAlphaBitmap bitmap = test::MakeUniform(2, 3, {1, 2, 3, 4});
+    try {
+      bitmap.LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), expected);
+    }
+    // A failed load leaves the bitmap as it was.
+    ASSERT_EQ(bitmap.Width(), 2);
+    ASSERT_EQ(bitmap.Height(), 3);
+    EXPECT_EQ(bitmap.Data()[5], (TBGRAPixel{1, 2, 3, 4}));
+  }
+}
+
+TEST(PngDecode, StreamReadsOneImageAndStopsAfterIt)
+{
+  const std::string first = test::EncodeTestPng(Spec(1, 1, 2, 8, {1, 2, 3}));
+  const std::string second = test::EncodeTestPng(Spec(2, 1, 0, 8, {9, 9}));
+  std::istringstream stream(first + second);
+  TAlphaBitmap bitmap;
+  bitmap.LoadFromStream(stream);
+  EXPECT_EQ(bitmap.Data()[0], Rgba(1, 2, 3));
+  bitmap.LoadFromStream(stream);
+  EXPECT_EQ(bitmap.Width(), 2);
+  EXPECT_EQ(bitmap.Data()[1], Gray(9));
+}
+
+}  // namespace
+}  // namespace quillfen
