@@ -1,0 +1,124 @@
+// Finding the density folders of a project and writing the copies into them.
+#include "app/DensityRun.h"
+
+#include "graphics/Resample.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+#include "xml/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+using test::ListDir;
+using test::TTempDir;
+
+TEST(FindDpiFolders, SearchesResOrTheFolderItself)
+{
+  TTempDir dir;
+  dir.MakeDir("app/res/drawable-hdpi");
+  dir.MakeDir("app/res/drawable-xhdpi");
+  dir.MakeDir("app/res/drawable-XHDPI-not");
+  dir.MakeDir("bare/drawable-ldpi");
+  dir.MakeDir("bare/drawable-MDPI");  // names are case-sensitive
+  dir.MakeDir("shadowed/res");
+  dir.MakeDir("shadowed/drawable-mdpi");
+  test::WriteFileBytes(dir / "bare/drawable-hdpi", "a file, not a folder");
+
+  const std::string app = dir / "app";
+  const struct {
+    std::string project;
+    bool found;
+    TDpiFolders folders;
+  } cases[] = {
+      {app, true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
+      {app + "/", true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
+      {app + "/res", true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
+      {dir / "bare", true, {(dir / "bare") + "/drawable-ldpi", "", "", ""}},
+      // A res folder without density folders hides those beside it.
+      {dir / "shadowed", false, {"", "", "", ""}},
+      {dir / "missing", false, {"", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.project);
+    TDpiFolders folders{"stale", "stale", "stale", "stale"};
+    EXPECT_EQ(FindDpiFolders(c.project, folders), c.found);
+    EXPECT_EQ(folders, c.folders);
+  }
+  EXPECT_EQ(ResourceFolder(app), app + "/res");
+  EXPECT_EQ(ResourceFolder(dir / "bare"), dir / "bare");
+}
+
+TEST(DensityRun, SizesValidNeedsOnePixelEverywhere)
+{
+  TImageDetails details;
+  details.Sizes = {{{2, 2}, {3, 3}, {5, 5}, {6, 6}}};
+  EXPECT_TRUE(SizesValid(details));
+  details.Sizes[dpiLow].Height = 0;
+  EXPECT_FALSE(SizesValid(details));
+  details.Sizes = {{{1, 1}, {1, 1}, {1, 1}, {0, 1}}};
+  EXPECT_FALSE(SizesValid(details));
+}
+
+TEST(DensityRun, Names)
+{
+  EXPECT_EQ(TrimSourceName(" \t/a/icon.png \n"), "/a/icon.png");
+  EXPECT_EQ(TrimSourceName("\x01 x\x7f "), "x\x7f");
+  EXPECT_EQ(TrimSourceName("   "), "");
+  EXPECT_EQ(OutputFileName("/a/b/icon"), "icon");
+  EXPECT_EQ(OutputFileName("C:\\res\\icon.png"), "icon.png");
+}
+
+TImageDetails DetailsFor(const TAlphaBitmap& source, float size)
+{
+  TImageDetails details;
+  details.Valid = true;
+  details.Width = source.Width();
+  details.Height = source.Height();
+  details.Size = size;
+  ComputeSizes(details);
+  return details;
+}
+
+TEST(DensityRun, WritesEachExistingFolderInDensityOrder)
+{
+  TTempDir dir;
+  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), "", dir.MakeDir("drawable-hdpi"), dir.MakeDir("drawable-xhdpi")};
+  const TAlphaBitmap source = test::MakePhotoLike(64, 48);
+  const TImageDetails details = DetailsFor(source, 0.25f);
+  std::vector<std::string> written;
+  WriteDensityCopies(source, details, folders, "icon.png",
+                     [&written](const std::string& path) { written.push_back(path); });
+  EXPECT_EQ(written, (std::vector<std::string>{folders[dpiLow] + "/icon.png", folders[dpiHigh] + "/icon.png",
+                                               folders[dpiExtraHigh] + "/icon.png"}));
+  for (TDotsPerInch d : {dpiLow, dpiHigh, dpiExtraHigh}) {
+    SCOPED_TRACE(DensityFolderNames[d]);
+    TAlphaBitmap copy;
+    copy.LoadFromFile(folders[d] + "/icon.png");
+    const TAlphaBitmap expected = ResampleBitmap(source, details.Sizes[d].Width, details.Sizes[d].Height);
+    ASSERT_EQ(copy.Width(), expected.Width());
+    ASSERT_EQ(copy.Height(), expected.Height());
+    EXPECT_TRUE(std::equal(copy.Data(), copy.Data() + copy.PixelCount(), expected.Data()));
+  }
+}
+
+TEST(DensityRun, AnErrorEndsTheRunAtThatDensity)
+{
+  TTempDir dir;
+  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), dir.MakeDir("drawable-mdpi"), dir.MakeDir("drawable-hdpi"),
+                      dir.MakeDir("drawable-xhdpi")};
+  dir.MakeDir("drawable-hdpi/icon.png");  // a folder where the file should go
+  const TAlphaBitmap source = test::MakePhotoLike(20, 20);
+  std::vector<std::string> written;
+  EXPECT_THROW(WriteDensityCopies(source, DetailsFor(source, 0.1f), folders, "icon.png",
+                                  [&written](const std::string& path) { written.push_back(path); }),
+               EInOutError);
+  EXPECT_EQ(written.size(), 2u);
+  EXPECT_EQ(ListDir(folders[dpiMedium]), std::vector<std::string>{"icon.png"});
+  EXPECT_TRUE(ListDir(folders[dpiExtraHigh]).empty());
+  EXPECT_TRUE(ListDir(folders[dpiHigh] + "/icon.png").empty());
+}
+
+}  // namespace
+}  // namespace quillfen

@@ -1,0 +1,166 @@
+// The headless command run in-process: what it writes, what it prints, and
+// its exit status for every kind of failure.
+#include "cli/CliRun.h"
+
+#include "graphics/AlphaBitmap.h"
+#include "graphics/Resample.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace quillfen {
+namespace {
+
+using test::ListDir;
+using test::TTempDir;
+
+struct TResult {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+TResult RunCommand(const std::vector<std::string>& arguments)
+{
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Source = test::MakePhotoLike(100, 50);
+    Source.SaveToFile(Dir / "icon.png");
+    Dir.MakeDir("app/res/drawable-hdpi");
+    Dir.MakeDir("app/res/drawable-xhdpi");
+  }
+
+  TTempDir Dir;
+  TAlphaBitmap Source;
+};
+
+TEST_F(CliTest, WritesOnlyTheExistingDensityFolders)
+{
+  const TResult result = RunCommand({"--size", "0.5", "--unit", "in", Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceDone);
+  EXPECT_EQ(result.Err, "");
+  const std::string hdpi = Dir / "app/res/drawable-hdpi/icon.png";
+  const std::string xhdpi = Dir / "app/res/drawable-xhdpi/icon.png";
+  EXPECT_EQ(result.Out, hdpi + "\n" + xhdpi + "\n");
+  EXPECT_EQ(ListDir(Dir / "app/res"), (std::vector<std::string>{"drawable-hdpi", "drawable-xhdpi"}));
+  for (auto [path, width, height] : {std::tuple{hdpi, 120, 60}, {xhdpi, 160, 80}}) {
+    SCOPED_TRACE(path);
+    TAlphaBitmap written;
+    written.LoadFromFile(path);
+    const TAlphaBitmap expected = ResampleBitmap(Source, width, height);
+    ASSERT_EQ(written.Width(), width);
+    ASSERT_EQ(written.Height(), height);
+    EXPECT_TRUE(std::equal(written.Data(), written.Data() + written.PixelCount(), expected.Data()));
+  }
+}
+
+TEST_F(CliTest, DefaultsAndCentimetersAndTrimmedSource)
+{
+  EXPECT_EQ(RunCommand({" " + (Dir / "icon.png") + " ", Dir / "app/res"}).Status, ceDone);
+  TAlphaBitmap written;
+  written.LoadFromFile(Dir / "app/res/drawable-xhdpi/icon.png");
+  EXPECT_EQ(written.Width(), 320);  // 1 inch
+  EXPECT_EQ(RunCommand({"--unit=cm", "--size=2.54", Dir / "icon.png", Dir / "app"}).Status, ceDone);
+  written.LoadFromFile(Dir / "app/res/drawable-xhdpi/icon.png");
+  EXPECT_EQ(written.Width(), 320);
+  EXPECT_EQ(RunCommand({"--size", "7", Dir / "icon.png", Dir / "app"}).Status, ceDone);  // clamped to 5
+  written.LoadFromFile(Dir / "app/res/drawable-hdpi/icon.png");
+  EXPECT_EQ(written.Width(), 1200);
+}
+
+TEST_F(CliTest, DryRunPrintsAndWritesNothing)
+{
+  const TResult result = RunCommand({"--dry-run", "--size", "0.5", Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceDone);
+  EXPECT_EQ(result.Out, "Source\n  icon.png\nSize\n  100 x 50\n  0.5 in by 0.25 in\nSize at dpis\n"
+                        "  low 60 x 30\n  medium 80 x 40\n  high 120 x 60\n  x-high 160 x 80\n\n" +
+                            (Dir / "app/res/drawable-hdpi/icon.png") + "\n" +
+                            (Dir / "app/res/drawable-xhdpi/icon.png") + "\n");
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
+TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
+{
+  test::WriteFileBytes(Dir / "photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
+  test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
+  Dir.MakeDir("empty/res");
+  const std::string noFolders = "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi or drawable-xhdpi in ";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {"missing source before a bad project", {Dir / "none.png", Dir / "empty"},
+       "The source is not a valid png image file\nCannot open file \"" + (Dir / "none.png") +
+           "\": No such file or directory\n"},
+      {"not a PNG", {Dir / "photo.png", Dir / "app"},
+       "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
+           "\": Not a PNG file\n"},
+      {"no density folder", {Dir / "icon.png", Dir / "empty"},
+       "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") + "\"\n"},
+      {"heights of 0", {"--size", "0.5", Dir / "flat.png", Dir / "app"},
+       "The desired size is too small\nAt 0.5 in, ldpi would get 60 x 0 pixels\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TResult result = RunCommand(c.arguments);
+    EXPECT_EQ(result.Status, ceCheckFailed);
+    EXPECT_EQ(result.Err, c.err);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+  }
+}
+
+TEST_F(CliTest, UsageErrors)
+{
+  const std::string source = Dir / "icon.png";
+  const std::string app = Dir / "app";
+  const std::vector<std::string> cases[] = {
+      {"--size", "", source, app},     {"--size", "abc", source, app}, {"--size", "1,5", source, app},
+      {"--size", "2 ", source, app},   {"--unit", "mm", source, app},  {"--bogus", source, app},
+      {source},                        {source, app, app},             {source, app, "--size"},
+      {"--dry-run=yes", source, app},  {},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const TResult result = RunCommand(arguments);
+    EXPECT_EQ(result.Status, ceUsage);
+    EXPECT_EQ(result.Err.rfind("quillfen-cli: ", 0), 0u);
+    EXPECT_NE(result.Err.find("Usage: quillfen-cli"), std::string::npos);
+  }
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
+TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
+{
+  EXPECT_EQ(RunCommand({"--help"}).Status, ceDone);
+  EXPECT_NE(RunCommand({"--help"}).Out.find("--dry-run"), std::string::npos);
+  EXPECT_EQ(RunCommand({"--version"}).Out.rfind("quillfen-cli ", 0), 0u);
+  test::MakePhotoLike(8, 8).SaveToFile(Dir / "-icon.png");
+  const TResult result = RunCommand({"--", Dir / "-icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceDone) << result.Err;
+}
+
+TEST_F(CliTest, AWriteErrorEndsTheRunWithStatusThree)
+{
+  Dir.MakeDir("app/res/drawable-hdpi/icon.png");
+  const TResult result = RunCommand({Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceWriteFailed);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err,
+            "Cannot create file \"" + (Dir / "app/res/drawable-hdpi/icon.png") + "\": Is a directory\n");
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
+}
+
+}  // namespace
+}  // namespace quillfen
