@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,25 +30,43 @@ std::string FolderOf(const std::string& path)
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t NewFileMode(const std::string& path)
+// A link is followed, so that the file it points to is replaced and the link stays.
+std::string ResolveLink(const std::string& path)
+{
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    return path;
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+}
+
+// What the new file takes over from the one it replaces.
+struct TFileOwnership {
+  mode_t Mode;
+  uid_t Owner = static_cast<uid_t>(-1);
+  gid_t Group = static_cast<gid_t>(-1);
+};
+
+TFileOwnership OwnershipFor(const std::string& path)
 {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return info.st_mode & 07777;
+    return {info.st_mode & 07777, info.st_uid, info.st_gid};
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return {static_cast<mode_t>(0666 & ~mask)};
 }
 
 // The temporary file: removed on destruction unless it was renamed.
 class TTemporaryFile {
 public:
-  explicit TTemporaryFile(const std::string& target)
-      : Target(target), Name(PathCombine(FolderOf(target), ".quillfen.XXXXXX"))
+  // Target is where the file goes; errors name it as the caller did.
+  TTemporaryFile(const std::string& target, const std::string& shownName)
+      : Target(target), ShownName(shownName), Name(PathCombine(FolderOf(target), ".quillfen.XXXXXX"))
   {
     Fd = ::mkstemp(Name.data());
     if (Fd < 0)
-      throw EInOutError(FileErrorText("create", Target, errno));
+      throw EInOutError(FileErrorText("create", ShownName, errno));
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
@@ -70,9 +90,13 @@ public:
     }
   }
 
-  void Commit(mode_t mode)
+  void Commit(const TFileOwnership& ownership)
   {
-    if (::fchmod(Fd, mode) != 0 || FileWriteCalls().Sync(Fd) != 0)
+    // Only a privileged process can hand the file back to the old owner;
+    // anyone else keeps it as their own, as a newly created file would be.
+    if (ownership.Owner != static_cast<uid_t>(-1))
+      [[maybe_unused]] const int ignored = ::fchown(Fd, ownership.Owner, ownership.Group);
+    if (::fchmod(Fd, ownership.Mode) != 0 || FileWriteCalls().Sync(Fd) != 0)
       Fail(errno);
     const int fd = std::exchange(Fd, -1);
     if (::close(fd) != 0)
@@ -85,10 +109,11 @@ public:
 private:
   [[noreturn]] void Fail(int error) const
   {
-    throw EInOutError(FileErrorText("write", Target, error));
+    throw EInOutError(FileErrorText("write", ShownName, error));
   }
 
   std::string Target;
+  std::string ShownName;
   std::string Name;
   int Fd = -1;
   bool Renamed = false;
@@ -100,10 +125,11 @@ void SaveFileSafely(const std::string& Path, std::string_view Bytes)
 {
   if (DirExists(Path))
     throw EInOutError(FileErrorText("create", Path, EISDIR));
-  const mode_t mode = NewFileMode(Path);
-  TTemporaryFile file(Path);
+  const std::string target = ResolveLink(Path);
+  const TFileOwnership ownership = OwnershipFor(target);
+  TTemporaryFile file(target, Path);
   file.Write(Bytes);
-  file.Commit(mode);
+  file.Commit(ownership);
 }
 
 }  // namespace quillfen

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -72,6 +73,28 @@ TEST(SaveFileSafely, CreatesAndReplaces)
   SaveFileSafely(path, "");
   EXPECT_EQ(ReadFileBytes(path), "");
   EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"out.png"});
+}
+
+TEST(SaveFileSafely, ReplacesTheFileBehindALinkAndKeepsItsOwner)
+{
+  TTempDir dir;
+  dir.MakeDir("art");
+  test::WriteFileBytes(dir / "art/icon.png", "old");
+  const bool root = ::geteuid() == 0;  // only root can give a file away
+  if (root)
+    ASSERT_EQ(::chown((dir / "art/icon.png").c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::symlink("art/icon.png", (dir / "link.png").c_str()), 0);
+  SaveFileSafely(dir / "link.png", "new");
+  EXPECT_EQ(ReadFileBytes(dir / "art/icon.png"), "new");
+  struct stat info {};
+  ASSERT_EQ(::lstat((dir / "link.png").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(::stat((dir / "art/icon.png").c_str(), &info), 0);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+  }
+  EXPECT_EQ(ListDir(dir / "art"), std::vector<std::string>{"icon.png"});
 }
 
 TEST(SaveFileSafely, FailureLeavesTheOldFileAndNoTemporary)
