@@ -81,8 +81,9 @@ TEST(SaveFileSafely, ReplacesTheFileBehindALinkAndKeepsItsOwner)
   dir.MakeDir("art");
   test::WriteFileBytes(dir / "art/icon.png", "old");
   const bool root = ::geteuid() == 0;  // only root can give a file away
-  if (root)
+  if (root) {
     ASSERT_EQ(::chown((dir / "art/icon.png").c_str(), 1234, 5678), 0);
+  }
   ASSERT_EQ(::symlink("art/icon.png", (dir / "link.png").c_str()), 0);
   SaveFileSafely(dir / "link.png", "new");
   EXPECT_EQ(ReadFileBytes(dir / "art/icon.png"), "new");
