@@ -4,6 +4,10 @@
 # multiply-adds and no fast-math reassociation.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
+# Programs that use only the Qt-free parts of a module (quillfen-cli) do not
+# then depend on the Qt libraries at run time.
+add_link_options(LINKER:--as-needed)
+
 if(QUILLFEN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
@@ -22,4 +26,17 @@ function(quillfen_library name)
   add_library(quillfen::${name} ALIAS quillfen_${name})
   target_include_directories(quillfen_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   quillfen_target(quillfen_${name})
+endfunction()
+
+# quillfen_window_resource(<target> <text file> <name>): compiles a window
+# resource's text form at build time and links it into <target> as
+# quillfen::resources::<name> (a std::string_view over the component stream).
+function(quillfen_window_resource target text name)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND quillfen-rescomp compile ${CMAKE_CURRENT_SOURCE_DIR}/${text} ${output} ${name}
+    DEPENDS quillfen-rescomp ${CMAKE_CURRENT_SOURCE_DIR}/${text}
+    COMMENT "Compiling window resource ${text}")
+  target_sources(${target} PRIVATE ${output})
 endfunction()

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <istream>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace quillfen {
@@ -62,6 +64,14 @@ void TAlphaBitmap::Assign(const TAlphaBitmap& Source)
   }
   Allocate(Source.FWidth, Source.FHeight);
   std::copy_n(Source.FPixels.get(), PixelCount(), FPixels.get());
+}
+
+void TAlphaBitmap::DefineProperties(TFiler& Filer)
+{
+  TPersistent::DefineProperties(Filer);
+  Filer.DefineBinaryProperty(
+      "Data", [this](std::istream& stream) { LoadFromStream(stream); },
+      [this](std::ostream& stream) { SaveToStream(stream); }, !Empty());
 }
 
 void TAlphaBitmap::LoadFromFile(const std::string& FileName)

@@ -3,11 +3,16 @@
 // and written as PNG. Row order in memory is top to bottom.
 #pragma once
 
+#include "toolkit/Persistent.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+class QPainter;
+class QRect;
 
 namespace quillfen {
 
@@ -32,7 +37,7 @@ public:
 // Larger images are refused before anything is allocated.
 inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
 
-class TAlphaBitmap {
+class TAlphaBitmap : public TPersistent {
 public:
   TAlphaBitmap() = default;
   // A bitmap of the given size, every pixel transparent black.
@@ -45,8 +50,11 @@ public:
   TAlphaBitmap& operator=(const TAlphaBitmap& Source);
   TAlphaBitmap(TAlphaBitmap&&) noexcept = default;
   TAlphaBitmap& operator=(TAlphaBitmap&&) noexcept = default;
-  virtual ~TAlphaBitmap() = default;
+  ~TAlphaBitmap() override = default;
 
+  // Declares the byte block "Data": a complete PNG file, stored only when the
+  // bitmap is not empty.
+  void DefineProperties(TFiler& Filer) override;
   // Makes this bitmap an independent copy of Source (an empty Source empties it).
   virtual void Assign(const TAlphaBitmap& Source);
   // Reads a PNG file. Throws EInOutError when the file cannot be opened and
@@ -67,6 +75,15 @@ public:
   [[nodiscard]] int Height() const { return FHeight; }
   // Changes the size; every pixel becomes transparent black. (0, 0) empties it.
   void SetSize(int Width, int Height);
+
+  // Composites the bitmap over the canvas (source-over) with its top-left
+  // corner at (X, Y), or stretched into Rect with SimpleStretch when the
+  // sizes differ. Opaque draws the pixels without blending.
+  void Draw(QPainter& Canvas, int X, int Y, bool Opaque) const;
+  void Draw(QPainter& Canvas, const QRect& Rect, bool Opaque) const;
+
+  // A copy whose colour channels hold each pixel's luminance, alpha kept.
+  [[nodiscard]] TAlphaBitmap GrayscaleCopy() const;
 
   [[nodiscard]] TBGRAPixel* ScanLine(int Row) { return FPixels.get() + std::size_t(Row) * std::size_t(FWidth); }
   [[nodiscard]] const TBGRAPixel* ScanLine(int Row) const

@@ -1,0 +1,7 @@
+#include "toolkit/Persistent.h"
+
+namespace quillfen {
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+}  // namespace quillfen
