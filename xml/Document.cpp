@@ -71,6 +71,16 @@ void DropBlankText(xmlNodePtr Parent)
       DropBlankText(child);
 }
 
+// A new text node handed to Link, which links it (or merges it into a
+// neighbour and frees it); freed here when Link refuses it.
+template <class TLink>
+void AddText(const std::string& Text, TLink Link)
+{
+  TXmlNode text(xmlNewText(ToXml(Text)));
+  if (text && Link(text.get()))
+    text.release();
+}
+
 // Before each element child: Prefix and one tab; after the last: Prefix.
 void IndentElement(xmlNodePtr Element, const std::string& Prefix)
 {
@@ -79,12 +89,12 @@ void IndentElement(xmlNodePtr Element, const std::string& Prefix)
   for (xmlNodePtr child = Element->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE)
       continue;
-    xmlAddPrevSibling(child, xmlNewText(ToXml(inner)));
+    AddText(inner, [child](xmlNodePtr text) { return xmlAddPrevSibling(child, text); });
     IndentElement(child, inner);
     hasElements = true;
   }
   if (hasElements)
-    xmlAddChild(Element, xmlNewText(ToXml(Prefix)));
+    AddText(Prefix, [Element](xmlNodePtr text) { return xmlAddChild(Element, text); });
 }
 
 }  // namespace

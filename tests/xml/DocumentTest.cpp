@@ -15,20 +15,24 @@ using test::RootXml;
 
 TEST(DocumentTest, DocumentsOverOneTreeShareOneCount)
 {
-  TRef<IDocument> first = Parse("<a><b/></a>");
-  const xmlDocPtr tree = Held(first);
-  EXPECT_EQ(DocumentCount(tree), 1);
-  TRef<IDocument> second = first->GetRoot()->GetNodes()->GetByIndex(0)->GetDocument();
-  EXPECT_EQ(Held(second), tree);
-  EXPECT_EQ(DocumentCount(tree), 2);
-  // A document object is its own document: no new count.
-  EXPECT_EQ(first->GetDocument().Get(), first.Get());
-  EXPECT_EQ(DocumentCount(tree), 2);
+  for (const bool firstGoesFirst : {true, false}) {
+    SCOPED_TRACE(firstGoesFirst);
+    TRef<IDocument> first = Parse("<a><b/></a>");
+    const xmlDocPtr tree = Held(first);
+    EXPECT_EQ(DocumentCount(tree), 1);
+    TRef<IDocument> second = first->GetRoot()->GetNodes()->GetByIndex(0)->GetDocument();
+    EXPECT_EQ(Held(second), tree);
+    EXPECT_EQ(DocumentCount(tree), 2);
+    // A document object is its own document: no new count.
+    EXPECT_EQ(first->GetDocument().Get(), first.Get());
+    EXPECT_EQ(DocumentCount(tree), 2);
 
-  first = nullptr;
-  EXPECT_EQ(DocumentCount(tree), 1);
-  EXPECT_EQ(RootXml(second), "<a>\n  <b/>\n</a>");
-  second = nullptr;  // frees the tree, once
+    TRef<IDocument>& kept = firstGoesFirst ? second : first;
+    (firstGoesFirst ? first : second) = nullptr;
+    EXPECT_EQ(DocumentCount(tree), 1);
+    EXPECT_EQ(RootXml(kept), "<a>\n  <b/>\n</a>");
+    kept = nullptr;  // frees the tree, once
+  }
 }
 
 TEST(DocumentTest, ReplacingTheTreeDropsOnlyThisObjectsReference)
