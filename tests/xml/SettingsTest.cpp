@@ -1,0 +1,170 @@
+// The settings store against a temporary home folder: the first file's exact
+// bytes, values that survive a round trip, and damaged files and folders that
+// must never stop the program.
+#include "xml/Settings.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/xml/XmlFixture.h"
+#include "xml/FileUtils.h"
+#include "xml/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace quillfen {
+namespace {
+
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+const std::string Declaration = "<?xml version=\"1.0\"?>\n";
+
+class SettingsTest : public ::testing::Test {
+protected:
+  SettingsTest()
+  {
+    if (const char* home = std::getenv("HOME"))
+      FOldHome = home;
+    SetHome(FDir.Path());
+  }
+  ~SettingsTest() override { SetHome(FOldHome); }
+
+  static void SetHome(const std::string& Home) { ::setenv("HOME", Home.c_str(), 1); }
+  [[nodiscard]] std::string Folder() const { return FDir / ".quillfen"; }
+  [[nodiscard]] std::string File() const { return FDir / ".quillfen/settings.xml"; }
+
+  test::TTempDir FDir;
+
+private:
+  std::string FOldHome;
+};
+
+TEST_F(SettingsTest, FirstStoreWritesTheKeysInTheOrderWritten)
+{
+  const TRef<IFiler> filer = OpenSettings("QuillFen");
+  EXPECT_TRUE(DirExists(Folder()));
+  EXPECT_EQ(test::ListDir(Folder()), std::vector<std::string>{});
+  EXPECT_EQ(filer->ReadFloat("size", 1, false), 1.0F);
+  EXPECT_EQ(filer->ReadInt("units", 0, false), 0);
+  EXPECT_EQ(filer->ReadStr("source", "", false), "");
+
+  filer->WriteFloat("size", 2.54F);
+  filer->WriteInt("units", 1);
+  filer->WriteStr("source", "/home/user/icon.png");
+  filer->WriteStr("project", "/home/user/app");
+  StoreSettings("QuillFen", filer);
+  EXPECT_EQ(ReadFileBytes(File()),
+            Declaration +
+                "<settings><size>2.539999962</size><units>1</units><source>/home/user/icon.png</source>"
+                "<project>/home/user/app</project></settings>\n");
+  // The bytes are those that xmlSaveFile would write.
+  filer->GetDocument()->SaveToFile(FDir / "direct.xml");
+  EXPECT_EQ(ReadFileBytes(FDir / "direct.xml"), ReadFileBytes(File()));
+}
+
+TEST_F(SettingsTest, ValuesSurviveAStoreAndANewOpen)
+{
+  const std::string values[] = {"a & b < c > d", "\"quoted\" 'single'", "/home/j\xC3\xBCrgen/\xE5\x9B\xBE.png",
+                                "", "  spaced  ", "&amp; &#60;"};
+  {
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    for (std::size_t i = 0; i < std::size(values); ++i)
+      filer->WriteStr("v" + std::to_string(i), values[i]);
+    filer->WriteFloat("size", 0.1F);
+    StoreSettings("quillfen", filer);
+  }
+  EXPECT_NE(ReadFileBytes(File()).find("<v0>a &amp; b &lt; c &gt; d</v0>"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(File()).find("<v3/>"), std::string::npos);
+  const TRef<IFiler> filer = OpenSettings("quillfen");
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(filer->ReadStr("v" + std::to_string(i), "default", false), values[i]) << i;
+  EXPECT_EQ(filer->ReadFloat("size", 1, false), 0.1F);
+}
+
+TEST_F(SettingsTest, ExistingContentKeepsItsPlace)
+{
+  ASSERT_TRUE(DirCreate(Folder()));
+  const std::string before = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<!-- mine -->\n<settings extra=\"1\">\n  <units>0</units>\n  <other>x</other>\n"
+                             "</settings>\n";
+  WriteFileBytes(File(), before);
+  const TRef<IFiler> filer = OpenSettings("quillfen");
+  filer->WriteFloat("size", 2);
+  filer->WriteInt("units", 1);
+  StoreSettings("quillfen", filer);
+  EXPECT_EQ(ReadFileBytes(File()),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!-- mine -->\n<settings extra=\"1\">\n  <units>1</units>\n  <other>x</other>\n"
+            "<size>2</size></settings>\n");
+}
+
+TEST_F(SettingsTest, UnusableFilesGiveDefaults)
+{
+  ASSERT_TRUE(DirCreate(Folder()));
+  const struct {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"damaged", "<settings><size>3</size>"},
+      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xFE", 18)},
+      {"another root", "<config><size>3</size></config>"},
+      {"huge", "<settings><size>3</size><pad>" + std::string(12 << 20, 'x') + "</pad>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(File(), c.content);
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    EXPECT_EQ(filer->ReadFloat("size", 1, false), 1.0F);
+    filer->WriteInt("units", 1);
+    StoreSettings("quillfen", filer);
+    EXPECT_EQ(ReadFileBytes(File()), Declaration + "<settings><units>1</units></settings>\n");
+  }
+}
+
+TEST_F(SettingsTest, FailedStoresLeaveThePreviousFile)
+{
+  const TRef<IFiler> filer = OpenSettings("quillfen");
+  filer->WriteInt("units", 1);
+  StoreSettings("quillfen", filer);
+  const std::string stored = ReadFileBytes(File());
+
+  filer->WriteInt("units", 0);
+  TFileWriteCalls& calls = FileWriteCalls();
+  const TFileWriteCalls saved = calls;
+  calls.Write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  StoreSettings("quillfen", filer);
+  calls = saved;
+  EXPECT_EQ(ReadFileBytes(File()), stored);
+  EXPECT_EQ(test::ListDir(Folder()), std::vector<std::string>{"settings.xml"});
+}
+
+TEST_F(SettingsTest, UnusableFoldersAreSilentlyIgnored)
+{
+  // The settings file is a folder.
+  ASSERT_TRUE(DirForce(File()));
+  TRef<IFiler> filer = OpenSettings("quillfen");
+  EXPECT_EQ(filer->ReadInt("units", 5, false), 5);
+  filer->WriteInt("units", 1);
+  StoreSettings("quillfen", filer);
+  EXPECT_TRUE(DirExists(File()));
+
+  // The home folder is a file, so no settings folder can be made.
+  WriteFileBytes(FDir / "plain", "not a folder");
+  SetHome(FDir / "plain");
+  filer = OpenSettings("quillfen");
+  EXPECT_EQ(filer->ReadInt("units", 5, false), 5);
+  filer->WriteInt("units", 1);
+  StoreSettings("quillfen", filer);
+  EXPECT_EQ(ReadFileBytes(FDir / "plain"), "not a folder");
+
+  StoreSettings("quillfen", nullptr);
+}
+
+}  // namespace
+}  // namespace quillfen
