@@ -87,14 +87,21 @@ bool SetPersistentProperty(QObject& component, const TStreamProperty& property)
   return reader.Found;
 }
 
+// "X.Strings" = ( 'line' ... ): a combo box's items, or a string-list property X.
 bool SetListProperty(QObject& component, const TStreamProperty& property)
 {
-  auto* box = qobject_cast<QComboBox*>(&component);
-  if (box == nullptr || property.Name != "Items.Strings" || property.Value.Type != vaList)
+  const std::string suffix = ".Strings";
+  if (property.Value.Type != vaList || !property.Name.ends_with(suffix))
     return false;
+  QStringList lines;
   for (const TStreamValue& item : property.Value.Items)
-    box->addItem(QString::fromStdString(item.Text));
-  return true;
+    lines.append(QString::fromStdString(item.Text));
+  const std::string name = property.Name.substr(0, property.Name.size() - suffix.size());
+  if (auto* box = qobject_cast<QComboBox*>(&component); box && name == "Items") {
+    box->addItems(lines);
+    return true;
+  }
+  return component.metaObject()->indexOfProperty(name.c_str()) >= 0 && component.setProperty(name.c_str(), lines);
 }
 
 bool SetWidgetProperty(QWidget& widget, const TStreamProperty& property)

@@ -61,8 +61,16 @@ void WritePublished(const QObject& component, std::vector<TStreamProperty>& prop
       const QMetaProperty property = meta->property(i);
       if (!property.isStored())
         continue;
-      if (auto value = StreamValueOf(property, property.read(&component)))
-        properties.push_back({property.name(), *value});
+      const QVariant value = property.read(&component);
+      if (value.typeId() == QMetaType::QStringList) {
+        TStreamValue list;
+        list.Type = vaList;
+        for (const QString& line : value.toStringList())
+          list.Items.push_back(TStreamValue::Str(line.toStdString()));
+        properties.push_back({std::string(property.name()) + ".Strings", list});
+      } else if (auto streamed = StreamValueOf(property, value)) {
+        properties.push_back({property.name(), *streamed});
+      }
     }
 }
 
