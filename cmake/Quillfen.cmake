@@ -32,7 +32,7 @@ endfunction()
 # resource's text form at build time and links it into <target> as
 # quillfen::resources::<name> (a std::string_view over the component stream).
 function(quillfen_window_resource target text name)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}Resource.cpp)
   add_custom_command(
     OUTPUT ${output}
     COMMAND quillfen-rescomp compile ${CMAKE_CURRENT_SOURCE_DIR}/${text} ${output} ${name}

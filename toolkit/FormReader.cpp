@@ -7,6 +7,7 @@
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
 #include "toolkit/Persistent.h"
+#include "toolkit/StdControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,7 +58,7 @@ QVariant VariantOf(const TStreamValue& value)
 // Reads a byte block into the persistent object that declares it.
 class TPropertyReader : public TFiler {
 public:
-  TPropertyReader(const std::string& name, const TStreamValue& value) : Name(name), Value(value) {}
+  TPropertyReader(std::string name, const TStreamValue& value) : Name(std::move(name)), Value(value) {}
 
   void DefineBinaryProperty(const std::string& Name_, const TReadProc& ReadData, const TWriteProc&, bool) override
   {
@@ -71,7 +72,7 @@ public:
   bool Found = false;
 
 private:
-  const std::string& Name;
+  std::string Name;
   const TStreamValue& Value;
 };
 
@@ -129,8 +130,10 @@ bool SetWidgetProperty(QWidget& widget, const TStreamProperty& property)
     widget.setProperty("TabOrder", IntegerOf(property));
   else if (name == "Caption" && widget.isWindow())
     widget.setWindowTitle(TextOf(property));
-  else if (auto* label = qobject_cast<QLabel*>(&widget); label && name == "Caption")
-    label->setText(TextOf(property));
+  else if (auto* label = qobject_cast<TLabel*>(&widget); label && name == "Caption")
+    label->SetCaption(TextOf(property));
+  else if (auto* plainLabel = qobject_cast<QLabel*>(&widget); plainLabel && name == "Caption")
+    plainLabel->setText(TextOf(property));
   else if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && name == "Caption")
     button->setText(TextOf(property));
   else if (auto* edit = qobject_cast<QLineEdit*>(&widget); edit && name == "Text")
@@ -139,6 +142,28 @@ bool SetWidgetProperty(QWidget& widget, const TStreamProperty& property)
     box->setCurrentIndex(IntegerOf(property));
   else
     return false;
+  return true;
+}
+
+// "OnClick = ResizeButtonClick": the control's event runs the owner's handler
+// of that name. Handlers run through the form, which reports their errors.
+bool ConnectEvent(QObject& component, const TStreamProperty& property, TForm* owner)
+{
+  const std::string& event = property.Name;
+  if (owner == nullptr || property.Value.Type != vaIdent || !(event == "OnClick" || event == "OnExit" || event == "OnChange"))
+    return false;
+  const QString handler = QString::fromStdString(property.Value.Text);
+  if (owner->FindHandler(property.Value.Text) == nullptr)
+    throw EResourceError("Window resource: no event handler named " + property.Value.Text);
+  const auto run = [owner, handler] { owner->RunHandler(handler); };
+  if (auto* button = qobject_cast<QAbstractButton*>(&component); button && event == "OnClick")
+    QObject::connect(button, &QAbstractButton::clicked, owner, run);
+  else if (auto* edit = qobject_cast<TEdit*>(&component); edit && event == "OnExit")
+    QObject::connect(edit, &TEdit::Exit, owner, run);
+  else if (auto* box = qobject_cast<QComboBox*>(&component); box && event == "OnChange")
+    QObject::connect(box, &QComboBox::activated, owner, run);
+  else
+    Unknown(component, event);
   return true;
 }
 
@@ -167,7 +192,8 @@ public:
       Loadables.push_back(loadable);
     }
     for (const TStreamProperty& property : node.Properties)
-      SetStreamedProperty(component, property);
+      if (!ConnectEvent(component, property, Owner))
+        SetStreamedProperty(component, property);
     QWidget* parent = ChildParent(component);
     for (const TComponentNode& child : node.Children)
       Create(child, parent);

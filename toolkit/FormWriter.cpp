@@ -14,8 +14,8 @@ namespace {
 // Collects the byte blocks that a persistent object declares.
 class TPropertyWriter : public TFiler {
 public:
-  TPropertyWriter(const std::string& prefix, std::vector<TStreamProperty>& properties)
-      : Prefix(prefix), Properties(properties)
+  TPropertyWriter(std::string prefix, std::vector<TStreamProperty>& properties)
+      : Prefix(std::move(prefix)), Properties(properties)
   {
   }
 
@@ -30,7 +30,7 @@ public:
   }
 
 private:
-  const std::string& Prefix;
+  std::string Prefix;
   std::vector<TStreamProperty>& Properties;
 };
 

@@ -286,10 +286,17 @@ private:
 
   char Peek() const { return At < Text.size() ? Text[At] : '\0'; }
 
+  // White space, and comments from "//" to the end of the line.
   void SkipSpace()
   {
-    while (At < Text.size() && static_cast<unsigned char>(Text[At]) <= ' ')
-      ++At;
+    for (;;) {
+      while (At < Text.size() && static_cast<unsigned char>(Text[At]) <= ' ')
+        ++At;
+      if (Text.substr(At, 2) != "//")
+        return;
+      while (At < Text.size() && Text[At] != '\n')
+        ++At;
+    }
   }
 
   [[noreturn]] void Fail(const std::string& expected) const

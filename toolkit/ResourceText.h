@@ -12,7 +12,8 @@
 //
 // Values: integers, floats, 'strings' ('' for a quote, #10 for a character
 // code, + to continue on the next line), identifiers (True and False are
-// Booleans), sets [a, b], lists ( ... ) and byte blocks {hex}.
+// Booleans), sets [a, b], lists ( ... ) and byte blocks {hex}. A comment runs
+// from "//" to the end of its line.
 #pragma once
 
 #include "toolkit/ComponentStream.h"
