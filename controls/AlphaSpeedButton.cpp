@@ -8,6 +8,7 @@ namespace quillfen {
 TAlphaSpeedButton::TAlphaSpeedButton(QWidget* Parent) : QToolButton(Parent)
 {
   setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);  // a speed button leaves the focus where it is
   setToolButtonStyle(Qt::ToolButtonIconOnly);
   setIconSize(QSize(0, 0));
 }

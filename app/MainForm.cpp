@@ -1,0 +1,375 @@
+// The main window's handlers: the details panel (loading the source, the
+// preview and its text, size and unit), the resize-and-copy run, the
+// remembered settings, and the window's own events.
+#include "app/MainForm.h"
+
+#include "app/DensityRun.h"
+#include "controls/AlphaImage.h"
+#include "controls/AlphaSpeedButton.h"
+#include "controls/ControlClasses.h"
+#include "graphics/WindowHelpers.h"
+#include "layout/PlatformLayout.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Image.h"
+#include "toolkit/StdControls.h"
+#include "xml/FileUtils.h"
+#include "xml/Settings.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QUrl>
+#include <cmath>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace quillfen::resources {
+extern const std::string_view MainForm;
+}
+
+namespace quillfen {
+namespace {
+
+constexpr int PreviewSide = 160;
+constexpr int PreviewGap = 8;
+constexpr int PreviewLeftCorrection = 6;
+
+template <typename T>
+T* Find(QObject& root, const char* name)
+{
+  T* component = root.findChild<T*>(name);
+  if (component == nullptr)
+    throw std::logic_error(std::string("The window resource has no component ") + name);
+  return component;
+}
+
+// "1,234,567": groups of three digits.
+std::string GroupDigits(long long value)
+{
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return value < 0 ? "-" + digits : digits;
+}
+
+long long FileSize(const std::string& name)
+{
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+bool EntryExists(const std::string& name)
+{
+  struct stat info {};
+  return !name.empty() && ::stat(name.c_str(), &info) == 0;
+}
+
+int RoundToInt(float value)
+{
+  return static_cast<int>(std::nearbyint(value));
+}
+
+bool IsPngFile(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  char signature[8] = {};
+  return file.read(signature, sizeof signature) && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+}  // namespace
+
+void RegisterMainFormClasses()
+{
+  RegisterToolkitClasses();
+  RegisterControlClasses();
+  RegisterLayoutClasses();
+}
+
+TMainForm::TMainForm(QWidget* Parent) : TForm(Parent)
+{
+  setAcceptDrops(true);
+  DefineHandlers();
+  CreateFromResource(resources::MainForm);
+}
+
+TMainForm::~TMainForm()
+{
+  Destroying();
+}
+
+void TMainForm::DefineHandlers()
+{
+  const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
+      {"FormCreate", &TMainForm::FormCreate},
+      {"FormShow", &TMainForm::FormShow},
+      {"FormPaint", &TMainForm::FormPaint},
+      {"FormDestroy", &TMainForm::FormDestroy},
+      {"SizeEditExit", &TMainForm::SizeEditExit},
+      {"UnitsBoxChange", &TMainForm::UnitsBoxChange},
+      {"SourceEditExit", &TMainForm::SourceEditExit},
+      {"SourceButtonClick", &TMainForm::SourceButtonClick},
+      {"ProjectButtonClick", &TMainForm::ProjectButtonClick},
+      {"ResizeButtonClick", &TMainForm::ResizeButtonClick},
+      {"QuitButtonClick", &TMainForm::QuitButtonClick},
+  };
+  for (const auto& [name, handler] : handlers)
+    DefineHandler(name, [this, handler = handler] { (this->*handler)(); });
+}
+
+void TMainForm::FindComponents()
+{
+  Banner = Find<TImage>(*this, "Banner");
+  ResizeButton = Find<TButton>(*this, "ResizeButton");
+  SourceLabel = Find<TLabel>(*this, "SourceLabel");
+  SourceEdit = Find<TEdit>(*this, "SourceEdit");
+  BannerLabel = Find<TLabel>(*this, "BannerLabel");
+  SizeEdit = Find<TEdit>(*this, "SizeEdit");
+  UnitsBox = Find<TComboBox>(*this, "UnitsBox");
+  SizeLabel = Find<TLabel>(*this, "SizeLabel");
+  UnitsLabel = Find<TLabel>(*this, "UnitsLabel");
+  ProjectLabel = Find<TLabel>(*this, "ProjectLabel");
+  ProjectEdit = Find<TEdit>(*this, "ProjectEdit");
+  DetailsBox = Find<TScrollBox>(*this, "DetailsBox");
+  DetailsLabel = Find<TLabel>(*this, "DetailsLabel");
+  PreviewImage = Find<TAlphaImage>(*this, "PreviewImage");
+  QuitButton = Find<TButton>(*this, "QuitButton");
+  SourceButton = Find<TAlphaSpeedButton>(*this, "SourceButton");
+  ProjectButton = Find<TAlphaSpeedButton>(*this, "ProjectButton");
+  Shadow = Find<TAlphaImage>(*this, "Shadow");
+  Logo = Find<TAlphaImage>(*this, "Logo");
+  OpenDialog = Find<TOpenPictureDialog>(*this, "OpenDialog");
+  DirectoryDialog = Find<TSelectDirectoryDialog>(*this, "DirectoryDialog");
+}
+
+// --- The window's own events ---
+
+void TMainForm::FormCreate()
+{
+  FindComponents();
+  FitToButtons(*this, *QuitButton);
+  DetailsBox->SetColor(ScaleColor(DefaultColor(*this), 0.9f));
+  DetailsLabel->SetCaption("");
+  ReadSettings();
+  LoadSource();
+}
+
+void TMainForm::FormShow()
+{
+  if (Tag() != 0)
+    return;
+  SetTag(1);
+  CenterVertically(*SizeEdit, *SizeLabel);
+  CenterVertically(*UnitsBox, *UnitsLabel);
+  CenterVertically(*SourceEdit, *SourceButton);
+  CenterVertically(*ProjectEdit, *ProjectButton);
+}
+
+// The details column's colour reaches up to the banner: it shows through the
+// shadow under the banner and in any gap above the column.
+void TMainForm::FormPaint()
+{
+  QPainter canvas(this);
+  const QRect box = DetailsBox->geometry();
+  canvas.fillRect(QRect(box.left(), 0, box.width(), box.bottom() + 1), ToQColor(DetailsBox->Color()));
+}
+
+void TMainForm::FormDestroy()
+{
+  WriteSettings();
+}
+
+void TMainForm::QuitButtonClick()
+{
+  close();
+}
+
+void TMainForm::ProjectButtonClick()
+{
+  const std::string project = ProjectEdit->text().toStdString();
+  DirectoryDialog->InitialDir = DirExists(project) ? ProjectEdit->text() : QString();
+  if (DirectoryDialog->Execute())
+    ProjectEdit->setText(DirectoryDialog->FileName);
+}
+
+// --- The details panel ---
+
+bool TMainForm::LoadSource()
+{
+  PreviewImage->Clear();
+  PreviewImage->setToolTip("");
+  PreviewImage->resize(0, 0);
+
+  const std::string name = TrimSourceName(SourceEdit->text().toStdString());
+  Details.FileName = name;
+  SourceEdit->setText(QString::fromStdString(name));
+  Details.Valid = false;
+  if (EntryExists(name)) {
+    try {
+      PreviewImage->LoadFromFile(name);
+      PreviewImage->setToolTip(QString::fromStdString("File size\n" + GroupDigits(FileSize(name)) + " bytes\n"));
+      Details.Valid = true;
+      Details.Width = PreviewImage->Image().Width();
+      Details.Height = PreviewImage->Image().Height();
+      Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+      ComputeSizes(Details);
+    } catch (const std::exception&) {
+      // The run reports a source that does not load; the panel shows "No image".
+    }
+  }
+  if (Details.Valid)
+    FitPreview();
+  RefreshDetails();
+  return Details.Valid;
+}
+
+// Shrinks the preview to at most 160 pixels on its longer side, never enlarging.
+void TMainForm::FitPreview()
+{
+  const int w = PreviewImage->Image().Width();
+  const int h = PreviewImage->Image().Height();
+  int width = 0;
+  int height = 0;
+  if (w > h) {
+    const float scale = w > PreviewSide ? float(PreviewSide) / float(w) : 1.0f;
+    width = RoundToInt(float(w) * scale);
+    height = RoundToInt(float(width) * (float(h) / float(w)));
+  } else {
+    const float scale = h > PreviewSide ? float(PreviewSide) / float(h) : 1.0f;
+    height = RoundToInt(float(h) * scale);
+    width = RoundToInt(float(height) * (float(w) / float(h)));
+  }
+  PreviewImage->resize(width, height);
+  PreviewImage->move((DetailsBox->width() - width) / 2 - PreviewLeftCorrection, PreviewImage->y());
+}
+
+void TMainForm::RefreshDetails()
+{
+  if (Details.Valid) {
+    const int scroll = DetailsBox->verticalScrollBar()->value();
+    DetailsLabel->SetAutoSize(true);
+    DetailsLabel->SetAlignment(TLabel::taLeftJustify);
+    DetailsLabel->SetLayout(TLabel::tlTop);
+    DetailsLabel->move(PreviewGap, PreviewImage->y() + PreviewImage->height() + PreviewGap);
+    DetailsLabel->SetCaption(QString::fromStdString(FormatDetails(Details)));
+    DetailsBox->verticalScrollBar()->setValue(scroll);
+    return;
+  }
+  DetailsLabel->SetCaption("");
+  DetailsLabel->SetAutoSize(false);
+  DetailsLabel->setGeometry(QRect(QPoint(0, 0), DetailsBox->viewport()->size()));
+  DetailsLabel->SetAlignment(TLabel::taCenter);
+  DetailsLabel->SetLayout(TLabel::tlCenter);
+  DetailsLabel->SetCaption("No image");
+}
+
+void TMainForm::SetSize(float Value)
+{
+  const TNormalizedSize size = NormalizeSize(Value);
+  SizeEdit->setText(QString::fromStdString(size.Text));
+  if (size.Value == Details.Size)
+    return;
+  Details.Size = size.Value;
+  ComputeSizes(Details);
+  RefreshDetails();
+}
+
+void TMainForm::SizeEditExit()
+{
+  SetSize(ParseSize(SizeEdit->text().toStdString()).value_or(Details.Size));
+}
+
+void TMainForm::UnitsBoxChange()
+{
+  Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+  ComputeSizes(Details);
+  RefreshDetails();
+}
+
+void TMainForm::SourceEditExit()
+{
+  if (TrimSourceName(SourceEdit->text().toStdString()) != Details.FileName)
+    LoadSource();
+}
+
+void TMainForm::SourceButtonClick()
+{
+  if (!OpenDialog->Execute())
+    return;
+  SourceEdit->setText(OpenDialog->FileName);
+  LoadSource();
+}
+
+// --- The resize-and-copy run ---
+
+void TMainForm::ResizeButtonClick()
+{
+  const bool valid = LoadSource();
+  CheckInput(*SourceEdit, std::string(SourceInvalidMessage), valid);
+  TDpiFolders folders;
+  const bool found = FindDpiFolders(ProjectEdit->text().toStdString(), folders);
+  CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
+  CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
+  const std::string fileName = OutputFileName(SourceEdit->text().toStdString());
+  WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
+  WriteSettings();
+  ShowInformation("Resize and copy completed");
+}
+
+// --- Settings ---
+
+void TMainForm::ReadSettings()
+{
+  Filer = OpenSettings(ApplicationName);
+  const int units = Filer->ReadInt("units", 0, false);
+  if (units >= -1 && units < UnitsBox->count())
+    UnitsBox->setCurrentIndex(units);
+  SetSize(Filer->ReadFloat("size", 1.0f, false));
+  SourceEdit->setText(QString::fromStdString(Filer->ReadStr("source", "", false)));
+  ProjectEdit->setText(QString::fromStdString(Filer->ReadStr("project", "", false)));
+  if (UnitsBox->currentIndex() < 0)
+    UnitsBox->setCurrentIndex(0);
+}
+
+void TMainForm::WriteSettings()
+{
+  if (!Filer)
+    return;  // the window failed before its settings were read
+  Filer->WriteFloat("size", Size());
+  Filer->WriteInt("units", UnitsBox->currentIndex());
+  Filer->WriteStr("source", SourceEdit->text().toStdString());
+  Filer->WriteStr("project", ProjectEdit->text().toStdString());
+  StoreSettings(ApplicationName, Filer);
+}
+
+// --- Drag and drop: a PNG file becomes the source, a folder the project ---
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* Event)
+{
+  const QList<QUrl> urls = Event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile())
+    return;
+  const std::string path = urls.front().toLocalFile().toStdString();
+  if (DirExists(path) || IsPngFile(path))
+    Event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* Event)
+{
+  const QList<QUrl> urls = Event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile())
+    return;
+  const QString path = urls.front().toLocalFile();
+  RunEventHandler([this, &path] {
+    if (DirExists(path.toStdString())) {
+      ProjectEdit->setText(path);
+    } else if (IsPngFile(path.toStdString())) {
+      SourceEdit->setText(path);
+      LoadSource();
+    }
+  });
+  Event->acceptProposedAction();
+}
+
+}  // namespace quillfen

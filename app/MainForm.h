@@ -1,0 +1,99 @@
+// TMainForm: the tool's one window. It is built from its window resource;
+// everything it does happens in the event handlers below, which the resource
+// names, and in the private operations they share.
+#pragma once
+
+#include "app/ImageDetails.h"
+#include "toolkit/Form.h"
+#include "xml/XmlInterfaces.h"
+
+namespace quillfen {
+
+class TAlphaImage;
+class TAlphaSpeedButton;
+class TButton;
+class TComboBox;
+class TEdit;
+class TImage;
+class TLabel;
+class TOpenPictureDialog;
+class TScrollBox;
+class TSelectDirectoryDialog;
+
+// The name under which the settings are kept: ~/.quillfen/settings.xml.
+inline constexpr const char* ApplicationName = "quillfen";
+
+class TMainForm : public TForm {
+  Q_OBJECT
+
+public:
+  explicit TMainForm(QWidget* Parent = nullptr);
+  ~TMainForm() override;
+
+  // The desired size; the setter normalises it, shows it and recomputes.
+  [[nodiscard]] float Size() const { return Details.Size; }
+  void SetSize(float Value);
+
+  // What the details panel describes (for the tests and the run).
+  [[nodiscard]] const TImageDetails& ImageDetails() const { return Details; }
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+private:
+  void FindComponents();
+  void DefineHandlers();
+
+  // Event handlers.
+  void FormCreate();
+  void FormShow();
+  void FormPaint();
+  void FormDestroy();
+  void SizeEditExit();
+  void UnitsBoxChange();
+  void SourceEditExit();
+  void SourceButtonClick();
+  void ProjectButtonClick();
+  void ResizeButtonClick();
+  void QuitButtonClick();
+
+  // The details panel.
+  bool LoadSource();
+  void FitPreview();
+  void RefreshDetails();
+
+  // The settings.
+  void ReadSettings();
+  void WriteSettings();
+
+  TImageDetails Details;
+  TRef<IFiler> Filer;
+
+  TImage* Banner = nullptr;
+  TButton* ResizeButton = nullptr;
+  TLabel* SourceLabel = nullptr;
+  TEdit* SourceEdit = nullptr;
+  TLabel* BannerLabel = nullptr;
+  TEdit* SizeEdit = nullptr;
+  TComboBox* UnitsBox = nullptr;
+  TLabel* SizeLabel = nullptr;
+  TLabel* UnitsLabel = nullptr;
+  TLabel* ProjectLabel = nullptr;
+  TEdit* ProjectEdit = nullptr;
+  TScrollBox* DetailsBox = nullptr;
+  TLabel* DetailsLabel = nullptr;
+  TAlphaImage* PreviewImage = nullptr;
+  TButton* QuitButton = nullptr;
+  TAlphaSpeedButton* SourceButton = nullptr;
+  TAlphaSpeedButton* ProjectButton = nullptr;
+  TAlphaImage* Shadow = nullptr;
+  TAlphaImage* Logo = nullptr;
+  TOpenPictureDialog* OpenDialog = nullptr;
+  TSelectDirectoryDialog* DirectoryDialog = nullptr;
+};
+
+// Registers every class that the main window's resource names.
+void RegisterMainFormClasses();
+
+}  // namespace quillfen

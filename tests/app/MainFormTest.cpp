@@ -1,0 +1,450 @@
+// The main window end to end, as a person would use it: typing into the
+// fields and leaving them, picking a unit, clicking the buttons. Checks what
+// the window shows, the files the run writes, the boxes it shows (through the
+// seam) and the settings file, with HOME in a temporary folder.
+#include "app/MainForm.h"
+
+#include "app/DensityRun.h"
+#include "controls/AlphaImage.h"
+#include "controls/AlphaSpeedButton.h"
+#include "graphics/Resample.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Widgets.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Shape.h"
+#include "toolkit/StdControls.h"
+#include "xml/FileUtils.h"
+
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quillfen {
+namespace {
+
+using test::ListDir;
+using test::ReadFileBytes;
+using test::TTempDir;
+
+const std::string Declaration = "<?xml version=\"1.0\"?>\n";
+
+class MainFormTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { RegisterMainFormClasses(); }
+
+  void SetUp() override
+  {
+    SavedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", Home.Path().c_str(), 1);
+    SavedDialogs = SetFileDialogHandler([this](const TFileDialogRequest& request) {
+      DialogRequests.push_back(request);
+      return DialogAnswer;
+    });
+  }
+
+  void TearDown() override
+  {
+    Form.reset();
+    SetFileDialogHandler(SavedDialogs);
+    setenv("HOME", SavedHome.c_str(), 1);
+  }
+
+  void Start()
+  {
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Form->activateWindow();
+    QApplication::setActiveWindow(Form.get());
+  }
+
+  // Destroying the window stores the settings.
+  void Close()
+  {
+    Form->close();
+    Form.reset();
+  }
+
+  template <typename T = QWidget>
+  T& Get(const char* name)
+  {
+    T* widget = Form->findChild<T*>(name);
+    if (widget == nullptr)
+      throw std::runtime_error(std::string("no ") + name);
+    return *widget;
+  }
+
+  // Types into a field and leaves it, as Tab would.
+  void Type(const char* field, const std::string& text)
+  {
+    auto& edit = Get<TEdit>(field);
+    edit.setFocus(Qt::MouseFocusReason);
+    edit.setText(QString::fromStdString(text));
+    Get<TButton>("QuitButton").setFocus(Qt::TabFocusReason);
+  }
+
+  void PickUnit(int index)
+  {
+    auto& box = Get<TComboBox>("UnitsBox");
+    box.setCurrentIndex(index);
+    emit box.activated(index);
+  }
+
+  void Click(const char* button) { QTest::mouseClick(&Get<QAbstractButton>(button), Qt::LeftButton); }
+
+  std::string Text(const char* name)
+  {
+    if (auto* edit = Form->findChild<QLineEdit*>(name))
+      return edit->text().toStdString();
+    return Get<QLabel>(name).text().toStdString();
+  }
+
+  std::string SettingsPath() const { return Home / ".quillfen/settings.xml"; }
+
+  void WriteSettings(const std::string& body)
+  {
+    test::WriteFileBytes(Home.MakeDir(".quillfen") + "/settings.xml", Declaration + body + "\n");
+  }
+
+  std::string MakeSource(const std::string& name, int width, int height)
+  {
+    const std::string path = Work / name;
+    test::MakePhotoLike(width, height, static_cast<std::uint32_t>(width)).SaveToFile(path);
+    return path;
+  }
+
+  std::string MakeProject(std::initializer_list<const char*> densities)
+  {
+    for (const char* density : densities)
+      Work.MakeDir(std::string("app/res/drawable-") + density);
+    return Work / "app";
+  }
+
+  std::vector<TMessageBox>& BoxesShown() { return Boxes.Boxes; }
+
+  TTempDir Home;
+  TTempDir Work;
+  test::TBoxRecorder Boxes;
+  std::optional<QString> DialogAnswer;
+  std::vector<TFileDialogRequest> DialogRequests;
+  std::unique_ptr<TMainForm> Form;
+
+private:
+  std::string SavedHome;
+  TFileDialogHandler SavedDialogs;
+};
+
+void ExpectResampledCopy(const std::string& path, const std::string& source, TImageSize size)
+{
+  SCOPED_TRACE(path);
+  TAlphaBitmap original;
+  original.LoadFromFile(source);
+  TAlphaBitmap copy;
+  copy.LoadFromFile(path);
+  const TAlphaBitmap expected = ResampleBitmap(original, size.Width, size.Height);
+  ASSERT_EQ(copy.Width(), size.Width);
+  ASSERT_EQ(copy.Height(), size.Height);
+  EXPECT_TRUE(std::equal(copy.Data(), copy.Data() + copy.PixelCount(), expected.Data()));
+}
+
+TEST_F(MainFormTest, FirstStartWithoutSettings)
+{
+  Start();
+  EXPECT_EQ(Form->windowTitle(), "Android drawable dpi tool");
+  EXPECT_EQ(Form->size(), QSize(600, 377));
+  EXPECT_EQ(Get<TComboBox>("UnitsBox").currentText(), "inches");
+  EXPECT_EQ(Text("SizeEdit"), "1");
+  EXPECT_EQ(Text("SourceEdit"), "");
+  EXPECT_EQ(Text("ProjectEdit"), "");
+  EXPECT_EQ(Text("DetailsLabel"), "No image");
+  EXPECT_TRUE(DirExists(Home / ".quillfen"));
+  EXPECT_FALSE(std::ifstream(SettingsPath()).good());  // nothing stored yet
+  Close();
+  EXPECT_EQ(ReadFileBytes(SettingsPath()),
+            Declaration + "<settings><size>1</size><units>0</units><source/><project/></settings>\n");
+}
+
+TEST_F(MainFormTest, LayoutAndFirstShow)
+{
+  Start();
+  EXPECT_EQ(Get("DetailsBox").geometry(), QRect(0, 120, 208, 216));  // the Linux layout
+  EXPECT_EQ(Get("ProjectLabel").geometry().topLeft(), QPoint(224, 232));
+  auto* band = Form->findChild<TShape*>();
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->geometry(), QRect(-1, 336, 602, 43));
+  // Centred on their fields once: a 32-high button 2 above a 27-high edit.
+  EXPECT_EQ(Get("SourceButton").y(), Get("SourceEdit").y() - 2);
+  EXPECT_EQ(Get("ProjectButton").y(), Get("ProjectEdit").y() - 2);
+  EXPECT_EQ(Get("SizeLabel").y(), Get("SizeEdit").y());
+  Form->hide();
+  Get("SourceButton").move(555, 184);
+  Form->show();
+  EXPECT_EQ(Get("SourceButton").y(), 184);  // not again
+}
+
+TEST_F(MainFormTest, RestoresSettings)
+{
+  const struct {
+    const char* stored;
+    const char* unit;
+    const char* size;
+  } cases[] = {
+      {"<units>1</units><size>2.5</size>", "centimeters", "2.5"},
+      {"<units>7</units><size>2.5</size>", "inches", "2.5"},
+      {"<units>-1</units>", "inches", "1"},
+      {"<size>12</size>", "inches", "5"},
+      {"<size>abc</size><units>x</units>", "inches", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteSettings(std::string("<settings>") + c.stored + "</settings>");
+    Start();
+    EXPECT_EQ(Get<TComboBox>("UnitsBox").currentText(), c.unit);
+    EXPECT_EQ(Text("SizeEdit"), c.size);
+    Close();
+  }
+  // The clamped size reaches the file only at the next store.
+  WriteSettings("<settings><size>12</size></settings>");
+  Start();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<size>12</size>"), std::string::npos);
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<size>5</size>"), std::string::npos);
+}
+
+TEST_F(MainFormTest, SizeFieldGrammar)
+{
+  Start();
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"12", "5"}, {"0.0625", "0.062"}, {".5", "0.5"}, {"abc", "0.5"}, {"1,5", "0.5"},
+               {"2 ", "0.5"}, {" 2", "2"},      {"1e-9", "0.05"}, {"", "0.05"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type("SizeEdit", c.typed);
+    EXPECT_EQ(Text("SizeEdit"), c.shown);
+  }
+}
+
+TEST_F(MainFormTest, DetailsOfTheLoadedSource)
+{
+  const std::string icon = MakeSource("icon.png", 96, 96);
+  const std::string wide = MakeSource("wide.png", 100, 50);
+  Start();
+  Type("SizeEdit", "0.5");
+  Type("SourceEdit", icon);
+  EXPECT_EQ(Text("DetailsLabel"), "Source\n  icon.png\nSize\n  96 x 96\n  0.5 in by 0.5 in\nSize at dpis\n"
+                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n");
+  std::string size = std::to_string(ReadFileBytes(icon).size());
+  ASSERT_EQ(size.size(), 5u);  // a 96 x 96 photo-like PNG: tens of kilobytes
+  size.insert(2, ",");
+  EXPECT_EQ(Get("PreviewImage").toolTip().toStdString(), "File size\n" + size + " bytes\n");
+  Type("SizeEdit", "1");
+  PickUnit(1);
+  Type("SourceEdit", wide);
+  EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  1 cm by 0.5 cm\nSize at dpis\n"
+                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n");
+  EXPECT_EQ(Text("SizeEdit"), "1");  // the number is not converted
+  Type("SourceEdit", "");
+  EXPECT_EQ(Text("DetailsLabel"), "No image");
+  EXPECT_EQ(Get("PreviewImage").toolTip(), "");
+}
+
+TEST_F(MainFormTest, PreviewSizesAndPlaces)
+{
+  const struct {
+    int width, height;
+    QRect preview;
+  } cases[] = {{320, 200, {18, 8, 160, 100}}, {100, 50, {48, 8, 100, 50}}, {50, 200, {78, 8, 40, 160}},
+               {1000, 3, {18, 8, 160, 0}}};
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    Type("SourceEdit", MakeSource("p" + std::to_string(c.width) + ".png", c.width, c.height));
+    EXPECT_EQ(Get("PreviewImage").geometry(), c.preview);
+    EXPECT_EQ(Get("DetailsLabel").pos(), QPoint(8, c.preview.bottom() + 1 + 8));
+  }
+}
+
+TEST_F(MainFormTest, SizeAndUnitChangesKeepTheScrollPosition)
+{
+  Start();
+  Type("SourceEdit", MakeSource("tall.png", 100, 400));
+  QScrollBar& bar = *Get<TScrollBox>("DetailsBox").verticalScrollBar();
+  ASSERT_GT(bar.maximum(), 0);
+  bar.setValue(bar.maximum());
+  const int position = bar.value();
+  Type("SizeEdit", "2");
+  EXPECT_EQ(bar.value(), position);
+  PickUnit(1);
+  EXPECT_EQ(bar.value(), position);
+}
+
+TEST_F(MainFormTest, ARunWritesTheExistingDensityFoldersAndStoresTheSettings)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"hdpi", "xhdpi"});
+  Start();
+  Type("SizeEdit", "0.5");
+  Type("SourceEdit", "  " + source + " ");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Type, mtInformation);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  EXPECT_EQ(Text("SourceEdit"), source);  // trimmed
+  EXPECT_EQ(ListDir(project + "/res"), (std::vector<std::string>{"drawable-hdpi", "drawable-xhdpi"}));
+  ExpectResampledCopy(project + "/res/drawable-hdpi/icon.png", source, {120, 60});
+  ExpectResampledCopy(project + "/res/drawable-xhdpi/icon.png", source, {160, 80});
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), Declaration + "<settings><size>0.5</size><units>0</units><source>" +
+                                               source + "</source><project>" + project +
+                                               "</project></settings>\n");
+}
+
+TEST_F(MainFormTest, TheResFolderItselfAndASourceInsideADensityFolder)
+{
+  const std::string project = MakeProject({"ldpi", "mdpi", "hdpi", "xhdpi"});
+  const std::string source = project + "/res/drawable-xhdpi/logo.png";
+  test::MakePhotoLike(64, 64).SaveToFile(source);
+  Start();
+  Type("SizeEdit", "0.1");
+  Type("SourceEdit", source);
+  Type("ProjectEdit", project + "/res");
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  TAlphaBitmap replaced;
+  replaced.LoadFromFile(source);
+  EXPECT_EQ(replaced.Width(), 32);  // the source became its own xhdpi copy
+  for (const char* density : {"ldpi", "mdpi", "hdpi"})
+    EXPECT_EQ(ListDir(project + "/res/drawable-" + density), std::vector<std::string>{"logo.png"});
+}
+
+TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
+{
+  const std::string good = MakeSource("icon.png", 100, 50);
+  const std::string flat = MakeSource("flat.png", 1000, 1);
+  test::WriteFileBytes(Work / "photo.png", "\xFF\xD8\xFF\xE0 not a png");
+  const std::string project = MakeProject({"hdpi"});
+  Work.MakeDir("empty/res");
+  const struct {
+    const char* name;
+    std::string source, project;
+    const char* message;
+    const char* focused;
+  } cases[] = {
+      {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
+      {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
+      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit"},
+      {"empty project", good, "", "The destination is not an Android project folder", "ProjectEdit"},
+      {"heights of 0", flat, project, "The desired size is too small", "SizeEdit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Type("SizeEdit", "0.5");
+    Type("SourceEdit", c.source);
+    Type("ProjectEdit", c.project);
+    BoxesShown().clear();
+    Click("ResizeButton");
+    ASSERT_EQ(BoxesShown().size(), 1u);
+    EXPECT_EQ(BoxesShown()[0].Type, mtError);
+    EXPECT_EQ(BoxesShown()[0].Text.toStdString(), c.message);
+    EXPECT_EQ(QApplication::focusWidget(), &Get(c.focused));
+    EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+    EXPECT_FALSE(std::ifstream(SettingsPath()).good());
+    Form.reset();  // a window that is not closed normally...
+    std::remove(SettingsPath().c_str());  // ...still stores on destruction; start clean
+  }
+}
+
+TEST_F(MainFormTest, AWriteThatFailsAtTheThirdDensity)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"ldpi", "mdpi", "hdpi", "xhdpi"});
+  Work.MakeDir("app/res/drawable-hdpi/icon.png");  // a folder where the file should go
+  Start();
+  Type("SourceEdit", source);
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Type, mtError);
+  EXPECT_TRUE(BoxesShown()[0].WithCancel);
+  EXPECT_EQ(BoxesShown()[0].Text.toStdString(),
+            "Cannot create file \"" + project + "/res/drawable-hdpi/icon.png\": Is a directory\n\n"
+            "Press OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+  EXPECT_EQ(ListDir(project + "/res/drawable-ldpi"), std::vector<std::string>{"icon.png"});
+  EXPECT_EQ(ListDir(project + "/res/drawable-mdpi"), std::vector<std::string>{"icon.png"});
+  EXPECT_TRUE(ListDir(project + "/res/drawable-xhdpi").empty());
+  EXPECT_FALSE(std::ifstream(SettingsPath()).good());
+}
+
+TEST_F(MainFormTest, BrowsingForSourceAndProject)
+{
+  const std::string source = MakeSource("icon.png", 40, 40);
+  const std::string project = MakeProject({"mdpi"});
+  Start();
+  DialogAnswer = QString::fromStdString(source);
+  Click("SourceButton");
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
+  EXPECT_EQ(DialogRequests.back().Filter, "PNG Image Files (*.png)|*.png");
+
+  DialogAnswer = QString::fromStdString(project);
+  Click("ProjectButton");
+  EXPECT_EQ(Text("ProjectEdit"), project);
+  EXPECT_TRUE(DialogRequests.back().Folder);
+  EXPECT_EQ(DialogRequests.back().InitialDir, "");  // the field named no folder before
+  DialogAnswer.reset();
+  Click("ProjectButton");
+  EXPECT_EQ(DialogRequests.back().InitialDir.toStdString(), project);
+  EXPECT_EQ(Text("ProjectEdit"), project);  // cancelled: unchanged
+}
+
+TEST_F(MainFormTest, DroppingAFileOrAFolder)
+{
+  const std::string source = MakeSource("drop.png", 30, 20);
+  const std::string project = MakeProject({"mdpi"});
+  test::WriteFileBytes(Work / "notes.txt", "text");
+  Start();
+  const auto drop = [this](const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    if (!enter.isAccepted())
+      return false;
+    QDropEvent dropped(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &dropped);
+    return true;
+  };
+  EXPECT_TRUE(drop(source));
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
+  EXPECT_TRUE(drop(project));
+  EXPECT_EQ(Text("ProjectEdit"), project);
+  EXPECT_FALSE(drop(Work / "notes.txt"));
+  EXPECT_EQ(Text("SourceEdit"), source);
+}
+
+TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
+{
+  Start();
+  Type("ProjectEdit", "/some/project");
+  QCloseEvent close;
+  QApplication::sendEvent(Form.get(), &close);
+  EXPECT_TRUE(close.isAccepted());
+  Form.reset();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<project>/some/project</project>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillfen
