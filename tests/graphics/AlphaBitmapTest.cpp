@@ -3,6 +3,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
 
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
@@ -12,6 +13,8 @@
 
 namespace quillfen {
 namespace {
+
+using test::ExpectSamePixels;
 
 using test::ListDir;
 using test::ReadFileBytes;
@@ -26,15 +29,6 @@ TAlphaBitmap EveryAlpha()
     bitmap.ScanLine(i / 16)[i % 16] = {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
                                        static_cast<std::uint8_t>(i * 13 + 5), static_cast<std::uint8_t>(i)};
   return bitmap;
-}
-
-void ExpectSamePixels(const TAlphaBitmap& actual, const TAlphaBitmap& expected)
-{
-  ASSERT_EQ(actual.Width(), expected.Width());
-  ASSERT_EQ(actual.Height(), expected.Height());
-  for (int y = 0; y < expected.Height(); ++y)
-    for (int x = 0; x < expected.Width(); ++x)
-      ASSERT_EQ(actual.ScanLine(y)[x], expected.ScanLine(y)[x]) << "at " << x << ", " << y;
 }
 
 TAlphaBitmap RoundTrip(const TAlphaBitmap& bitmap)

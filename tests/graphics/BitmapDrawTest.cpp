@@ -4,6 +4,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/BitmapFilters.h"
 
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 
 #include <QImage>
@@ -14,6 +15,8 @@
 
 namespace quillfen {
 namespace {
+
+using test::ExpectSamePixels;
 
 const QColor Canvas(10, 100, 200);
 
@@ -31,15 +34,6 @@ QImage DrawOnCanvas(int width, int height, TDraw draw)
   QPainter painter(&canvas);
   draw(painter);
   return canvas;
-}
-
-void ExpectSamePixels(const TAlphaBitmap& actual, const TAlphaBitmap& expected)
-{
-  ASSERT_EQ(actual.Width(), expected.Width());
-  ASSERT_EQ(actual.Height(), expected.Height());
-  for (int y = 0; y < expected.Height(); ++y)
-    for (int x = 0; x < expected.Width(); ++x)
-      ASSERT_EQ(actual.ScanLine(y)[x], expected.ScanLine(y)[x]) << "at " << x << ", " << y;
 }
 
 TEST(BitmapDraw, CompositesSourceOverAtAPoint)
