@@ -66,7 +66,7 @@ void TAlphaBitmap::Assign(const TAlphaBitmap& Source)
   std::copy_n(Source.FPixels.get(), PixelCount(), FPixels.get());
 }
 
-void TAlphaBitmap::DefineProperties(TFiler& Filer)
+void TAlphaBitmap::DefineProperties(TStreamFiler& Filer)
 {
   TPersistent::DefineProperties(Filer);
   Filer.DefineBinaryProperty(

@@ -54,7 +54,7 @@ public:
 
   // Declares the byte block "Data": a complete PNG file, stored only when the
   // bitmap is not empty.
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TStreamFiler& Filer) override;
   // Makes this bitmap an independent copy of Source (an empty Source empties it).
   virtual void Assign(const TAlphaBitmap& Source);
   // Reads a PNG file. Throws EInOutError when the file cannot be opened and

@@ -56,7 +56,7 @@ QVariant VariantOf(const TStreamValue& value)
 }
 
 // Reads a byte block into the persistent object that declares it.
-class TPropertyReader : public TFiler {
+class TPropertyReader : public TStreamFiler {
 public:
   TPropertyReader(std::string name, const TStreamValue& value) : Name(std::move(name)), Value(value) {}
 

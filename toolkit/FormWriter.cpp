@@ -12,7 +12,7 @@ namespace quillfen {
 namespace {
 
 // Collects the byte blocks that a persistent object declares.
-class TPropertyWriter : public TFiler {
+class TPropertyWriter : public TStreamFiler {
 public:
   TPropertyWriter(std::string prefix, std::vector<TStreamProperty>& properties)
       : Prefix(std::move(prefix)), Properties(properties)

@@ -9,7 +9,7 @@
 
 namespace quillfen {
 
-void TPicture::DefineProperties(TFiler& Filer)
+void TPicture::DefineProperties(TStreamFiler& Filer)
 {
   TPersistent::DefineProperties(Filer);
   Filer.DefineBinaryProperty(

@@ -12,7 +12,7 @@ namespace quillfen {
 // The picture's bytes as stored, decoded for painting.
 class TPicture : public TPersistent {
 public:
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TStreamFiler& Filer) override;
 
   [[nodiscard]] const QImage& Image() const { return FImage; }
   // Decodes Bytes (any format Qt reads); throws EResourceError when it cannot.

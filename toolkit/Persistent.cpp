@@ -2,6 +2,6 @@
 
 namespace quillfen {
 
-void TPersistent::DefineProperties(TFiler&) {}
+void TPersistent::DefineProperties(TStreamFiler&) {}
 
 }  // namespace quillfen

@@ -10,12 +10,12 @@
 
 namespace quillfen {
 
-class TFiler {
+class TStreamFiler {
 public:
   using TReadProc = std::function<void(std::istream&)>;
   using TWriteProc = std::function<void(std::ostream&)>;
 
-  virtual ~TFiler() = default;
+  virtual ~TStreamFiler() = default;
   // A byte-block property: a reader calls ReadData with the stored bytes; a
   // writer stores what WriteData writes, and only when HasData is true.
   virtual void DefineBinaryProperty(const std::string& Name, const TReadProc& ReadData,
@@ -26,7 +26,7 @@ class TPersistent {
 public:
   virtual ~TPersistent() = default;
   // Declares nothing.
-  virtual void DefineProperties(TFiler& Filer);
+  virtual void DefineProperties(TStreamFiler& Filer);
 };
 
 // A component that owns persistent objects under property names, such as a

@@ -219,7 +219,7 @@ TEST(GrayscaleCopy, GreyStaysAsItIsAndAlphaIsKept)
 }
 
 // Records what a bitmap declares to a window resource's filer.
-class TRecordingFiler : public TFiler {
+class TRecordingFiler : public TStreamFiler {
 public:
   struct TProperty {
     std::string Name;
