@@ -2,7 +2,11 @@
 #include "app/DensityRun.h"
 
 #include "graphics/Resample.h"
+#include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
+
+#include <memory>
+#include <vector>
 
 namespace quillfen {
 
@@ -61,6 +65,54 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
     const TAlphaBitmap copy = ResampleBitmap(Source, size.Width, size.Height);
     const std::string path = PathCombine(Folders[d], FileName);
     copy.SaveToFile(path);
+    OnWritten(path);
+  }
+}
+
+void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                         const std::string& FileName,
+                         const std::function<void(const std::string& Path)>& OnWritten)
+{
+  TDensityArray<TAlphaBitmap> copies;
+  std::vector<std::unique_ptr<TRowResampler>> resamplers;
+  for (TDotsPerInch d : AllDensities) {
+    if (Folders[d].empty())
+      continue;
+    copies[d] = TAlphaBitmap::ForOverwrite(Details.Sizes[d].Width, Details.Sizes[d].Height);
+    if (!copies[d].Empty())
+      resamplers.push_back(std::make_unique<TRowResampler>(Source.Width(), Source.Height(), copies[d]));
+  }
+
+  // One row in, converted once for all densities that still read it.
+  TSourceRow converted;
+  const auto push = [&](int y, const TBGRAPixel* row) {
+    bool needed = false;
+    for (const auto& resampler : resamplers)
+      needed = needed || resampler->Needs(y);
+    if (!needed)
+      return;
+    converted.Assign(row, Source.Width());
+    for (const auto& resampler : resamplers)
+      resampler->Push(y, converted);
+  };
+  if (Source.Interlaced()) {
+    const TAlphaBitmap whole = Source.ReadImage();
+    for (int y = 0; y < whole.Height(); ++y)
+      push(y, whole.ScanLine(y));
+  } else {
+    std::vector<TBGRAPixel> row(static_cast<std::size_t>(Source.Width()));
+    for (int y = 0; y < Source.Height(); ++y) {
+      Source.ReadRow(row.data());
+      push(y, row.data());
+    }
+    Source.ReadEnd();
+  }
+
+  for (TDotsPerInch d : AllDensities) {
+    if (Folders[d].empty())
+      continue;
+    const std::string path = PathCombine(Folders[d], FileName);
+    copies[d].SaveToFile(path);
     OnWritten(path);
   }
 }
