@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <png.h>
+#include <zlib.h>
 
 namespace quillfen {
 namespace {
@@ -180,6 +181,13 @@ bool WriteImage(png_structp png, png_infop info, const png_byte* pixels, png_uin
   png_set_write_fn(png, nullptr, WriteBytes, FlushBytes);
   png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // One filter for every row instead of trying all five, and run-length
+  // matching at zlib's default level: on resampled images this deflates about
+  // twice as fast as the adaptive filters with hash-chain matching, and the
+  // files come out no larger (bench/README.md).
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
   png_write_info(png, info);
   png_set_bgr(png);
   if (!alpha)
