@@ -5,6 +5,7 @@
 #include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,27 +84,32 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
       resamplers.push_back(std::make_unique<TRowResampler>(Source.Width(), Source.Height(), copies[d]));
   }
 
-  // One row in, converted once for all densities that still read it.
-  TSourceRow converted;
-  const auto push = [&](int y, const TBGRAPixel* row) {
+  // Rows in groups, each converted once for all densities that still read it.
+  constexpr int group = TRowResampler::RowGroup;
+  const auto stride = static_cast<std::size_t>(Source.Width());
+  TSourceRow converted[group];
+  const auto push = [&](int y, int count, const TBGRAPixel* rows) {
     bool needed = false;
     for (const auto& resampler : resamplers)
-      needed = needed || resampler->Needs(y);
+      needed = needed || resampler->Needs(y + count - 1);
     if (!needed)
       return;
-    converted.Assign(row, Source.Width());
+    for (int k = 0; k < count; ++k)
+      converted[k].Assign(rows + static_cast<std::size_t>(k) * stride, Source.Width());
     for (const auto& resampler : resamplers)
-      resampler->Push(y, converted);
+      resampler->Push(y, converted, count);
   };
   if (Source.Interlaced()) {
     const TAlphaBitmap whole = Source.ReadImage();
-    for (int y = 0; y < whole.Height(); ++y)
-      push(y, whole.ScanLine(y));
+    for (int y = 0; y < whole.Height(); y += group)
+      push(y, std::min(group, whole.Height() - y), whole.ScanLine(y));
   } else {
-    std::vector<TBGRAPixel> row(static_cast<std::size_t>(Source.Width()));
-    for (int y = 0; y < Source.Height(); ++y) {
-      Source.ReadRow(row.data());
-      push(y, row.data());
+    std::vector<TBGRAPixel> pixels(stride * group);
+    for (int y = 0; y < Source.Height(); y += group) {
+      const int count = std::min(group, Source.Height() - y);
+      for (int k = 0; k < count; ++k)
+        Source.ReadRow(pixels.data() + static_cast<std::size_t>(k) * stride);
+      push(y, count, pixels.data());
     }
     Source.ReadEnd();
   }

@@ -24,6 +24,7 @@
 
 #include "graphics/RowResampler.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quillfen {
@@ -38,12 +39,15 @@ TAlphaBitmap ResampleBitmap(const TAlphaBitmap& Source, int NewWidth, int NewHei
   if (result.Empty())
     return result;
   TRowResampler resampler(Source.Width(), Source.Height(), result);
-  TSourceRow row;
-  for (int y = 0; y < Source.Height(); ++y)
-    if (resampler.Needs(y)) {
-      row.Assign(Source.ScanLine(y), Source.Width());
-      resampler.Push(y, row);
-    }
+  TSourceRow rows[TRowResampler::RowGroup];
+  for (int y = 0; y < Source.Height(); y += TRowResampler::RowGroup) {
+    const int count = std::min(TRowResampler::RowGroup, Source.Height() - y);
+    if (!resampler.Needs(y + count - 1))
+      continue;
+    for (int k = 0; k < count; ++k)
+      rows[k].Assign(Source.ScanLine(y + k), Source.Width());
+    resampler.Push(y, rows, count);
+  }
   return result;
 }
 

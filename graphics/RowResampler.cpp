@@ -14,9 +14,6 @@ namespace {
 
 using TInt4 = std::int32_t __attribute__((vector_size(16)));
 
-// 256 columns: 4 KiB of colour and 4 KiB of sums per open destination row.
-constexpr int ColumnBlock = 256;
-
 // Alpha totals below one half give a fully transparent pixel, zeros throughout.
 // Otherwise colour is total / alpha and alpha the total itself, each clamped to
 // 0..255 and rounded half to even: clamping first and rounding after gives the
@@ -37,12 +34,37 @@ TBGRAPixel OutputPixel(TFloat4 total)
           static_cast<std::uint8_t>(whole[2]), static_cast<std::uint8_t>(whole[3])};
 }
 
-// sums[x] += colour[x] * (alpha[x] * weight): the alpha lane of colour is 1, so
-// it gains exactly alpha * weight.
-void AddRow(TFloat4* sums, const TFloat4* colour, const float* alpha, int span, float weight)
+// sums[x] += colour[x] * (alpha[x] * weight) for K terms in order, the sum held
+// in a register between them. The alpha lane of colour is 1, so it gains
+// exactly alpha * weight.
+template <int K>
+void AddRows(TFloat4* sums, const TFloat4* const* colour, const float* const* alpha, const float* weight,
+             int span)
 {
-  for (int x = 0; x < span; ++x)
-    sums[x] += colour[x] * (alpha[x] * weight);
+  // The terms written out, their pointers and weights in locals: a loop over
+  // them stays a loop at -O2, and the arrays would be read again for every x.
+  const TFloat4* c0 = colour[0];
+  const TFloat4* c1 = colour[K > 1 ? 1 : 0];
+  const TFloat4* c2 = colour[K > 2 ? 2 : 0];
+  const TFloat4* c3 = colour[K > 3 ? 3 : 0];
+  const float* a0 = alpha[0];
+  const float* a1 = alpha[K > 1 ? 1 : 0];
+  const float* a2 = alpha[K > 2 ? 2 : 0];
+  const float* a3 = alpha[K > 3 ? 3 : 0];
+  const float w0 = weight[0];
+  const float w1 = weight[K > 1 ? 1 : 0];
+  const float w2 = weight[K > 2 ? 2 : 0];
+  const float w3 = weight[K > 3 ? 3 : 0];
+  for (int x = 0; x < span; ++x) {
+    TFloat4 sum = sums[x] + c0[x] * (a0[x] * w0);
+    if constexpr (K > 1)
+      sum += c1[x] * (a1[x] * w1);
+    if constexpr (K > 2)
+      sum += c2[x] * (a2[x] * w2);
+    if constexpr (K > 3)
+      sum += c3[x] * (a3[x] * w3);
+    sums[x] = sum;
+  }
 }
 
 }  // namespace
@@ -100,19 +122,20 @@ TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Re
     FOpenAt[static_cast<std::size_t>(d)] = earliest;
   }
   int most = 1;
-  for (int y = 0, low = 0, high = 0; y < SourceHeight && low < rows; ++y) {
-    while (high < rows && OpensAt(high) <= y)
+  for (int y = 0, low = 0, high = 0; y < SourceHeight && low < rows; y += RowGroup) {
+    const int last = std::min(y + RowGroup, SourceHeight) - 1;
+    while (high < rows && OpensAt(high) <= last)
       ++high;
     most = std::max(most, high - low);
-    while (low < high && FVertical.List(low).back().Index <= y)
+    while (low < high && FVertical.List(low).back().Index <= last)
       ++low;
   }
   FOpen.resize(static_cast<std::size_t>(most));
 }
 
-bool TRowResampler::Needs(int Row) const
+bool TRowResampler::Needs(int LastRow) const
 {
-  return FLow < FVertical.Size() && OpensAt(FLow) <= Row;
+  return FLow < FVertical.Size() && OpensAt(FLow) <= LastRow;
 }
 
 void TRowResampler::Open(int DestRow)
@@ -124,30 +147,46 @@ void TRowResampler::Open(int DestRow)
   open.End = list.data() + list.size();
 }
 
-void TRowResampler::Push(int Row, const TSourceRow& Source)
+void TRowResampler::Push(int FirstRow, const TSourceRow* Rows, int Count)
 {
-  if (!Needs(Row))
+  const int last = FirstRow + Count - 1;
+  if (!Needs(last))
     return;
-  while (FHigh < FVertical.Size() && OpensAt(FHigh) <= Row)
+  while (FHigh < FVertical.Size() && OpensAt(FHigh) <= last)
     Open(FHigh++);
-  FAdds.clear();
   for (int d = FLow; d < FHigh; ++d) {
     TOpenRow& open = Slot(d);
-    for (; open.Next != open.End && open.Next->Index == Row; ++open.Next)
-      FAdds.push_back({open.Sums.data(), open.Next->Weight});
-  }
-  // In blocks of columns, so that the row's block and every open row's sums
-  // for it stay in the first-level cache while all entries are added. Each
-  // sum still takes its entries in list order.
-  const TFloat4* colour = Source.Colour() + FFirstColumn;
-  const float* alpha = Source.Alpha() + FFirstColumn;
-  for (int x = 0; x < FSpan; x += ColumnBlock) {
-    const int count = std::min(ColumnBlock, FSpan - x);
-    for (const TAdd& add : FAdds)
-      AddRow(add.Sums + x, colour + x, alpha + x, count, add.Weight);
+    FTerms.clear();
+    for (; open.Next != open.End && open.Next->Index <= last; ++open.Next)
+      FTerms.push_back({&Rows[open.Next->Index - FirstRow], open.Next->Weight});
+    AddTerms(open);
   }
   while (FLow < FHigh && Slot(FLow).Next == Slot(FLow).End)
     Finish(FLow++);
+}
+
+// The group's terms of one open row, in list order, up to four per pass.
+void TRowResampler::AddTerms(TOpenRow& Open)
+{
+  const TFloat4* colour[RowGroup];
+  const float* alpha[RowGroup];
+  float weight[RowGroup];
+  for (std::size_t t = 0; t < FTerms.size(); t += RowGroup) {
+    const int count = static_cast<int>(std::min<std::size_t>(RowGroup, FTerms.size() - t));
+    for (int k = 0; k < count; ++k) {
+      const TTerm& term = FTerms[t + static_cast<std::size_t>(k)];
+      colour[k] = term.Row->Colour() + FFirstColumn;
+      alpha[k] = term.Row->Alpha() + FFirstColumn;
+      weight[k] = term.Weight;
+    }
+    TFloat4* sums = Open.Sums.data();
+    switch (count) {
+    case 1: AddRows<1>(sums, colour, alpha, weight, FSpan); break;
+    case 2: AddRows<2>(sums, colour, alpha, weight, FSpan); break;
+    case 3: AddRows<3>(sums, colour, alpha, weight, FSpan); break;
+    default: AddRows<4>(sums, colour, alpha, weight, FSpan); break;
+    }
+  }
 }
 
 // The horizontal pass of one destination row over its vertical sums.

@@ -39,12 +39,18 @@ class TRowResampler {
 public:
   TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Result);
 
-  // Whether source row Row is read by a destination row still to come; a row
-  // for which this is false may be pushed without converting it.
-  [[nodiscard]] bool Needs(int Row) const;
-  // Source row Row: rows come in ascending order from 0, each at most once;
-  // a row may be left out only when Needs(Row) is false.
-  void Push(int Row, const TSourceRow& Source);
+  // Source rows come in groups of this many, so that each sum is loaded and
+  // stored once for up to four rows' terms.
+  static constexpr int RowGroup = 4;
+
+  // Whether a source row up to LastRow is read by a destination row still to
+  // come; a group for which this is false may be pushed without converting it.
+  [[nodiscard]] bool Needs(int LastRow) const;
+  // Source rows FirstRow .. FirstRow + Count - 1, one TSourceRow each. Groups
+  // come in ascending order from row 0, each once; FirstRow is a multiple of
+  // RowGroup and Count is RowGroup or, for the last group, what is left. A
+  // group may be left out only when Needs(its last row) is false.
+  void Push(int FirstRow, const TSourceRow* Rows, int Count);
 
 private:
   struct TOpenRow {
@@ -56,11 +62,12 @@ private:
   [[nodiscard]] int OpensAt(int DestRow) const { return FOpenAt[static_cast<std::size_t>(DestRow)]; }
   [[nodiscard]] TOpenRow& Slot(int DestRow) { return FOpen[static_cast<std::size_t>(DestRow) % FOpen.size()]; }
   void Open(int DestRow);
+  void AddTerms(TOpenRow& Open);
   void Finish(int DestRow);
 
-  // One entry that reads the row being pushed: the sums it adds to, its weight.
-  struct TAdd {
-    TFloat4* Sums;
+  // One entry that reads a row of the group being pushed: its row, its weight.
+  struct TTerm {
+    const TSourceRow* Row;
     float Weight;
   };
 
@@ -73,7 +80,7 @@ private:
   int FLow = 0;   // the first destination row not yet written
   int FHigh = 0;  // the first destination row not yet begun
   std::vector<TOpenRow> FOpen;  // a ring: destination row d in slot d % size
-  std::vector<TAdd> FAdds;      // the pushed row's entries, kept to reuse its memory
+  std::vector<TTerm> FTerms;    // one open row's terms in the group, kept to reuse its memory
 };
 
 }  // namespace quillfen
