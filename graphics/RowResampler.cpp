@@ -4,6 +4,7 @@
 #include "graphics/RowResampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,9 +30,19 @@ TBGRAPixel OutputPixel(TFloat4 total)
   level = level < 0.0f ? 0.0f : level;
   level = level > 255.0f ? 255.0f : level;
   level = (level + 8388608.0f) - 8388608.0f;
+#if defined(__SSE2__)
+  // The four whole numbers in 0..255 narrowed to bytes in one register.
+  const __m128i whole = _mm_cvttps_epi32(level);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+  const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+  TBGRAPixel pixel;
+  std::memcpy(&pixel, &packed, sizeof pixel);
+  return pixel;
+#else
   const TInt4 whole = __builtin_convertvector(level, TInt4);
   return {static_cast<std::uint8_t>(whole[0]), static_cast<std::uint8_t>(whole[1]),
           static_cast<std::uint8_t>(whole[2]), static_cast<std::uint8_t>(whole[3])};
+#endif
 }
 
 // sums[x] += colour[x] * (alpha[x] * weight) for K terms in order, the sum held
