@@ -13,8 +13,6 @@
 namespace quillfen {
 namespace {
 
-using TInt4 = std::int32_t __attribute__((vector_size(16)));
-
 // Alpha totals below one half give a fully transparent pixel, zeros throughout.
 // Otherwise colour is total / alpha and alpha the total itself, each clamped to
 // 0..255 and rounded half to even: clamping first and rounding after gives the
@@ -39,6 +37,7 @@ TBGRAPixel OutputPixel(TFloat4 total)
   std::memcpy(&pixel, &packed, sizeof pixel);
   return pixel;
 #else
+  using TInt4 = std::int32_t __attribute__((vector_size(16)));
   const TInt4 whole = __builtin_convertvector(level, TInt4);
   return {static_cast<std::uint8_t>(whole[0]), static_cast<std::uint8_t>(whole[1]),
           static_cast<std::uint8_t>(whole[2]), static_cast<std::uint8_t>(whole[3])};

@@ -1,4 +1,4 @@
-// The resampling core: takes the source rows top to bottom, one at a time, and
+// The resampling core: takes the source rows top to bottom, four at a time, and
 // writes each destination row as soon as the last source row it needs has come.
 // ResampleBitmap feeds it from a bitmap; the headless run from the PNG decoder.
 #pragma once
