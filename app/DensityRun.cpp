@@ -2,7 +2,12 @@
 #include "app/DensityRun.h"
 
 #include "graphics/Resample.h"
+#include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace quillfen {
 
@@ -61,6 +66,59 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
     const TAlphaBitmap copy = ResampleBitmap(Source, size.Width, size.Height);
     const std::string path = PathCombine(Folders[d], FileName);
     copy.SaveToFile(path);
+    OnWritten(path);
+  }
+}
+
+void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                         const std::string& FileName,
+                         const std::function<void(const std::string& Path)>& OnWritten)
+{
+  TDensityArray<TAlphaBitmap> copies;
+  std::vector<std::unique_ptr<TRowResampler>> resamplers;
+  for (TDotsPerInch d : AllDensities) {
+    if (Folders[d].empty())
+      continue;
+    copies[d] = TAlphaBitmap::ForOverwrite(Details.Sizes[d].Width, Details.Sizes[d].Height);
+    if (!copies[d].Empty())
+      resamplers.push_back(std::make_unique<TRowResampler>(Source.Width(), Source.Height(), copies[d]));
+  }
+
+  // Rows in groups, each converted once for all densities that still read it.
+  constexpr int group = TRowResampler::RowGroup;
+  const auto stride = static_cast<std::size_t>(Source.Width());
+  TSourceRow converted[group];
+  const auto push = [&](int y, int count, const TBGRAPixel* rows) {
+    bool needed = false;
+    for (const auto& resampler : resamplers)
+      needed = needed || resampler->Needs(y + count - 1);
+    if (!needed)
+      return;
+    for (int k = 0; k < count; ++k)
+      converted[k].Assign(rows + static_cast<std::size_t>(k) * stride, Source.Width());
+    for (const auto& resampler : resamplers)
+      resampler->Push(y, converted, count);
+  };
+  if (Source.Interlaced()) {
+    const TAlphaBitmap whole = Source.ReadImage();
+    for (int y = 0; y < whole.Height(); y += group)
+      push(y, std::min(group, whole.Height() - y), whole.ScanLine(y));
+  } else {
+    std::vector<TBGRAPixel> pixels(stride * group);
+    for (int y = 0; y < Source.Height(); y += group) {
+      const int count = std::min(group, Source.Height() - y);
+      for (int k = 0; k < count; ++k)
+        Source.ReadRow(pixels.data() + static_cast<std::size_t>(k) * stride);
+      push(y, count, pixels.data());
+    }
+    Source.ReadEnd();
+  }
+
+  for (TDotsPerInch d : AllDensities) {
+    if (Folders[d].empty())
+      continue;
+    const std::string path = PathCombine(Folders[d], FileName);
+    copies[d].SaveToFile(path);
     OnWritten(path);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "app/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/PngFileReader.h"
 
 #include <functional>
 #include <string>
@@ -46,5 +47,14 @@ using TDpiFolders = TDensityArray<std::string>;
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
                         const TDpiFolders& Folders, const std::string& FileName,
                         const std::function<void(const std::string& Path)>& OnWritten);
+
+// The same copies, the same pixels, from a source that is decoded while it is
+// resampled: each row goes to every density as it comes, and only the rows'
+// sums still needed are held, never the whole source (an interlaced source is
+// read whole first). A decode error ends the run before any copy is written;
+// a write error, as above, keeps the copies already written.
+void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                         const std::string& FileName,
+                         const std::function<void(const std::string& Path)>& OnWritten);
 
 }  // namespace quillfen

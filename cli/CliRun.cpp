@@ -1,5 +1,8 @@
-// The run, step by step as the window's "Resize and Copy" makes it: load the
-// source, check source, project and size in this order, then write.
+// The run, step by step as the window's "Resize and Copy" makes it: check
+// source, project and size in this order, then write. The source check reads
+// only the PNG's header; its pixels are decoded while the copies are made, so
+// an image that turns out damaged past its header ends the run as a write
+// failure (exit 3), before any copy is written.
 #include "cli/CliRun.h"
 
 #include "app/DensityRun.h"
@@ -7,6 +10,7 @@
 #include "xml/FileUtils.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 
 #ifndef QUILLFEN_VERSION
@@ -16,29 +20,30 @@
 namespace quillfen {
 namespace {
 
-struct TLoadedSource {
-  TAlphaBitmap Bitmap;
+// The source's header only: enough for the first check and the sizes. Its
+// pixels are decoded while the copies are made.
+struct TOpenedSource {
+  std::optional<TPngFileReader> Reader;
   TImageDetails Details;
-  std::string Failure;  // why the source did not load
+  std::string Failure;  // why the source did not open
 };
 
-TLoadedSource LoadSource(const TCliOptions& options)
+// Fills Source in place: the reader refers to its own file stream, so it never moves.
+void OpenSource(const TCliOptions& options, TOpenedSource& source)
 {
-  TLoadedSource source;
   TImageDetails& details = source.Details;
   details.FileName = TrimSourceName(options.Source);
   details.Units = options.Units;
   details.Size = options.Size;
   try {
-    source.Bitmap.LoadFromFile(details.FileName);
+    source.Reader.emplace(details.FileName);
     details.Valid = true;
-    details.Width = source.Bitmap.Width();
-    details.Height = source.Bitmap.Height();
+    details.Width = source.Reader->Width();
+    details.Height = source.Reader->Height();
   } catch (const std::exception& error) {
     source.Failure = error.what();
   }
   ComputeSizes(details);
-  return source;
 }
 
 std::string DensityFolderList()
@@ -70,7 +75,8 @@ int CheckFailed(std::ostream& err, std::string_view message, const std::string& 
 
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 {
-  const TLoadedSource source = LoadSource(options);
+  TOpenedSource source;
+  OpenSource(options, source);
   const TImageDetails& details = source.Details;
   if (!details.Valid)
     return CheckFailed(err, SourceInvalidMessage, source.Failure);
@@ -90,8 +96,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceDone;
   }
   try {
-    WriteDensityCopies(source.Bitmap, details, folders, fileName,
-                       [&out](const std::string& path) { out << path << std::endl; });
+    StreamDensityCopies(*source.Reader, details, folders, fileName,
+                        [&out](const std::string& path) { out << path << std::endl; });
   } catch (const std::exception& error) {
     err << error.what() << '\n';
     return ceWriteFailed;

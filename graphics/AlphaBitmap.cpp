@@ -2,15 +2,14 @@
 #include "graphics/AlphaBitmap.h"
 
 #include "graphics/PngCodec.h"
+#include "graphics/PngFileReader.h"
 #include "xml/FileUtils.h"
 #include "xml/SafeFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace quillfen {
 
@@ -76,13 +75,8 @@ void TAlphaBitmap::DefineProperties(TStreamFiler& Filer)
 
 void TAlphaBitmap::LoadFromFile(const std::string& FileName)
 {
-  struct stat info {};
-  if (::stat(FileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw EInOutError(FileErrorText("open", FileName, EISDIR));
   std::ifstream file;
-  file.open(FileName, std::ios::binary);
-  if (!file.is_open())
-    throw EInOutError(FileErrorText("open", FileName, errno));
+  OpenImageFile(FileName, file);
   try {
     LoadFromStream(file);
   } catch (const EImageError& error) {

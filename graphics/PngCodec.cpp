@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <new>
 #include <png.h>
+#include <zlib.h>
 
 namespace quillfen {
 namespace {
@@ -140,8 +142,7 @@ bool ReadHeader(png_structp png, png_infop info, TPngHeader* header)
   return true;
 }
 
-// Reads every pass of every row into the pixel store, then the chunks after
-// the image data up to IEND, so that a truncated or damaged file fails here.
+// Reads every pass of every row into the pixel store.
 bool ReadImage(png_structp png, const TPngHeader* header, png_bytep pixels)
 {
   if (setjmp(png_jmpbuf(png)))
@@ -150,6 +151,24 @@ bool ReadImage(png_structp png, const TPngHeader* header, png_bytep pixels)
   for (int pass = 0; pass < header->Passes; ++pass)
     for (png_uint_32 y = 0; y < header->Height; ++y)
       png_read_row(png, pixels + y * stride, nullptr);
+  return true;
+}
+
+// The next row of an image without interlacing.
+bool ReadRow(png_structp png, png_bytep row)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_read_row(png, row, nullptr);
+  return true;
+}
+
+// The chunks after the image data up to IEND, so that a truncated or damaged
+// file fails here.
+bool ReadEnd(png_structp png)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
   png_read_end(png, nullptr);
   return true;
 }
@@ -162,6 +181,13 @@ bool WriteImage(png_structp png, png_infop info, const png_byte* pixels, png_uin
   png_set_write_fn(png, nullptr, WriteBytes, FlushBytes);
   png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // One filter for every row instead of trying all five, and run-length
+  // matching at zlib's default level: on resampled images this deflates about
+  // twice as fast as the adaptive filters with hash-chain matching, and the
+  // files come out no larger (bench/README.md).
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
   png_write_info(png, info);
   png_set_bgr(png);
   if (!alpha)
@@ -185,24 +211,66 @@ bool HasTransparency(const TAlphaBitmap& bitmap)
 
 }  // namespace
 
-TAlphaBitmap DecodePng(std::istream& Stream)
+struct TPngRowReader::TState {
+  TCodecContext Context;
+  TPngRead Reader{Context};
+  TPngHeader Header;
+};
+
+TPngRowReader::TPngRowReader(std::istream& Stream) : FState(std::make_unique<TState>())
 {
-  TCodecContext context;
-  context.Input = &Stream;
-  TPngRead reader(context);
-  TPngHeader header;
-  if (!ReadHeader(reader.Png, reader.Info, &header))
-    throw EImageError(context.Message);
+  FState->Context.Input = &Stream;
+  TPngHeader& header = FState->Header;
+  if (!ReadHeader(FState->Reader.Png, FState->Reader.Info, &header))
+    throw EImageError(FState->Context.Message);
   const auto pixels = std::int64_t{header.Width} * std::int64_t{header.Height};
   if (pixels > MaxBitmapPixels)
     throw EImageError("Image too large: " + std::to_string(header.Width) + " x " +
                       std::to_string(header.Height) + " pixels (at most " +
                       std::to_string(MaxBitmapPixels) + " pixels)");
-  TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(static_cast<int>(header.Width),
-                                                   static_cast<int>(header.Height));
-  if (!ReadImage(reader.Png, &header, reinterpret_cast<png_bytep>(bitmap.Data())))
-    throw EImageError(context.Message);
+}
+
+TPngRowReader::~TPngRowReader() = default;
+
+int TPngRowReader::Width() const
+{
+  return static_cast<int>(FState->Header.Width);
+}
+
+int TPngRowReader::Height() const
+{
+  return static_cast<int>(FState->Header.Height);
+}
+
+bool TPngRowReader::Interlaced() const
+{
+  return FState->Header.Passes > 1;
+}
+
+void TPngRowReader::ReadRow(TBGRAPixel* Row)
+{
+  if (!quillfen::ReadRow(FState->Reader.Png, reinterpret_cast<png_bytep>(Row)))
+    throw EImageError(FState->Context.Message);
+}
+
+TAlphaBitmap TPngRowReader::ReadImage()
+{
+  TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(Width(), Height());
+  if (!quillfen::ReadImage(FState->Reader.Png, &FState->Header, reinterpret_cast<png_bytep>(bitmap.Data())))
+    throw EImageError(FState->Context.Message);
+  ReadEnd();
   return bitmap;
+}
+
+void TPngRowReader::ReadEnd()
+{
+  if (!quillfen::ReadEnd(FState->Reader.Png))
+    throw EImageError(FState->Context.Message);
+}
+
+TAlphaBitmap DecodePng(std::istream& Stream)
+{
+  return TPngRowReader(Stream).ReadImage();
 }
 
 std::string EncodePng(const TAlphaBitmap& Bitmap)

@@ -17,76 +17,17 @@
 // the horizontal lists use into one line of four float sums; the horizontal
 // pass then reads that line. Every stored value is a 32-bit float and every
 // sum is accumulated in list order, so the result is the same bit for bit on
-// every machine built without floating-point contraction.
+// every machine built without floating-point contraction. The passes live in
+// TRowResampler, which takes the source a row at a time; here it is fed from
+// the bitmap in memory.
 #include "graphics/Resample.h"
 
-#include "graphics/WeightTable.h"
+#include "graphics/RowResampler.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
-#include <vector>
 
 namespace quillfen {
-namespace {
-
-struct TSums {
-  float Blue = 0.0f;
-  float Green = 0.0f;
-  float Red = 0.0f;
-  float Alpha = 0.0f;
-};
-
-std::uint8_t ToLevel(float value)
-{
-  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
-}
-
-// Alpha totals below one half give a fully transparent pixel, zeros throughout.
-TBGRAPixel OutputPixel(const TSums& total)
-{
-  if (!(total.Alpha >= 0.5f))
-    return {0, 0, 0, 0};
-  const float alpha = total.Alpha > 255.0f ? 255.0f : std::nearbyint(total.Alpha);
-  return {ToLevel(total.Blue / total.Alpha), ToLevel(total.Green / total.Alpha),
-          ToLevel(total.Red / total.Alpha), static_cast<std::uint8_t>(alpha)};
-}
-
-// line[x - first] = sum over the list of alpha-weighted source pixels of column x.
-void FilterColumns(const TAlphaBitmap& source, std::span<const TWeightEntry> list, int first,
-                   std::vector<TSums>& line)
-{
-  std::fill(line.begin(), line.end(), TSums{});
-  for (const TWeightEntry& entry : list) {
-    const TBGRAPixel* row = source.ScanLine(entry.Index) + first;
-    for (std::size_t x = 0; x < line.size(); ++x) {
-      const float aw = static_cast<float>(row[x].alpha) * entry.Weight;
-      TSums& sums = line[x];
-      sums.Alpha += aw;
-      sums.Blue += static_cast<float>(row[x].blue) * aw;
-      sums.Green += static_cast<float>(row[x].green) * aw;
-      sums.Red += static_cast<float>(row[x].red) * aw;
-    }
-  }
-}
-
-void FilterRow(const std::vector<TSums>& line, const TWeightTable& horizontal, int first,
-               TBGRAPixel* destination)
-{
-  for (int xd = 0; xd < horizontal.Size(); ++xd) {
-    TSums total;
-    for (const TWeightEntry& entry : horizontal.List(xd)) {
-      const TSums& sums = line[static_cast<std::size_t>(entry.Index - first)];
-      total.Blue += entry.Weight * sums.Blue;
-      total.Green += entry.Weight * sums.Green;
-      total.Red += entry.Weight * sums.Red;
-      total.Alpha += entry.Weight * sums.Alpha;
-    }
-    destination[xd] = OutputPixel(total);
-  }
-}
-
-}  // namespace
 
 TAlphaBitmap ResampleBitmap(const TAlphaBitmap& Source, int NewWidth, int NewHeight)
 {
@@ -97,14 +38,15 @@ TAlphaBitmap ResampleBitmap(const TAlphaBitmap& Source, int NewWidth, int NewHei
   TAlphaBitmap result = TAlphaBitmap::ForOverwrite(NewWidth, NewHeight);
   if (result.Empty())
     return result;
-
-  const TWeightTable horizontal = BuildWeightTable(NewWidth, Source.Width());
-  const TWeightTable vertical = BuildWeightTable(NewHeight, Source.Height());
-  const int first = horizontal.FirstIndex();
-  std::vector<TSums> line(static_cast<std::size_t>(horizontal.LastIndex() - first + 1));
-  for (int yd = 0; yd < NewHeight; ++yd) {
-    FilterColumns(Source, vertical.List(yd), first, line);
-    FilterRow(line, horizontal, first, result.ScanLine(yd));
+  TRowResampler resampler(Source.Width(), Source.Height(), result);
+  TSourceRow rows[TRowResampler::RowGroup];
+  for (int y = 0; y < Source.Height(); y += TRowResampler::RowGroup) {
+    const int count = std::min(TRowResampler::RowGroup, Source.Height() - y);
+    if (!resampler.Needs(y + count - 1))
+      continue;
+    for (int k = 0; k < count; ++k)
+      rows[k].Assign(Source.ScanLine(y + k), Source.Width());
+    resampler.Push(y, rows, count);
   }
   return result;
 }

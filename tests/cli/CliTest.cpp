@@ -4,6 +4,7 @@
 
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -160,6 +161,84 @@ TEST_F(CliTest, AWriteErrorEndsTheRunWithStatusThree)
   EXPECT_EQ(result.Err,
             "Cannot create file \"" + (Dir / "app/res/drawable-hdpi/icon.png") + "\": Is a directory\n");
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
+}
+
+// The source as an 8-bit RGBA PNG written by the test encoder, with or
+// without interlacing.
+std::string EncodeRgba(const TAlphaBitmap& bitmap, bool interlaced)
+{
+  test::TPngSpec spec;
+  spec.Width = bitmap.Width();
+  spec.Height = bitmap.Height();
+  spec.Interlaced = interlaced;
+  for (std::size_t i = 0; i < bitmap.PixelCount(); ++i) {
+    const TBGRAPixel p = bitmap.Data()[i];
+    spec.Samples.insert(spec.Samples.end(), {p.red, p.green, p.blue, p.alpha});
+  }
+  return test::EncodeTestPng(spec);
+}
+
+// The command decodes its source row by row while it resamples: every copy
+// must be what ResampleBitmap makes of the whole decoded source.
+TEST_F(CliTest, StreamedCopiesMatchTheWholeBitmapResampler)
+{
+  Dir.MakeDir("app/res/drawable-ldpi");
+  Dir.MakeDir("app/res/drawable-mdpi");
+  const struct {
+    int width, height;
+    const char* size;
+    bool interlaced;
+  } cases[] = {{300, 200, "0.5", false}, {300, 200, "0.5", true}, {37, 23, "1", false},
+               {51, 400, "0.3", false},  {51, 400, "0.3", true},  {600, 20, "1", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.interlaced ? " interlaced" : ""));
+    const TAlphaBitmap source = test::MakePhotoLike(c.width, c.height, static_cast<std::uint32_t>(c.height));
+    test::WriteFileBytes(Dir / "src.png", EncodeRgba(source, c.interlaced));
+    const TResult result = RunCommand({"--size", c.size, Dir / "src.png", Dir / "app"});
+    ASSERT_EQ(result.Status, ceDone) << result.Err;
+    for (const char* folder : {"ldpi", "mdpi", "hdpi", "xhdpi"}) {
+      SCOPED_TRACE(folder);
+      TAlphaBitmap written;
+      written.LoadFromFile(Dir / ("app/res/drawable-" + std::string(folder) + "/src.png"));
+      test::ExpectSamePixels(written, ResampleBitmap(source, written.Width(), written.Height()));
+    }
+  }
+}
+
+// A source whose header reads but whose pixels do not passes the source
+// check; the decode error then ends the writing (status 3) before any copy.
+TEST_F(CliTest, ADecodeErrorAfterTheHeaderWritesNothing)
+{
+  const TAlphaBitmap source = test::MakePhotoLike(64, 64);
+  const std::string good = EncodeRgba(source, false);
+  std::string badCrc = good;
+  const std::size_t idat = good.find("IDAT");
+  std::size_t idatLength = 0;
+  for (std::size_t i = idat - 4; i < idat; ++i)
+    idatLength = idatLength * 256 + static_cast<unsigned char>(good[i]);
+  badCrc[idat + 4 + idatLength] ^= 0x55;
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* cause;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "Unexpected end of file"},
+      {"crc", badCrc, "IDAT: CRC error"},
+      {"interlaced truncated", EncodeRgba(source, true).substr(0, good.size() / 2), "Unexpected end of file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFileBytes(Dir / "bad.png", c.bytes);
+    const TResult result = RunCommand({Dir / "bad.png", Dir / "app"});
+    EXPECT_EQ(result.Status, ceWriteFailed);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "Cannot read image \"" + (Dir / "bad.png") + "\": " + c.cause + "\n");
+    EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+    EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
+  }
+  // The project is still checked before anything is decoded.
+  Dir.MakeDir("empty");
+  EXPECT_EQ(RunCommand({Dir / "bad.png", Dir / "empty"}).Err.rfind("The destination is not an Android project folder\n", 0), 0u);
 }
 
 }  // namespace

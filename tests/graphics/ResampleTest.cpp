@@ -192,7 +192,11 @@ TEST(Resample, MatchesThePlainReferenceBitForBit)
     int sw, sh, dw, dh;
   } cases[] = {{512, 512, 120, 120}, {512, 512, 320, 320}, {64, 64, 320, 320}, {300, 200, 180, 120},
                {48, 48, 2, 2},       {100, 50, 47, 24},    {33, 80, 90, 20},   {80, 33, 20, 90},
-               {2, 2, 3, 3},         {7, 5, 7, 5},         {1000, 3, 160, 1},  {5, 1, 640, 2}};
+               {2, 2, 3, 3},         {7, 5, 7, 5},         {1000, 3, 160, 1},  {5, 1, 640, 2},
+               // odd widths (vector tails), a column span that starts mid-row, and
+               // growing lists that land exactly on a source row (one entry) between
+               // lists of four
+               {37, 101, 13, 9},     {1001, 7, 1, 5},      {13, 37, 25, 100},  {3, 3, 1, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Describe(c.sw, c.sh, c.dw, c.dh));
     const TAlphaBitmap source = test::MakePhotoLike(c.sw, c.sh, static_cast<std::uint32_t>(c.sw + c.dh));

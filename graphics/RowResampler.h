@@ -1,0 +1,86 @@
+// The resampling core: takes the source rows top to bottom, four at a time, and
+// writes each destination row as soon as the last source row it needs has come.
+// ResampleBitmap feeds it from a bitmap; the headless run from the PNG decoder.
+#pragma once
+
+#include "graphics/AlphaBitmap.h"
+#include "graphics/WeightTable.h"
+
+#include <vector>
+
+namespace quillfen {
+
+// Four floats in one vector register. GCC's generic vectors become SSE2 code
+// on x86-64 and plain code elsewhere; every lane is an ordinary float operation,
+// so the results are those of the scalar arithmetic.
+using TFloat4 = float __attribute__((vector_size(16)));
+
+// One source row as the vertical pass reads it: per pixel {blue, green, red, 1}
+// and the alpha apart. Converted once, read by every resampler that needs it.
+class TSourceRow {
+public:
+  void Assign(const TBGRAPixel* Pixels, int Width);
+  [[nodiscard]] const TFloat4* Colour() const { return FColour.data(); }
+  [[nodiscard]] const float* Alpha() const { return FAlpha.data(); }
+
+private:
+  std::vector<TFloat4> FColour;
+  std::vector<float> FAlpha;
+};
+
+// One resampling of a SourceWidth x SourceHeight source (both >= 1) into Result
+// (not empty; it must outlive the resampler and is written row by row).
+//
+// Every destination row's vertical sums run over its list in list order, and
+// a list's source indices ascend, so adding each source row's entries as the
+// row arrives gives exactly the sums of a pass over the whole bitmap. Only the
+// destination rows whose lists have begun and not ended hold sums.
+class TRowResampler {
+public:
+  TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Result);
+
+  // Source rows come in groups of this many, so that each sum is loaded and
+  // stored once for up to four rows' terms.
+  static constexpr int RowGroup = 4;
+
+  // Whether a source row up to LastRow is read by a destination row still to
+  // come; a group for which this is false may be pushed without converting it.
+  [[nodiscard]] bool Needs(int LastRow) const;
+  // Source rows FirstRow .. FirstRow + Count - 1, one TSourceRow each. Groups
+  // come in ascending order from row 0, each once; FirstRow is a multiple of
+  // RowGroup and Count is RowGroup or, for the last group, what is left. A
+  // group may be left out only when Needs(its last row) is false.
+  void Push(int FirstRow, const TSourceRow* Rows, int Count);
+
+private:
+  struct TOpenRow {
+    std::vector<TFloat4> Sums;  // one per column of the span
+    const TWeightEntry* Next = nullptr;
+    const TWeightEntry* End = nullptr;
+  };
+
+  [[nodiscard]] int OpensAt(int DestRow) const { return FOpenAt[static_cast<std::size_t>(DestRow)]; }
+  [[nodiscard]] TOpenRow& Slot(int DestRow) { return FOpen[static_cast<std::size_t>(DestRow) % FOpen.size()]; }
+  void Open(int DestRow);
+  void AddTerms(TOpenRow& Open);
+  void Finish(int DestRow);
+
+  // One entry that reads a row of the group being pushed: its row, its weight.
+  struct TTerm {
+    const TSourceRow* Row;
+    float Weight;
+  };
+
+  TAlphaBitmap& FResult;
+  TWeightTable FHorizontal;
+  TWeightTable FVertical;
+  int FFirstColumn = 0;
+  int FSpan = 0;
+  std::vector<int> FOpenAt;  // per destination row, the source row at which it opens
+  int FLow = 0;   // the first destination row not yet written
+  int FHigh = 0;  // the first destination row not yet begun
+  std::vector<TOpenRow> FOpen;  // a ring: destination row d in slot d % size
+  std::vector<TTerm> FTerms;    // one open row's terms in the group, kept to reuse its memory
+};
+
+}  // namespace quillfen
