@@ -1,8 +1,8 @@
 // The run, step by step as the window's "Resize and Copy" makes it: check
 // source, project and size in this order, then write. The source check reads
 // only the PNG's header; its pixels are decoded while the copies are made, so
-// an image that turns out damaged past its header ends the run as a write
-// failure (exit 3), before any copy is written.
+// an image that turns out damaged past its header fails the source check only
+// then, after the project and size checks, and before any copy is written.
 #include "cli/CliRun.h"
 
 #include "app/DensityRun.h"
@@ -98,6 +98,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   try {
     StreamDensityCopies(*source.Reader, details, folders, fileName,
                         [&out](const std::string& path) { out << path << std::endl; });
+  } catch (const EImageError& error) {
+    return CheckFailed(err, SourceInvalidMessage, error.what());
   } catch (const std::exception& error) {
     err << error.what() << '\n';
     return ceWriteFailed;

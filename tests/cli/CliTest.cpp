@@ -205,8 +205,9 @@ TEST_F(CliTest, StreamedCopiesMatchTheWholeBitmapResampler)
   }
 }
 
-// A source whose header reads but whose pixels do not passes the source
-// check; the decode error then ends the writing (status 3) before any copy.
+// A source whose header reads but whose pixels do not fails the source check
+// once its pixels are decoded, after the project and size checks, and
+// before any copy is written.
 TEST_F(CliTest, ADecodeErrorAfterTheHeaderWritesNothing)
 {
   const TAlphaBitmap source = test::MakePhotoLike(64, 64);
@@ -230,9 +231,10 @@ TEST_F(CliTest, ADecodeErrorAfterTheHeaderWritesNothing)
     SCOPED_TRACE(c.name);
     test::WriteFileBytes(Dir / "bad.png", c.bytes);
     const TResult result = RunCommand({Dir / "bad.png", Dir / "app"});
-    EXPECT_EQ(result.Status, ceWriteFailed);
+    EXPECT_EQ(result.Status, ceCheckFailed);
     EXPECT_EQ(result.Out, "");
-    EXPECT_EQ(result.Err, "Cannot read image \"" + (Dir / "bad.png") + "\": " + c.cause + "\n");
+    EXPECT_EQ(result.Err, "The source is not a valid png image file\nCannot read image \"" + (Dir / "bad.png") +
+                              "\": " + c.cause + "\n");
     EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
     EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
   }
