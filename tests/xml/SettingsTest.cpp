@@ -86,6 +86,32 @@ TEST_F(SettingsTest, ValuesSurviveAStoreAndANewOpen)
   EXPECT_EQ(filer->ReadFloat("size", 1, false), 0.1F);
 }
 
+// One such byte once made the stored file unreadable, losing every setting.
+TEST_F(SettingsTest, TextThatXmlCannotHoldCostsNoOtherSetting)
+{
+  const struct {
+    std::string written;
+    std::string read;
+  } cases[] = {
+      {"\xFB", "\xEF\xBF\xBD"},
+      {"a\x01" "b\x7F", "a\xEF\xBF\xBD" "b\x7F"},
+      {"\xC3(\xED\xA0\x80!", "\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},  // broken, surrogate
+      {"\xF0\x9F\x98\x80\t\r\n", "\xF0\x9F\x98\x80\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    {
+      const TRef<IFiler> filer = OpenSettings("quillfen");
+      filer->WriteInt("units", 1);
+      filer->WriteStr("source", c.written);
+      StoreSettings("quillfen", filer);
+    }
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    EXPECT_EQ(filer->ReadInt("units", 0, false), 1);
+    EXPECT_EQ(filer->ReadStr("source", "", false), c.read);
+  }
+}
+
 TEST_F(SettingsTest, ExistingContentKeepsItsPlace)
 {
   ASSERT_TRUE(DirCreate(Folder()));
