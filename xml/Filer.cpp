@@ -5,7 +5,7 @@
 #include "xml/Node.h"
 #include "xml/ValueText.h"
 
-namespace quillfen {
+namespace quillfen::xml {
 
 void* TFiler::QueryInterface(const TGuid& Iid)
 {
@@ -67,4 +67,4 @@ TDateTime TFiler::ReadDate(const std::string& Key, TDateTime Default, bool Store
 
 void TFiler::WriteDate(const std::string& Key, TDateTime Value) { WriteStr(Key, DateText(Value)); }
 
-}  // namespace quillfen
+}  // namespace quillfen::xml

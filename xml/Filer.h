@@ -4,7 +4,10 @@
 
 #include "xml/XmlInterfaces.h"
 
-namespace quillfen {
+// In a namespace of its own: toolkit/Persistent.h has the streaming TFiler,
+// and two classes of one name in one namespace break the one-definition
+// rule (their vtables clashed at link time in the sanitizer build).
+namespace quillfen::xml {
 
 class TFiler : public TInterfacedObject, public virtual IFiler {
 public:
@@ -28,4 +31,4 @@ private:
   const TRef<INode> FNode;
 };
 
-}  // namespace quillfen
+}  // namespace quillfen::xml

@@ -60,7 +60,7 @@ TRef<IDocument> TNode::GetDocument()
 
 TRef<INode> TNode::GetParent() { return WrapNode(FNode->parent); }
 
-TRef<IFiler> TNode::GetFiler() { return MakeRef<TFiler>(GetDocument(), TRef<INode>(this)); }
+TRef<IFiler> TNode::GetFiler() { return MakeRef<xml::TFiler>(GetDocument(), TRef<INode>(this)); }
 
 TRef<INodeList> TNode::GetAttributes() { return MakeRef<TNodeList>(FNode, TNodeList::lkAttributes); }
 
