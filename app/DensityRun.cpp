@@ -55,10 +55,27 @@ std::string OutputFileName(const std::string& Source)
   return ExtractFileName(Source);
 }
 
+namespace {
+
+// Checked for every copy before the first is written, so that a run that
+// could not finish changes nothing.
+void CheckCopySizes(const TImageDetails& Details, const TDpiFolders& Folders, const std::string& FileName)
+{
+  for (TDotsPerInch d : AllDensities) {
+    const TImageSize size = Details.Sizes[d];
+    if (!Folders[d].empty() && std::int64_t{size.Width} * size.Height > MaxBitmapPixels)
+      throw EImageError("Cannot write file \"" + PathCombine(Folders[d], FileName) +
+                        "\": " + ImageTooLargeText(size.Width, size.Height));
+  }
+}
+
+}  // namespace
+
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
                         const TDpiFolders& Folders, const std::string& FileName,
                         const std::function<void(const std::string& Path)>& OnWritten)
 {
+  CheckCopySizes(Details, Folders, FileName);
   for (TDotsPerInch d : AllDensities) {
     if (Folders[d].empty())
       continue;

@@ -13,6 +13,14 @@ if(QUILLFEN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every library is instrumented for coverage-guided fuzzing; only the fuzz
+# programs link libFuzzer's main.
+if(QUILLFEN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Warnings stay private to each target so that users of a library do not
 # inherit them.
 function(quillfen_target target)

@@ -36,10 +36,18 @@ TAlphaBitmap& TAlphaBitmap::operator=(const TAlphaBitmap& Source)
   return *this;
 }
 
+std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height)
+{
+  return "Image too large: " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels (at most " +
+         std::to_string(MaxBitmapPixels) + " pixels)";
+}
+
 void TAlphaBitmap::Allocate(int Width, int Height)
 {
   const int width = std::max(Width, 0);
   const int height = std::max(Height, 0);
+  if (std::int64_t{width} * height > MaxBitmapPixels)
+    throw EImageError(ImageTooLargeText(width, height));
   FPixels = std::make_unique_for_overwrite<TBGRAPixel[]>(std::size_t(width) * std::size_t(height));
   FWidth = width;
   FHeight = height;

@@ -34,13 +34,18 @@ public:
 };
 
 // The largest bitmap held in memory: 2^28 pixels (1 GiB), e.g. 16384 x 16384.
-// Larger images are refused before anything is allocated.
+// Larger images are refused before anything is allocated: decoded, made or
+// resampled alike, so a run holds at most a source and one copy (2 GiB).
 inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
+
+// "Image too large: <w> x <h> pixels (at most 268435456 pixels)".
+[[nodiscard]] std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height);
 
 class TAlphaBitmap : public TPersistent {
 public:
   TAlphaBitmap() = default;
-  // A bitmap of the given size, every pixel transparent black.
+  // A bitmap of the given size, every pixel transparent black. Every way of
+  // sizing a bitmap throws EImageError beyond MaxBitmapPixels.
   TAlphaBitmap(int Width, int Height);
   // A bitmap of the given size whose pixels are left unset, for writers that
   // fill every pixel; skipping the clearing pass saves touching the memory twice.

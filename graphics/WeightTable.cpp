@@ -38,7 +38,7 @@ void AddShrinkLists(TWeightTable& table, int destSize, int sourceSize, float sca
       }
     }
     if (!any)
-      table.Append(Clamp(std::floor(centre), sourceSize), 1.0f);
+      table.Append(Clamp(double(std::floor(centre)), sourceSize), 1.0f);
   }
 }
 

@@ -90,13 +90,60 @@ std::string TNode::GetText()
   return FromXml(content.get());
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at Text[At] when it encodes a character
+// XML can hold (tab, line feed, carriage return, U+0020..U+D7FF,
+// U+E000..U+FFFD, U+10000..U+10FFFF); 0 otherwise.
+std::size_t XmlCharLength(std::string_view Text, std::size_t At)
+{
+  const auto byte = [&Text](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
+  const unsigned char lead = byte(At);
+  if (lead < 0x80)
+    return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || At + length > Text.size())
+    return 0;
+  char32_t code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(At + i) & 0xC0) != 0x80)
+      return 0;
+    code = code << 6 | (byte(At + i) & 0x3F);
+  }
+  static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) || code == 0xFFFE ||
+      code == 0xFFFF)
+    return 0;
+  return length;
+}
+
+// Value with every byte that XML cannot hold replaced by U+FFFD: one such
+// byte would make the whole saved file unreadable.
+std::string XmlText(const std::string& Value)
+{
+  std::string text;
+  text.reserve(Value.size());
+  for (std::size_t at = 0; at < Value.size();) {
+    if (const std::size_t length = XmlCharLength(Value, at)) {
+      text.append(Value, at, length);
+      at += length;
+    } else {
+      text += "\xEF\xBF\xBD";
+      ++at;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void TNode::SetText(const std::string& Value)
 {
   if (FNode->type != XML_ELEMENT_NODE && FNode->type != XML_ATTRIBUTE_NODE)
     return;
   // xmlNodeSetContent reads entity references, so the value goes in escaped
-  // and comes out as exactly Value.
-  const TXmlString escaped(xmlEncodeSpecialChars(FNode->doc, ToXml(Value)));
+  // and comes out as exactly Value (once made XML text).
+  const TXmlString escaped(xmlEncodeSpecialChars(FNode->doc, ToXml(XmlText(Value))));
   if (escaped)
     xmlNodeSetContent(FNode, escaped.get());
 }

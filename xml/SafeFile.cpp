@@ -16,7 +16,7 @@ namespace quillfen {
 
 TFileWriteCalls& FileWriteCalls()
 {
-  static TFileWriteCalls calls{::write, ::fsync, ::rename};
+  static TFileWriteCalls calls{::mkstemp, ::write, ::fsync, ::rename};
   return calls;
 }
 
@@ -64,7 +64,7 @@ public:
   TTemporaryFile(const std::string& target, const std::string& shownName)
       : Target(target), ShownName(shownName), Name(PathCombine(FolderOf(target), ".quillfen.XXXXXX"))
   {
-    Fd = ::mkstemp(Name.data());
+    Fd = FileWriteCalls().CreateTemp(Name.data());
     if (Fd < 0)
       throw EInOutError(FileErrorText("create", ShownName, errno));
   }

@@ -17,9 +17,11 @@ namespace quillfen {
 void SaveFileSafely(const std::string& Path, std::string_view Bytes);
 
 // The system calls through which SaveFileSafely writes, so that tests can make
-// them fail as a full disk or a failing device would (root ignores permission
-// bits, so such failures cannot be arranged for real).
+// them fail as a full disk, a folder without write permission or a failing
+// device would (root ignores permission bits, so such failures cannot be
+// arranged for real).
 struct TFileWriteCalls {
+  int (*CreateTemp)(char* pattern);  // mkstemp
   ssize_t (*Write)(int fd, const void* data, size_t size);
   int (*Sync)(int fd);
   int (*Rename)(const char* from, const char* to);

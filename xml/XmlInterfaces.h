@@ -46,7 +46,10 @@ public:
   virtual std::string GetName() = 0;
   // All descendant text for an element, the value for an attribute.
   virtual std::string GetText() = 0;
-  // Elements and attributes only: the text becomes exactly Value.
+  // Elements and attributes only: the text becomes exactly Value, except that
+  // bytes XML cannot hold (broken UTF-8, control characters other than tab,
+  // line feed and carriage return) become U+FFFD, so the tree always saves
+  // as a file that reads back.
   virtual void SetText(const std::string& Value) = 0;
   virtual std::string GetXml() = 0;
   // Documents only: Value parsed replaces the tree (empty when it does not parse).

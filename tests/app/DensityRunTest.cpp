@@ -120,5 +120,28 @@ TEST(DensityRun, AnErrorEndsTheRunAtThatDensity)
   EXPECT_TRUE(ListDir(folders[dpiHigh] + "/icon.png").empty());
 }
 
+// A tall source at a large size asks for copies beyond the bitmap limit: the
+// run refuses before writing anything, naming the first copy too large.
+TEST(DensityRun, CopiesBeyondThePixelLimitAreRefusedBeforeAnyIsWritten)
+{
+  TTempDir dir;
+  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), dir.MakeDir("drawable-mdpi"), dir.MakeDir("drawable-hdpi"),
+                      dir.MakeDir("drawable-xhdpi")};
+  const TAlphaBitmap source = test::MakeUniform(1, 400, {9, 9, 9, 255});
+  const TImageDetails details = DetailsFor(source, 5.0f);
+  ASSERT_EQ(details.Sizes[dpiHigh], (TImageSize{1200, 480000}));
+  std::vector<std::string> written;
+  try {
+    WriteDensityCopies(source, details, folders, "icon.png", [&written](const std::string& path) { written.push_back(path); });
+    ADD_FAILURE() << "no error";
+  } catch (const EImageError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot write file \"" + folders[dpiHigh] +
+                                             "/icon.png\": Image too large: 1200 x 480000 pixels (at most 268435456 pixels)");
+  }
+  EXPECT_TRUE(written.empty());
+  for (TDotsPerInch d : AllDensities)
+    EXPECT_TRUE(ListDir(folders[d]).empty());
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -2,12 +2,14 @@
 // it reads back to the same pixels.
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
+#include "graphics/Resample.h"
 
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -71,6 +73,27 @@ TEST(AlphaBitmap, EmptyWhenEitherSideIsZero)
     EXPECT_EQ(ReadFileBytes(dir / "empty.png"), "");
   }
   EXPECT_FALSE(TAlphaBitmap(1, 1).Empty());
+}
+
+// Every way of sizing a bitmap, the resampler's result included, refuses
+// more than 2^28 pixels with the same message, before allocating.
+TEST(AlphaBitmap, SizesBeyondThePixelLimitAreRefused)
+{
+  const TAlphaBitmap small = test::MakeUniform(2, 2, {1, 2, 3, 255});
+  const auto message = [](const std::function<void()>& make) {
+    try {
+      make();
+    } catch (const EImageError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message([] { (void)TAlphaBitmap(16385, 16384); }),
+            "Image too large: 16385 x 16384 pixels (at most 268435456 pixels)");
+  EXPECT_EQ(message([] { TAlphaBitmap bitmap; bitmap.SetSize(1600, 2147483647); }),
+            "Image too large: 1600 x 2147483647 pixels (at most 268435456 pixels)");
+  EXPECT_EQ(message([&small] { (void)ResampleBitmap(small, 1600, 1600000); }),
+            "Image too large: 1600 x 1600000 pixels (at most 268435456 pixels)");
 }
 
 TEST(AlphaBitmap, PngRoundTripKeepsEveryPixel)

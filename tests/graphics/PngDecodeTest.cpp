@@ -125,10 +125,16 @@ std::string Chunk(const std::string& type, const std::string& data)
   return chunk;
 }
 
-// A header that claims 100000 x 100000 RGBA pixels (40 GB).
-std::string HugeHeaderPng()
+std::string Big32(std::uint32_t value)
 {
-  const std::string header("\x00\x01\x86\xA0\x00\x01\x86\xA0\x08\x06\x00\x00\x00", 13);
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+// A header that claims Width x Height RGBA pixels, followed by no pixels.
+std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 100000)
+{
+  const std::string header = Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00\x00", 5);
   return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", "\x78\x9c") + Chunk("IEND", "");
 }
 
@@ -178,6 +184,43 @@ TEST(PngDecode, BadInputNamesTheFileAndTheCause)
     ASSERT_EQ(bitmap.Width(), 2);
     ASSERT_EQ(bitmap.Height(), 3);
     EXPECT_EQ(bitmap.Data()[5], (TBGRAPixel{1, 2, 3, 4}));
+  }
+}
+
+// Sizes are refused from the header alone, before any pixel memory is taken:
+// by libpng beyond 1000000 on either side (its default user limit; it says
+// only "Invalid IHDR data"), by the bitmap beyond 2^28 pixels.
+// Long thin images within both limits decode.
+TEST(PngDecode, SizeLimits)
+{
+  const struct {
+    std::uint32_t width;
+    std::uint32_t height;
+    const char* message;  // empty: decodes
+  } cases[] = {
+      {1000000, 1, ""},
+      {1, 1000000, ""},
+      {1000001, 1, "Invalid IHDR data"},
+      {1, 1000001, "Invalid IHDR data"},
+      {20000, 20000, "Image too large: 20000 x 20000 pixels (at most 268435456 pixels)"},
+      {1000000, 269, "Image too large: 1000000 x 269 pixels (at most 268435456 pixels)"},
+      {0x80000000u, 1, "PNG unsigned integer out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string message = c.message;
+    std::istringstream stream(message.empty()
+                                  ? test::EncodeTestPng(Spec(int(c.width), int(c.height), 0, 1, {}))
+                                  : HugeHeaderPng(c.width, c.height));
+    TAlphaBitmap bitmap;
+    try {
+      bitmap.LoadFromStream(stream);
+      EXPECT_EQ(message, "");
+      EXPECT_EQ(bitmap.Width(), int(c.width));
+      EXPECT_EQ(bitmap.Height(), int(c.height));
+    } catch (const EImageError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
   }
 }
 

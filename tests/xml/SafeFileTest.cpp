@@ -5,6 +5,7 @@
 #include "xml/FileUtils.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,10 +106,10 @@ TEST(SaveFileSafely, FailureLeavesTheOldFileAndNoTemporary)
     TFileWriteCalls calls;
     const char* cause;
   } cases[] = {
-      {"full disk", {FullDisk, ::fsync, ::rename}, "No space left on device"},
-      {"disk fills half-way", {ShortThenFull, ::fsync, ::rename}, "No space left on device"},
-      {"sync fails", {::write, SyncFails, ::rename}, "Input/output error"},
-      {"rename fails", {::write, ::fsync, RenameFails}, "Invalid cross-device link"},
+      {"full disk", {::mkstemp, FullDisk, ::fsync, ::rename}, "No space left on device"},
+      {"disk fills half-way", {::mkstemp, ShortThenFull, ::fsync, ::rename}, "No space left on device"},
+      {"sync fails", {::mkstemp, ::write, SyncFails, ::rename}, "Input/output error"},
+      {"rename fails", {::mkstemp, ::write, ::fsync, RenameFails}, "Invalid cross-device link"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

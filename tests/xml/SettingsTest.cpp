@@ -12,6 +12,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <utility>
 
 namespace quillfen {
 namespace {
@@ -83,6 +86,32 @@ TEST_F(SettingsTest, ValuesSurviveAStoreAndANewOpen)
   EXPECT_EQ(filer->ReadFloat("size", 1, false), 0.1F);
 }
 
+// One such byte once made the stored file unreadable, losing every setting.
+TEST_F(SettingsTest, TextThatXmlCannotHoldCostsNoOtherSetting)
+{
+  const struct {
+    std::string written;
+    std::string read;
+  } cases[] = {
+      {"\xFB", "\xEF\xBF\xBD"},
+      {"a\x01" "b\x7F", "a\xEF\xBF\xBD" "b\x7F"},
+      {"\xC3(\xED\xA0\x80!", "\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},  // broken, surrogate
+      {"\xF0\x9F\x98\x80\t\r\n", "\xF0\x9F\x98\x80\t\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    {
+      const TRef<IFiler> filer = OpenSettings("quillfen");
+      filer->WriteInt("units", 1);
+      filer->WriteStr("source", c.written);
+      StoreSettings("quillfen", filer);
+    }
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    EXPECT_EQ(filer->ReadInt("units", 0, false), 1);
+    EXPECT_EQ(filer->ReadStr("source", "", false), c.read);
+  }
+}
+
 TEST_F(SettingsTest, ExistingContentKeepsItsPlace)
 {
   ASSERT_TRUE(DirCreate(Folder()));
@@ -124,24 +153,82 @@ TEST_F(SettingsTest, UnusableFilesGiveDefaults)
   }
 }
 
+ssize_t FullDisk(int, const void*, size_t)
+{
+  errno = ENOSPC;
+  return -1;
+}
+
+// Half of the file reaches the disk, then it is full.
+ssize_t HalfThenFull(int fd, const void* data, size_t size)
+{
+  static bool half = true;
+  if (std::exchange(half, !half) && size > 1)
+    return ::write(fd, data, size / 2);
+  errno = ENOSPC;
+  return -1;
+}
+
+int NoWritePermission(char*)
+{
+  errno = EACCES;
+  return -1;
+}
+
+int SyncFails(int)
+{
+  errno = EIO;
+  return -1;
+}
+
+int RenameFails(const char*, const char*)
+{
+  errno = EXDEV;
+  return -1;
+}
+
+// A store that fails keeps the settings file that was there, leaves no
+// temporary file and says nothing.
 TEST_F(SettingsTest, FailedStoresLeaveThePreviousFile)
 {
+  const TFileWriteCalls real{::mkstemp, ::write, ::fsync, ::rename};
+  const struct {
+    const char* name;
+    TFileWriteCalls calls;
+  } cases[] = {
+      {"full disk", {real.CreateTemp, FullDisk, real.Sync, real.Rename}},
+      {"disk fills half-way", {real.CreateTemp, HalfThenFull, real.Sync, real.Rename}},
+      {"folder without write permission", {NoWritePermission, real.Write, real.Sync, real.Rename}},
+      {"device fails on sync", {real.CreateTemp, real.Write, SyncFails, real.Rename}},
+      {"rename fails", {real.CreateTemp, real.Write, real.Sync, RenameFails}},
+  };
   const TRef<IFiler> filer = OpenSettings("quillfen");
   filer->WriteInt("units", 1);
   StoreSettings("quillfen", filer);
   const std::string stored = ReadFileBytes(File());
+  filer->WriteStr("source", std::string(50000, 'x'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileWriteCalls& calls = FileWriteCalls();
+    const TFileWriteCalls saved = calls;
+    calls = c.calls;
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(StoreSettings("quillfen", filer));
+    calls = saved;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ReadFileBytes(File()), stored);
+    EXPECT_EQ(test::ListDir(Folder()), std::vector<std::string>{"settings.xml"});
+  }
+}
 
-  filer->WriteInt("units", 0);
-  TFileWriteCalls& calls = FileWriteCalls();
-  const TFileWriteCalls saved = calls;
-  calls.Write = [](int, const void*, size_t) -> ssize_t {
-    errno = ENOSPC;
-    return -1;
-  };
-  StoreSettings("quillfen", filer);
-  calls = saved;
-  EXPECT_EQ(ReadFileBytes(File()), stored);
-  EXPECT_EQ(test::ListDir(Folder()), std::vector<std::string>{"settings.xml"});
+// The store makes the folder again, as opening does.
+TEST_F(SettingsTest, ASettingsFolderRemovedBeforeTheStoreIsMadeAgain)
+{
+  const TRef<IFiler> filer = OpenSettings("quillfen");
+  filer->WriteInt("units", 1);
+  std::filesystem::remove_all(Folder());
+  EXPECT_NO_THROW(StoreSettings("quillfen", filer));
+  EXPECT_EQ(ReadFileBytes(File()), Declaration + "<settings><units>1</units></settings>\n");
 }
 
 TEST_F(SettingsTest, UnusableFoldersAreSilentlyIgnored)

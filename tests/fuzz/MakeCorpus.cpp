@@ -1,0 +1,130 @@
+// Writes the fuzz targets' seed corpus: small valid inputs of each kind, made
+// here so that none is copied from elsewhere. Run by scripts/fuzz-corpus;
+// the files it writes are committed under tests/fuzz/corpus/<target>/.
+#include "graphics/PngCodec.h"
+#include "tests/support/PngFixtures.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+using namespace quillfen;
+using test::TPngSpec;
+
+namespace {
+
+std::filesystem::path Root;
+
+void Save(const std::string& target, const std::string& name, const std::string& bytes)
+{
+  const std::filesystem::path folder = Root / target;
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+TPngSpec Spec(int width, int height, int colorType, int bitDepth)
+{
+  TPngSpec spec;
+  spec.Width = width;
+  spec.Height = height;
+  spec.ColorType = colorType;
+  spec.BitDepth = bitDepth;
+  const int channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+  const int top = (1 << bitDepth) - 1;
+  for (int i = 0; i < width * height * channels; ++i)
+    spec.Samples.push_back(static_cast<std::uint16_t>((i * 37 + 11) % (top + 1)));
+  return spec;
+}
+
+void PngSeeds()
+{
+  Save("png", "gray-1", test::EncodeTestPng(Spec(5, 3, 0, 1)));
+  Save("png", "gray-16", test::EncodeTestPng(Spec(3, 2, 0, 16)));
+  Save("png", "gray-alpha-8", test::EncodeTestPng(Spec(3, 3, 4, 8)));
+  Save("png", "rgb-8", test::EncodeTestPng(Spec(4, 3, 2, 8)));
+  Save("png", "rgba-16", test::EncodeTestPng(Spec(2, 2, 6, 16)));
+  TPngSpec interlaced = Spec(9, 9, 6, 8);
+  interlaced.Interlaced = true;
+  Save("png", "rgba-interlaced", test::EncodeTestPng(interlaced));
+  TPngSpec palette = Spec(6, 2, 3, 4);
+  for (auto& sample : palette.Samples)
+    sample %= 3;
+  palette.Palette = {{10, 20, 30}, {40, 50, 60}, {250, 0, 7}};
+  palette.PaletteAlpha = {128, 0};
+  Save("png", "palette-trns", test::EncodeTestPng(palette));
+  TPngSpec key = Spec(3, 1, 2, 8);
+  key.Transparent = std::array<std::uint16_t, 3>{11, 48, 85};
+  Save("png", "rgb-trns", test::EncodeTestPng(key));
+  Save("png", "photo", EncodePng(test::MakePhotoLike(16, 12)));
+}
+
+// Source width, source height (each a byte mod 25), target width and
+// height (mod 81), then the pixel bytes, repeated.
+void ResampleSeeds()
+{
+  const auto seed = [](int sw, int sh, int w, int h, const std::string& pixels) {
+    return std::string{char(sw), char(sh), char(w), char(h)} + pixels;
+  };
+  const TAlphaBitmap photo = test::MakePhotoLike(20, 20);
+  const std::string photoBytes(reinterpret_cast<const char*>(photo.Data()), photo.PixelCount() * 4);
+  Save("resample", "shrink", seed(20, 20, 5, 7, photoBytes));
+  Save("resample", "enlarge", seed(3, 2, 17, 9, photoBytes.substr(0, 24)));
+  Save("resample", "one-pixel", seed(1, 1, 4, 4, std::string("\x10\x80\xF0\x7F", 4)));
+  Save("resample", "same-size", seed(6, 4, 6, 4, photoBytes.substr(0, 96)));
+  Save("resample", "to-one", seed(9, 9, 1, 1, photoBytes));
+  Save("resample", "empty-source", seed(0, 5, 3, 3, ""));
+  Save("resample", "soft-alpha", seed(4, 4, 11, 2, std::string("\xFF\x00\x00\x01\x00\x00\x00\xFE", 8)));
+}
+
+// The values to write (4 bytes of a float, a source name ended by a zero
+// byte), then the settings file.
+void SettingsSeeds()
+{
+  const std::string values = std::string("\x40\x22\x8F\x5C", 4) + "/home/user/icon.png" + '\0';
+  Save("settings", "stored", values + "<?xml version=\"1.0\"?>\n<settings><size>2.539999962</size><units>1</units>"
+                                      "<source>/a/icon.png</source><project>/a/app</project></settings>\n");
+  Save("settings", "empty", values);
+  Save("settings", "other-root", values + "<config><size>3</size></config>");
+  Save("settings", "damaged", values + "<settings><size>3</size>");
+  Save("settings", "by-hand", values + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- mine -->\n"
+                                       "<settings extra=\"1\">\n  <units> 0 </units>\n  <size>1e0</size>\n"
+                                       "  <when>1-2-03 04:05:06</when>\n  <flag>yes</flag>\n</settings>\n");
+}
+
+// A count byte (mod 4), that many paths each ended by a line break, then the document.
+void NodePathSeeds()
+{
+  const std::string document = "<settings a=\"1\"><size>2</size><group><item>x</item><item>y</item></group>"
+                               "<!-- c --><text>t</text></settings>";
+  Save("nodepath", "plain", std::string("\x02") + "size\ngroup/item/new\n" + document);
+  Save("nodepath", "attribute", std::string("\x02") + "group/@kind\n@a\n" + document);
+  Save("nodepath", "xpath", std::string("\x03") + "group/item[2]\n//item\n../settings\n" + document);
+  Save("nodepath", "odd-steps", std::string("\x03") + "/\nsize//x\n1bad/ok\n" + document);
+  Save("nodepath", "no-document", std::string("\x01") + "settings/size\n");
+}
+
+void NumberSeeds()
+{
+  const char* const texts[] = {"1",     "0.05",  " \t-2.5e3", "+7.", ".5",          "1,5",    "1e39",
+                               "1e-46", "1e-40", "-0",        "2147483647", "-2147483649", "0x10", "5e"};
+  int i = 0;
+  for (const char* text : texts)
+    Save("number", "n" + std::to_string(i++), text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_corpus <corpus folder>\n";
+    return 2;
+  }
+  Root = argv[1];
+  PngSeeds();
+  ResampleSeeds();
+  SettingsSeeds();
+  NodePathSeeds();
+  NumberSeeds();
+  return 0;
+}
