@@ -225,9 +225,7 @@ TPngRowReader::TPngRowReader(std::istream& Stream) : FState(std::make_unique<TSt
     throw EImageError(FState->Context.Message);
   const auto pixels = std::int64_t{header.Width} * std::int64_t{header.Height};
   if (pixels > MaxBitmapPixels)
-    throw EImageError("Image too large: " + std::to_string(header.Width) + " x " +
-                      std::to_string(header.Height) + " pixels (at most " +
-                      std::to_string(MaxBitmapPixels) + " pixels)");
+    throw EImageError(ImageTooLargeText(header.Width, header.Height));
 }
 
 TPngRowReader::~TPngRowReader() = default;
