@@ -4,6 +4,7 @@
 // stop no write, so most failures are injected through the file-write seam.
 #include "app/DensityRun.h"
 
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
@@ -22,68 +23,12 @@ using test::ListDir;
 using test::ReadFileBytes;
 using test::TTempDir;
 
-// The seam's calls count down to the one that fails with Error; the write
-// calls may first write half of what they are given, as a disk that fills.
-struct TInjected {
-  int CallsLeft = 0;
-  int Error = 0;
-  bool HalfFirst = false;
-};
-TInjected Injected;
-
-bool FailsNow() { return --Injected.CallsLeft == 0; }
-
-int CreateFails(char* pattern)
-{
-  if (!FailsNow())
-    return ::mkstemp(pattern);
-  errno = Injected.Error;
-  return -1;
-}
-
-ssize_t WriteFails(int fd, const void* data, size_t size)
-{
-  if (Injected.CallsLeft == 1 && Injected.HalfFirst && size > 1) {
-    Injected.HalfFirst = false;
-    return ::write(fd, data, size / 2);
-  }
-  if (!FailsNow())
-    return ::write(fd, data, size);
-  errno = Injected.Error;
-  return -1;
-}
-
-int SyncFails(int fd)
-{
-  if (!FailsNow())
-    return ::fsync(fd);
-  errno = Injected.Error;
-  return -1;
-}
-
-int RenameFails(const char* from, const char* to)
-{
-  if (!FailsNow())
-    return ::rename(from, to);
-  errno = Injected.Error;
-  return -1;
-}
-
-// Puts failing calls in the seam for the life of the object.
-class TInjection {
-public:
-  TInjection(TFileWriteCalls Calls, TInjected Failure) : FSaved(FileWriteCalls())
-  {
-    Injected = Failure;
-    FileWriteCalls() = Calls;
-  }
-  TInjection(const TInjection&) = delete;
-  TInjection& operator=(const TInjection&) = delete;
-  ~TInjection() { FileWriteCalls() = FSaved; }
-
-private:
-  TFileWriteCalls FSaved;
-};
+using test::CreateFails;
+using test::RenameFails;
+using test::SyncFails;
+using test::WriteFails;
+using TInjected = test::TWriteFailure;
+using TInjection = test::TWriteInjection;
 
 // A project whose four density folders hold an older copy of icon.png.
 class FailureInjection : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Replacing files without ever leaving one half-written.
 #include "xml/SafeFile.h"
 
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
 
@@ -16,48 +17,6 @@ namespace {
 using test::ListDir;
 using test::ReadFileBytes;
 using test::TTempDir;
-
-// Makes one of the write calls fail with an error for the life of the object.
-class TFailingCall {
-public:
-  explicit TFailingCall(TFileWriteCalls Calls) : Saved(FileWriteCalls()) { FileWriteCalls() = Calls; }
-  TFailingCall(const TFailingCall&) = delete;
-  TFailingCall& operator=(const TFailingCall&) = delete;
-  ~TFailingCall() { FileWriteCalls() = Saved; }
-
-private:
-  TFileWriteCalls Saved;
-};
-
-ssize_t FullDisk(int, const void*, size_t)
-{
-  errno = ENOSPC;
-  return -1;
-}
-
-// Writes part of the data, then the disk is full.
-ssize_t ShortThenFull(int fd, const void* data, size_t size)
-{
-  static bool first = true;
-  if (first && size > 1) {
-    first = false;
-    return ::write(fd, data, size / 2);
-  }
-  errno = ENOSPC;
-  return -1;
-}
-
-int SyncFails(int)
-{
-  errno = EIO;
-  return -1;
-}
-
-int RenameFails(const char*, const char*)
-{
-  errno = EXDEV;
-  return -1;
-}
 
 TEST(SaveFileSafely, CreatesAndReplaces)
 {
@@ -101,22 +60,27 @@ TEST(SaveFileSafely, ReplacesTheFileBehindALinkAndKeepsItsOwner)
 
 TEST(SaveFileSafely, FailureLeavesTheOldFileAndNoTemporary)
 {
+  using namespace test;
+  const TFileWriteCalls real = RealWriteCalls();
   const struct {
     const char* name;
     TFileWriteCalls calls;
+    TWriteFailure failure;
     const char* cause;
   } cases[] = {
-      {"full disk", {::mkstemp, FullDisk, ::fsync, ::rename}, "No space left on device"},
-      {"disk fills half-way", {::mkstemp, ShortThenFull, ::fsync, ::rename}, "No space left on device"},
-      {"sync fails", {::mkstemp, ::write, SyncFails, ::rename}, "Input/output error"},
-      {"rename fails", {::mkstemp, ::write, ::fsync, RenameFails}, "Invalid cross-device link"},
+      {"full disk", {real.CreateTemp, WriteFails, real.Sync, real.Rename}, {1, ENOSPC}, "No space left on device"},
+      {"disk fills half-way", {real.CreateTemp, WriteFails, real.Sync, real.Rename}, {1, ENOSPC, true},
+       "No space left on device"},
+      {"sync fails", {real.CreateTemp, real.Write, SyncFails, real.Rename}, {1, EIO}, "Input/output error"},
+      {"rename fails", {real.CreateTemp, real.Write, real.Sync, RenameFails}, {1, EXDEV},
+       "Invalid cross-device link"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TTempDir dir;
     const std::string path = dir / "icon.png";
     SaveFileSafely(path, "the good old content");
-    TFailingCall failing(c.calls);
+    const TWriteInjection failing(c.calls, c.failure);
     try {
       SaveFileSafely(path, std::string(100000, 'x'));
       ADD_FAILURE() << "no error";

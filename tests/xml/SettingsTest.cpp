@@ -3,6 +3,7 @@
 // must never stop the program.
 #include "xml/Settings.h"
 
+#include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "tests/xml/XmlFixture.h"
 #include "xml/FileUtils.h"
@@ -153,54 +154,22 @@ TEST_F(SettingsTest, UnusableFilesGiveDefaults)
   }
 }
 
-ssize_t FullDisk(int, const void*, size_t)
-{
-  errno = ENOSPC;
-  return -1;
-}
-
-// Half of the file reaches the disk, then it is full.
-ssize_t HalfThenFull(int fd, const void* data, size_t size)
-{
-  static bool half = true;
-  if (std::exchange(half, !half) && size > 1)
-    return ::write(fd, data, size / 2);
-  errno = ENOSPC;
-  return -1;
-}
-
-int NoWritePermission(char*)
-{
-  errno = EACCES;
-  return -1;
-}
-
-int SyncFails(int)
-{
-  errno = EIO;
-  return -1;
-}
-
-int RenameFails(const char*, const char*)
-{
-  errno = EXDEV;
-  return -1;
-}
-
 // A store that fails keeps the settings file that was there, leaves no
 // temporary file and says nothing.
 TEST_F(SettingsTest, FailedStoresLeaveThePreviousFile)
 {
-  const TFileWriteCalls real{::mkstemp, ::write, ::fsync, ::rename};
+  using namespace test;
+  const TFileWriteCalls real = RealWriteCalls();
   const struct {
     const char* name;
     TFileWriteCalls calls;
+    TWriteFailure failure;
   } cases[] = {
-      {"full disk", {real.CreateTemp, FullDisk, real.Sync, real.Rename}},
-      {"disk fills half-way", {real.CreateTemp, HalfThenFull, real.Sync, real.Rename}},
-      {"folder without write permission", {NoWritePermission, real.Write, real.Sync, real.Rename}},
-      {"device fails on sync", {real.CreateTemp, real.Write, SyncFails, real.Rename}},
-      {"rename fails", {real.CreateTemp, real.Write, real.Sync, RenameFails}},
+      {"full disk", {real.CreateTemp, WriteFails, real.Sync, real.Rename}, {1, ENOSPC}},
+      {"disk fills half-way", {real.CreateTemp, WriteFails, real.Sync, real.Rename}, {1, ENOSPC, true}},
+      {"folder without write permission", {CreateFails, real.Write, real.Sync, real.Rename}, {1, EACCES}},
+      {"device fails on sync", {real.CreateTemp, real.Write, SyncFails, real.Rename}, {1, EIO}},
+      {"rename fails", {real.CreateTemp, real.Write, real.Sync, RenameFails}, {1, EXDEV}},
   };
   const TRef<IFiler> filer = OpenSettings("quillfen");
   filer->WriteInt("units", 1);
@@ -209,12 +178,11 @@ TEST_F(SettingsTest, FailedStoresLeaveThePreviousFile)
   filer->WriteStr("source", std::string(50000, 'x'));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TFileWriteCalls& calls = FileWriteCalls();
-    const TFileWriteCalls saved = calls;
-    calls = c.calls;
     ::testing::internal::CaptureStderr();
-    EXPECT_NO_THROW(StoreSettings("quillfen", filer));
-    calls = saved;
+    {
+      const TWriteInjection failing(c.calls, c.failure);
+      EXPECT_NO_THROW(StoreSettings("quillfen", filer));
+    }
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(ReadFileBytes(File()), stored);
     EXPECT_EQ(test::ListDir(Folder()), std::vector<std::string>{"settings.xml"});
