@@ -64,7 +64,7 @@ void CheckCopySizes(const TImageDetails& Details, const TDpiFolders& Folders, co
   for (TDotsPerInch d : AllDensities) {
     const TImageSize size = Details.Sizes[d];
     if (!Folders[d].empty() && std::int64_t{size.Width} * size.Height > MaxBitmapPixels)
-      throw EImageError("Cannot write file \"" + PathCombine(Folders[d], FileName) +
+      throw ECopyTooLarge("Cannot write file \"" + PathCombine(Folders[d], FileName) +
                         "\": " + ImageTooLargeText(size.Width, size.Height));
   }
 }
@@ -91,6 +91,7 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
                          const std::string& FileName,
                          const std::function<void(const std::string& Path)>& OnWritten)
 {
+  CheckCopySizes(Details, Folders, FileName);
   TDensityArray<TAlphaBitmap> copies;
   std::vector<std::unique_ptr<TRowResampler>> resamplers;
   for (TDotsPerInch d : AllDensities) {

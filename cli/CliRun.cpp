@@ -98,6 +98,9 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   try {
     StreamDensityCopies(*source.Reader, details, folders, fileName,
                         [&out](const std::string& path) { out << path << std::endl; });
+  } catch (const ECopyTooLarge& error) {
+    err << error.what() << '\n';
+    return ceWriteFailed;
   } catch (const EImageError& error) {
     return CheckFailed(err, SourceInvalidMessage, error.what());
   } catch (const std::exception& error) {

@@ -38,6 +38,13 @@ public:
 // resampled alike, so a run holds at most a source and one copy (2 GiB).
 inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
 
+// A copy that would exceed MaxBitmapPixels: an error while writing, not a
+// fault of the source.
+class ECopyTooLarge : public EImageError {
+public:
+  using EImageError::EImageError;
+};
+
 // "Image too large: <w> x <h> pixels (at most 268435456 pixels)".
 [[nodiscard]] std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height);
 

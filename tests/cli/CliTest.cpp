@@ -152,6 +152,15 @@ TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
   EXPECT_EQ(result.Status, ceDone) << result.Err;
 }
 
+TEST_F(CliTest, ACopyTooLargeIsAWriteErrorNotABadSource)
+{
+  test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
+  const TResult result = RunCommand({"--size", "5", Dir / "tall.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceWriteFailed) << result.Err;
+  EXPECT_EQ(result.Err.rfind("Cannot write file \"", 0), 0u);
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
 TEST_F(CliTest, AWriteErrorEndsTheRunWithStatusThree)
 {
   Dir.MakeDir("app/res/drawable-hdpi/icon.png");
