@@ -1,9 +1,11 @@
-// The resampling core's two passes. Each pixel's four sums sit in one 4-float
-// vector, so one vector operation does the work of four scalar ones in the
-// same order; nothing is contracted or reassociated.
+// The resampling core's two passes. The vertical pass works on four columns
+// at a time, one channel per 4-float vector; the horizontal pass on one pixel,
+// its four channels in one vector. Either way each vector lane does the scalar
+// arithmetic in the same order: nothing is contracted or reassociated.
 #include "graphics/RowResampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -44,36 +46,101 @@ TBGRAPixel OutputPixel(TFloat4 total)
 #endif
 }
 
-// sums[x] += colour[x] * (alpha[x] * weight) for K terms in order, the sum held
-// in a register between them. The alpha lane of colour is 1, so it gains
-// exactly alpha * weight.
-template <int K>
-void AddRows(TFloat4* sums, const TFloat4* const* colour, const float* const* alpha, const float* weight,
-             int span)
+// One source row's term for a block of four columns: each column's sums gain
+// colour * (alpha * weight) and alpha * weight.
+inline void AddTerm(TFloat4& blue, TFloat4& green, TFloat4& red, TFloat4& alpha, const TFloat4* block,
+                    float weight)
 {
-  // The terms written out, their pointers and weights in locals: a loop over
-  // them stays a loop at -O2, and the arrays would be read again for every x.
-  const TFloat4* c0 = colour[0];
-  const TFloat4* c1 = colour[K > 1 ? 1 : 0];
-  const TFloat4* c2 = colour[K > 2 ? 2 : 0];
-  const TFloat4* c3 = colour[K > 3 ? 3 : 0];
-  const float* a0 = alpha[0];
-  const float* a1 = alpha[K > 1 ? 1 : 0];
-  const float* a2 = alpha[K > 2 ? 2 : 0];
-  const float* a3 = alpha[K > 3 ? 3 : 0];
+  const TFloat4 alphaWeight = block[3] * weight;
+  blue += block[0] * alphaWeight;
+  green += block[1] * alphaWeight;
+  red += block[2] * alphaWeight;
+  alpha += alphaWeight;
+}
+
+// K terms (source rows and weights) added in order to the sums of every block,
+// the four sums held in registers between them. The first terms of a row start
+// from zero instead of loading the sums.
+template <int K, bool First>
+void AddRows(TFloat4* sums, const TFloat4* const* rows, const float* weight, int blocks)
+{
+  // The terms in locals: read from the arrays, they would be loaded again for
+  // every block.
+  const TFloat4* r0 = rows[0];
+  const TFloat4* r1 = rows[K > 1 ? 1 : 0];
+  const TFloat4* r2 = rows[K > 2 ? 2 : 0];
+  const TFloat4* r3 = rows[K > 3 ? 3 : 0];
   const float w0 = weight[0];
   const float w1 = weight[K > 1 ? 1 : 0];
   const float w2 = weight[K > 2 ? 2 : 0];
   const float w3 = weight[K > 3 ? 3 : 0];
-  for (int x = 0; x < span; ++x) {
-    TFloat4 sum = sums[x] + c0[x] * (a0[x] * w0);
+  for (std::size_t at = 0, end = 4 * static_cast<std::size_t>(blocks); at < end; at += 4) {
+    TFloat4 blue{}, green{}, red{}, alpha{};
+    if constexpr (!First) {
+      blue = sums[at];
+      green = sums[at + 1];
+      red = sums[at + 2];
+      alpha = sums[at + 3];
+    }
+    AddTerm(blue, green, red, alpha, r0 + at, w0);
     if constexpr (K > 1)
-      sum += c1[x] * (a1[x] * w1);
+      AddTerm(blue, green, red, alpha, r1 + at, w1);
     if constexpr (K > 2)
-      sum += c2[x] * (a2[x] * w2);
+      AddTerm(blue, green, red, alpha, r2 + at, w2);
     if constexpr (K > 3)
-      sum += c3[x] * (a3[x] * w3);
-    sums[x] = sum;
+      AddTerm(blue, green, red, alpha, r3 + at, w3);
+    sums[at] = blue;
+    sums[at + 1] = green;
+    sums[at + 2] = red;
+    sums[at + 3] = alpha;
+  }
+}
+
+template <bool First>
+void AddRows(TFloat4* sums, const TFloat4* const* rows, const float* weight, int count, int blocks)
+{
+  switch (count) {
+  case 1: AddRows<1, First>(sums, rows, weight, blocks); break;
+  case 2: AddRows<2, First>(sums, rows, weight, blocks); break;
+  case 3: AddRows<3, First>(sums, rows, weight, blocks); break;
+  default: AddRows<4, First>(sums, rows, weight, blocks); break;
+  }
+}
+
+// Turns blocks of {blues}, {greens}, {reds}, {alphas} into one {blue, green,
+// red, alpha} vector per column, in place.
+void BlocksToColumns(TFloat4* sums, int blocks)
+{
+  for (std::size_t at = 0, end = 4 * static_cast<std::size_t>(blocks); at < end; at += 4) {
+    const TFloat4 blueGreenLow = __builtin_shufflevector(sums[at], sums[at + 1], 0, 4, 1, 5);
+    const TFloat4 redAlphaLow = __builtin_shufflevector(sums[at + 2], sums[at + 3], 0, 4, 1, 5);
+    const TFloat4 blueGreenHigh = __builtin_shufflevector(sums[at], sums[at + 1], 2, 6, 3, 7);
+    const TFloat4 redAlphaHigh = __builtin_shufflevector(sums[at + 2], sums[at + 3], 2, 6, 3, 7);
+    sums[at] = __builtin_shufflevector(blueGreenLow, redAlphaLow, 0, 1, 4, 5);
+    sums[at + 1] = __builtin_shufflevector(blueGreenLow, redAlphaLow, 2, 3, 6, 7);
+    sums[at + 2] = __builtin_shufflevector(blueGreenHigh, redAlphaHigh, 0, 1, 4, 5);
+    sums[at + 3] = __builtin_shufflevector(blueGreenHigh, redAlphaHigh, 2, 3, 6, 7);
+  }
+}
+
+// Four pixels' bytes as floats, one vector per channel.
+void ConvertBlock(const TBGRAPixel* pixels, TFloat4* block)
+{
+  if constexpr (std::endian::native == std::endian::little) {
+    using TInt4 = std::int32_t __attribute__((vector_size(16)));
+    TInt4 words;
+    std::memcpy(&words, pixels, sizeof words);
+    block[0] = __builtin_convertvector(words & 0xFF, TFloat4);
+    block[1] = __builtin_convertvector((words >> 8) & 0xFF, TFloat4);
+    block[2] = __builtin_convertvector((words >> 16) & 0xFF, TFloat4);
+    block[3] = __builtin_convertvector((words >> 24) & 0xFF, TFloat4);
+  } else {
+    for (int i = 0; i < 4; ++i) {
+      block[0][i] = pixels[i].blue;
+      block[1][i] = pixels[i].green;
+      block[2][i] = pixels[i].red;
+      block[3][i] = pixels[i].alpha;
+    }
   }
 }
 
@@ -82,44 +149,30 @@ void AddRows(TFloat4* sums, const TFloat4* const* colour, const float* const* al
 void TSourceRow::Assign(const TBGRAPixel* Pixels, int Width)
 {
   const auto width = static_cast<std::size_t>(Width);
-  if (FColour.size() != width) {
-    FColour.resize(width);
-    FAlpha.resize(width);
-  }
-  std::size_t x = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time: the alpha bytes become floats on their own, then
-  // each alpha byte is replaced by 1 and the pixels widen to 32 bits.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i one = _mm_set1_epi32(0x01000000);
-  for (; x + 4 <= width; x += 4) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pixels + x));
-    _mm_storeu_ps(FAlpha.data() + x, _mm_cvtepi32_ps(_mm_srli_epi32(pixels, 24)));
-    const __m128i opaque = _mm_or_si128(_mm_and_si128(pixels, colourBytes), one);
-    const __m128i low = _mm_unpacklo_epi8(opaque, zero);
-    const __m128i high = _mm_unpackhi_epi8(opaque, zero);
-    float* colour = reinterpret_cast<float*>(FColour.data() + x);
-    _mm_store_ps(colour, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
-    _mm_store_ps(colour + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
-    _mm_store_ps(colour + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
-    _mm_store_ps(colour + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
-  }
-#endif
-  for (; x < width; ++x) {
-    const TBGRAPixel p = Pixels[x];
-    FColour[x] = TFloat4{static_cast<float>(p.blue), static_cast<float>(p.green), static_cast<float>(p.red), 1.0f};
-    FAlpha[x] = static_cast<float>(p.alpha);
+  const std::size_t whole = width / 4;
+  FBlocks.resize(4 * ((width + 3) / 4));
+  for (std::size_t b = 0; b < whole; ++b)
+    ConvertBlock(Pixels + 4 * b, FBlocks.data() + 4 * b);
+  if (whole * 4 < width) {
+    TBGRAPixel last[4] = {};
+    std::copy(Pixels + 4 * whole, Pixels + width, last);
+    ConvertBlock(last, FBlocks.data() + 4 * whole);
   }
 }
 
 TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Result)
-    : FResult(Result),
-      FHorizontal(BuildWeightTable(Result.Width(), SourceWidth)),
-      FVertical(BuildWeightTable(Result.Height(), SourceHeight)),
-      FFirstColumn(FHorizontal.FirstIndex()),
-      FSpan(FHorizontal.LastIndex() - FFirstColumn + 1)
+    : FResult(Result), FVertical(BuildWeightTable(Result.Height(), SourceHeight))
 {
+  const TWeightTable horizontal = BuildWeightTable(Result.Width(), SourceWidth);
+  FFirstBlock = horizontal.FirstIndex() / 4;
+  FBlockCount = horizontal.LastIndex() / 4 - FFirstBlock + 1;
+  for (int xd = 0; xd < horizontal.Size(); ++xd) {
+    const auto list = horizontal.List(xd);
+    FColumnCounts.push_back(static_cast<int>(list.size()));
+    for (const TWeightEntry& entry : list)
+      FColumnEntries.push_back({entry.Index - 4 * FFirstBlock, entry.Weight});
+  }
+
   // A list that lands exactly on a source pixel has one entry, so first
   // indices need not ascend from list to list: a row opens once every later
   // list begins at or after the current source row, which keeps the open rows
@@ -141,6 +194,8 @@ TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Re
       ++low;
   }
   FOpen.resize(static_cast<std::size_t>(most));
+  for (TOpenRow& open : FOpen)
+    open.Sums.resize(4 * static_cast<std::size_t>(FBlockCount));
 }
 
 bool TRowResampler::Needs(int LastRow) const
@@ -151,7 +206,7 @@ bool TRowResampler::Needs(int LastRow) const
 void TRowResampler::Open(int DestRow)
 {
   TOpenRow& open = Slot(DestRow);
-  open.Sums.assign(static_cast<std::size_t>(FSpan), TFloat4{0.0f, 0.0f, 0.0f, 0.0f});
+  open.Started = false;
   const auto list = FVertical.List(DestRow);
   open.Next = list.data();
   open.End = list.data() + list.size();
@@ -178,36 +233,38 @@ void TRowResampler::Push(int FirstRow, const TSourceRow* Rows, int Count)
 // The group's terms of one open row, in list order, up to four per pass.
 void TRowResampler::AddTerms(TOpenRow& Open)
 {
-  const TFloat4* colour[RowGroup];
-  const float* alpha[RowGroup];
+  const TFloat4* rows[RowGroup];
   float weight[RowGroup];
   for (std::size_t t = 0; t < FTerms.size(); t += RowGroup) {
     const int count = static_cast<int>(std::min<std::size_t>(RowGroup, FTerms.size() - t));
     for (int k = 0; k < count; ++k) {
       const TTerm& term = FTerms[t + static_cast<std::size_t>(k)];
-      colour[k] = term.Row->Colour() + FFirstColumn;
-      alpha[k] = term.Row->Alpha() + FFirstColumn;
+      rows[k] = term.Row->Blocks() + 4 * static_cast<std::size_t>(FFirstBlock);
       weight[k] = term.Weight;
     }
-    TFloat4* sums = Open.Sums.data();
-    switch (count) {
-    case 1: AddRows<1>(sums, colour, alpha, weight, FSpan); break;
-    case 2: AddRows<2>(sums, colour, alpha, weight, FSpan); break;
-    case 3: AddRows<3>(sums, colour, alpha, weight, FSpan); break;
-    default: AddRows<4>(sums, colour, alpha, weight, FSpan); break;
-    }
+    if (Open.Started)
+      AddRows<false>(Open.Sums.data(), rows, weight, count, FBlockCount);
+    else
+      AddRows<true>(Open.Sums.data(), rows, weight, count, FBlockCount);
+    Open.Started = true;
   }
 }
 
 // The horizontal pass of one destination row over its vertical sums.
 void TRowResampler::Finish(int DestRow)
 {
-  const TFloat4* sums = Slot(DestRow).Sums.data();
+  TFloat4* sums = Slot(DestRow).Sums.data();
+  BlocksToColumns(sums, FBlockCount);
+  // Locals only: the pixel stores are byte stores, which may alias anything,
+  // so members would be loaded again after every one.
+  const TWeightEntry* entry = FColumnEntries.data();
+  const int* count = FColumnCounts.data();
+  const int width = FResult.Width();
   TBGRAPixel* destination = FResult.ScanLine(DestRow);
-  for (int xd = 0; xd < FHorizontal.Size(); ++xd) {
+  for (int xd = 0; xd < width; ++xd) {
     TFloat4 total = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (const TWeightEntry& entry : FHorizontal.List(xd))
-      total += sums[entry.Index - FFirstColumn] * entry.Weight;
+    for (const TWeightEntry* end = entry + count[xd]; entry != end; ++entry)
+      total += sums[entry->Index] * entry->Weight;
     destination[xd] = OutputPixel(total);
   }
 }

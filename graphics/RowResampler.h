@@ -15,17 +15,18 @@ namespace quillfen {
 // so the results are those of the scalar arithmetic.
 using TFloat4 = float __attribute__((vector_size(16)));
 
-// One source row as the vertical pass reads it: per pixel {blue, green, red, 1}
-// and the alpha apart. Converted once, read by every resampler that needs it.
+// One source row as the vertical pass reads it: the pixels in blocks of four,
+// each block four vectors {the four blues}, {greens}, {reds}, {alphas}, so
+// that one vector operation does one step of the arithmetic for four pixels.
+// The last block is filled up with zeros. Converted once, read by every
+// resampler that needs it.
 class TSourceRow {
 public:
   void Assign(const TBGRAPixel* Pixels, int Width);
-  [[nodiscard]] const TFloat4* Colour() const { return FColour.data(); }
-  [[nodiscard]] const float* Alpha() const { return FAlpha.data(); }
+  [[nodiscard]] const TFloat4* Blocks() const { return FBlocks.data(); }
 
 private:
-  std::vector<TFloat4> FColour;
-  std::vector<float> FAlpha;
+  std::vector<TFloat4> FBlocks;
 };
 
 // One resampling of a SourceWidth x SourceHeight source (both >= 1) into Result
@@ -53,8 +54,11 @@ public:
   void Push(int FirstRow, const TSourceRow* Rows, int Count);
 
 private:
+  // A destination row whose list has begun and not ended: its vertical sums,
+  // in the source rows' blocks of four columns, and its entries still to come.
   struct TOpenRow {
-    std::vector<TFloat4> Sums;  // one per column of the span
+    std::vector<TFloat4> Sums;  // four per block of the span
+    bool Started = false;       // whether any term has been added to Sums yet
     const TWeightEntry* Next = nullptr;
     const TWeightEntry* End = nullptr;
   };
@@ -72,10 +76,13 @@ private:
   };
 
   TAlphaBitmap& FResult;
-  TWeightTable FHorizontal;
   TWeightTable FVertical;
-  int FFirstColumn = 0;
-  int FSpan = 0;
+  int FFirstBlock = 0;  // the first source block that the horizontal lists read
+  int FBlockCount = 0;  // the blocks from there to the last one they read
+  // The horizontal lists for Finish, their indices counted from the first
+  // column of the first block, and each list's length.
+  std::vector<TWeightEntry> FColumnEntries;
+  std::vector<int> FColumnCounts;
   std::vector<int> FOpenAt;  // per destination row, the source row at which it opens
   int FLow = 0;   // the first destination row not yet written
   int FHigh = 0;  // the first destination row not yet begun
