@@ -1,6 +1,15 @@
 # shellcheck shell=bash
 # Shell helpers for the whole-process timings; sourced, not run.
 
+# wall_us COMMAND...: one run's wall time in microseconds.
+wall_us() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
 # median_ms: the median of the microsecond figures on stdin, in ms.
 median_ms() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
 
