@@ -1,0 +1,20 @@
+# shellcheck shell=bash
+# Shell helpers for the whole-process timings; sourced, not run.
+
+# wall_us COMMAND...: one run's wall time in microseconds.
+wall_us() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
+# median_ms: the median of the microsecond figures on stdin, in ms.
+median_ms() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
+
+# median: the median of the numbers on stdin, as they are.
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# kib_to_mib KIB: KiB as MiB with one decimal.
+kib_to_mib() { awk "BEGIN {printf \"%.1f\", $1 / 1024}"; }
