@@ -18,3 +18,9 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # kib_to_mib KIB: KiB as MiB with one decimal.
 kib_to_mib() { awk "BEGIN {printf \"%.1f\", $1 / 1024}"; }
+
+# max_rss_mib COMMAND...: the peak memory (max RSS) of one run, in MiB.
+max_rss_mib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1/1024}'; }
+
+# ratio A B: A / B with two decimals.
+ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
