@@ -15,34 +15,67 @@
 namespace quillfen {
 namespace {
 
+// Four vectors of four lanes turned about their diagonal, in place: lane j of
+// vector i goes to lane i of vector j.
+inline void Transpose4(TFloat4& v0, TFloat4& v1, TFloat4& v2, TFloat4& v3)
+{
+  const TFloat4 low01 = __builtin_shufflevector(v0, v1, 0, 4, 1, 5);
+  const TFloat4 low23 = __builtin_shufflevector(v2, v3, 0, 4, 1, 5);
+  const TFloat4 high01 = __builtin_shufflevector(v0, v1, 2, 6, 3, 7);
+  const TFloat4 high23 = __builtin_shufflevector(v2, v3, 2, 6, 3, 7);
+  v0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+  v1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+  v2 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+  v3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+}
+
+inline TFloat4 ClampAndRound(TFloat4 level)
+{
+  level = level >= 0.0f ? level : 0.0f;
+  level = level > 255.0f ? 255.0f : level;
+  return (level + 8388608.0f) - 8388608.0f;
+}
+
+// Four destination pixels from their totals {blue, green, red, alpha}.
+//
 // Alpha totals below one half give a fully transparent pixel, zeros throughout.
 // Otherwise colour is total / alpha and alpha the total itself, each clamped to
 // 0..255 and rounded half to even: clamping first and rounding after gives the
 // same integer, as the bounds are integers. Adding and taking away 2^23 rounds
 // a float in 0..2^23 to an integer in the current (nearest-even) mode.
-TBGRAPixel OutputPixel(TFloat4 total)
+//
+// The four pixels are worked on a channel per vector, so three divisions serve
+// them all, and without a branch: where alpha is below one half the division
+// may give infinities or NaNs, which the clamps turn into 0..255 (NaN to 0) and
+// the mask then drops.
+inline void OutputPixels(TFloat4 p0, TFloat4 p1, TFloat4 p2, TFloat4 p3, TBGRAPixel* destination)
 {
-  const float alpha = total[3];
-  if (!(alpha >= 0.5f))
-    return {0, 0, 0, 0};
-  const TFloat4 divisor = {alpha, alpha, alpha, 1.0f};
-  TFloat4 level = total / divisor;
-  level = level < 0.0f ? 0.0f : level;
-  level = level > 255.0f ? 255.0f : level;
-  level = (level + 8388608.0f) - 8388608.0f;
-#if defined(__SSE2__)
-  // The four whole numbers in 0..255 narrowed to bytes in one register.
-  const __m128i whole = _mm_cvttps_epi32(level);
-  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
-  const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-  TBGRAPixel pixel;
-  std::memcpy(&pixel, &packed, sizeof pixel);
-  return pixel;
-#else
+  Transpose4(p0, p1, p2, p3);
+  const TFloat4 alpha = p3;
+  p0 /= alpha;
+  p1 /= alpha;
+  p2 /= alpha;
+  p0 = ClampAndRound(p0);
+  p1 = ClampAndRound(p1);
+  p2 = ClampAndRound(p2);
+  p3 = ClampAndRound(p3);
+  Transpose4(p0, p1, p2, p3);
   using TInt4 = std::int32_t __attribute__((vector_size(16)));
-  const TInt4 whole = __builtin_convertvector(level, TInt4);
-  return {static_cast<std::uint8_t>(whole[0]), static_cast<std::uint8_t>(whole[1]),
-          static_cast<std::uint8_t>(whole[2]), static_cast<std::uint8_t>(whole[3])};
+  const TInt4 visible = alpha >= 0.5f;  // all ones where the pixel is kept
+#if defined(__SSE2__)
+  // The sixteen whole numbers in 0..255 narrowed to bytes in one register, in
+  // pixel order, and the dropped pixels' four bytes cleared.
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_cvttps_epi32(p0), _mm_cvttps_epi32(p1)),
+                                         _mm_packs_epi32(_mm_cvttps_epi32(p2), _mm_cvttps_epi32(p3)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(destination),
+                   _mm_and_si128(bytes, reinterpret_cast<__m128i>(visible)));
+#else
+  const TFloat4 pixels[] = {p0, p1, p2, p3};
+  for (int i = 0; i < 4; ++i) {
+    const TInt4 whole = __builtin_convertvector(pixels[i], TInt4) & visible[i];
+    destination[i] = {static_cast<std::uint8_t>(whole[0]), static_cast<std::uint8_t>(whole[1]),
+                      static_cast<std::uint8_t>(whole[2]), static_cast<std::uint8_t>(whole[3])};
+  }
 #endif
 }
 
@@ -111,16 +144,8 @@ void AddRows(TFloat4* sums, const TFloat4* const* rows, const float* weight, int
 // red, alpha} vector per column, in place.
 void BlocksToColumns(TFloat4* sums, int blocks)
 {
-  for (std::size_t at = 0, end = 4 * static_cast<std::size_t>(blocks); at < end; at += 4) {
-    const TFloat4 blueGreenLow = __builtin_shufflevector(sums[at], sums[at + 1], 0, 4, 1, 5);
-    const TFloat4 redAlphaLow = __builtin_shufflevector(sums[at + 2], sums[at + 3], 0, 4, 1, 5);
-    const TFloat4 blueGreenHigh = __builtin_shufflevector(sums[at], sums[at + 1], 2, 6, 3, 7);
-    const TFloat4 redAlphaHigh = __builtin_shufflevector(sums[at + 2], sums[at + 3], 2, 6, 3, 7);
-    sums[at] = __builtin_shufflevector(blueGreenLow, redAlphaLow, 0, 1, 4, 5);
-    sums[at + 1] = __builtin_shufflevector(blueGreenLow, redAlphaLow, 2, 3, 6, 7);
-    sums[at + 2] = __builtin_shufflevector(blueGreenHigh, redAlphaHigh, 0, 1, 4, 5);
-    sums[at + 3] = __builtin_shufflevector(blueGreenHigh, redAlphaHigh, 2, 3, 6, 7);
-  }
+  for (std::size_t at = 0, end = 4 * static_cast<std::size_t>(blocks); at < end; at += 4)
+    Transpose4(sums[at], sums[at + 1], sums[at + 2], sums[at + 3]);
 }
 
 // Four pixels' bytes as floats, one vector per channel.
@@ -170,7 +195,7 @@ TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Re
     const auto list = horizontal.List(xd);
     FColumnCounts.push_back(static_cast<int>(list.size()));
     for (const TWeightEntry& entry : list)
-      FColumnEntries.push_back({entry.Index - 4 * FFirstBlock, entry.Weight});
+      FColumnTerms.push_back({TFloat4{} + entry.Weight, entry.Index - 4 * FFirstBlock});
   }
 
   // A list that lands exactly on a source pixel has one entry, so first
@@ -257,15 +282,36 @@ void TRowResampler::Finish(int DestRow)
   BlocksToColumns(sums, FBlockCount);
   // Locals only: the pixel stores are byte stores, which may alias anything,
   // so members would be loaded again after every one.
-  const TWeightEntry* entry = FColumnEntries.data();
+  const TColumnTerm* term = FColumnTerms.data();
   const int* count = FColumnCounts.data();
   const int width = FResult.Width();
   TBGRAPixel* destination = FResult.ScanLine(DestRow);
-  for (int xd = 0; xd < width; ++xd) {
+  // Each list's terms in order; the lists follow each other in FColumnTerms.
+  const auto next = [&](int xd) {
     TFloat4 total = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (const TWeightEntry* end = entry + count[xd]; entry != end; ++entry)
-      total += sums[entry->Index] * entry->Weight;
-    destination[xd] = OutputPixel(total);
+    const TColumnTerm* end = term + count[xd];
+    for (; end - term >= 4; term += 4) {
+      total += sums[term[0].Column] * term[0].Weight;
+      total += sums[term[1].Column] * term[1].Weight;
+      total += sums[term[2].Column] * term[2].Weight;
+      total += sums[term[3].Column] * term[3].Weight;
+    }
+    for (; term != end; ++term)
+      total += sums[term->Column] * term->Weight;
+    return total;
+  };
+  int xd = 0;
+  for (; xd + 4 <= width; xd += 4) {
+    const TFloat4 p0 = next(xd), p1 = next(xd + 1), p2 = next(xd + 2), p3 = next(xd + 3);
+    OutputPixels(p0, p1, p2, p3, destination + xd);
+  }
+  if (xd < width) {
+    TFloat4 totals[4] = {};
+    for (int k = 0; xd + k < width; ++k)
+      totals[k] = next(xd + k);
+    TBGRAPixel last[4];
+    OutputPixels(totals[0], totals[1], totals[2], totals[3], last);
+    std::copy(last, last + (width - xd), destination + xd);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/WeightTable.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace quillfen {
@@ -79,9 +80,14 @@ private:
   TWeightTable FVertical;
   int FFirstBlock = 0;  // the first source block that the horizontal lists read
   int FBlockCount = 0;  // the blocks from there to the last one they read
-  // The horizontal lists for Finish, their indices counted from the first
-  // column of the first block, and each list's length.
-  std::vector<TWeightEntry> FColumnEntries;
+  // A horizontal list's entry as Finish reads it: the weight in every lane and
+  // the column's sums as an offset in vectors from the first block's.
+  struct TColumnTerm {
+    TFloat4 Weight;
+    std::ptrdiff_t Column;
+  };
+  // The horizontal lists for Finish, one after another, and each one's length.
+  std::vector<TColumnTerm> FColumnTerms;
   std::vector<int> FColumnCounts;
   std::vector<int> FOpenAt;  // per destination row, the source row at which it opens
   int FLow = 0;   // the first destination row not yet written
