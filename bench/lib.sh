@@ -1,5 +1,16 @@
-# shellcheck shell=bash
-# Shell helpers for the whole-process timings; sourced, not run.
+# shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
+# Shell helpers for the whole-process timings; sourced, not run, from the top
+# of the worktree.
+
+bench_tool=build/bench/quillfen-bench-tool
+
+# timing_args DEFAULT_RUNS "DEFAULT_SIDES" "$@": sets runs and sides from a
+# script's [RUNS] [SIDE...].
+timing_args() {
+  runs=${3:-$1}
+  read -r -a sides <<<"$2"
+  [ $# -le 3 ] || sides=("${@:4}")
+}
 
 # wall_us COMMAND...: one run's wall time in microseconds.
 wall_us() {

@@ -2,10 +2,8 @@
 # Sourced by the whole-process timing scripts, from the top of the worktree:
 # builds the CLI and the bench tool, makes a scratch project with all four
 # density folders (removed on exit) and gives the helpers of bench/lib.sh.
-#   timing_args DEFAULT_RUNS "$@"   sets runs and sides from [RUNS] [SIDE...]
 . bench/lib.sh
 
-bench_tool=build/bench/quillfen-bench-tool
 quillfen_cli=build/cli/quillfen-cli
 densities=(ldpi mdpi hdpi xhdpi)
 
@@ -14,9 +12,3 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 project=$work/app
 for density in "${densities[@]}"; do mkdir -p "$project/res/drawable-$density"; done
-
-timing_args() {
-  runs=${2:-$1}
-  sides=("${@:3}")
-  [ ${#sides[@]} -gt 0 ] || sides=(512 1024 2048 4096)
-}
