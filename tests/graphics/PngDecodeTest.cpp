@@ -3,13 +3,13 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
 
+#include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
-#include <zlib.h>
 
 namespace quillfen {
 namespace {
@@ -111,20 +111,6 @@ TEST(PngDecode, EveryColourTypeAndDepth)
   }
 }
 
-std::string Chunk(const std::string& type, const std::string& data)
-{
-  std::string chunk;
-  const auto put32 = [&chunk](std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      chunk += static_cast<char>((value >> shift) & 0xFF);
-  };
-  put32(static_cast<std::uint32_t>(data.size()));
-  const std::string body = type + data;
-  chunk += body;
-  put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  return chunk;
-}
-
 std::string Big32(std::uint32_t value)
 {
   return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
@@ -135,7 +121,7 @@ std::string Big32(std::uint32_t value)
 std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 100000)
 {
   const std::string header = Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00\x00", 5);
-  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", "\x78\x9c") + Chunk("IEND", "");
+  return "\x89PNG\r\n\x1a\n" + test::PngChunk("IHDR", header) + test::PngChunk("IDAT", "\x78\x9c") + test::PngChunk("IEND", "");
 }
 
 TEST(PngDecode, BadInputNamesTheFileAndTheCause)

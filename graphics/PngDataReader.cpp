@@ -1,0 +1,191 @@
+// The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked,
+// inflated a row at a time into one of two row buffers (this row and the one
+// above), unfiltered in place and converted into the caller's row.
+#include "graphics/PngDataReader.h"
+
+#include "graphics/PngUnfilter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <zlib.h>
+
+namespace quillfen {
+namespace {
+
+constexpr std::size_t InputSize = 64 * 1024;
+constexpr std::size_t BatchBytes = 256 * 1024;
+constexpr std::uint32_t LargestChunk = 0x7FFFFFFF;
+// libpng's default limit on a chunk's length (its "user chunk malloc max");
+// IDAT chunks may also be as long as the filtered image.
+constexpr std::uint64_t LibpngChunkLimit = 8000000;
+
+std::uint32_t Big32(const std::uint8_t* p)
+{
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size)
+{
+  return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
+}
+
+}  // namespace
+
+struct TPngDataReader::TInflate {
+  TInflate()
+  {
+    // Window size 0: the one the stream's header declares, as libpng reads
+    // it, so that a distance beyond it fails here too.
+    Ready = inflateInit2(&Stream, 0) == Z_OK;
+  }
+  TInflate(const TInflate&) = delete;
+  TInflate& operator=(const TInflate&) = delete;
+  ~TInflate()
+  {
+    if (Ready)
+      inflateEnd(&Stream);
+  }
+
+  z_stream Stream{};
+  bool Ready = false;
+};
+
+TPngDataReader::TPngDataReader(std::istream& Stream, std::uint32_t FirstLength, int Width, int Height,
+                               int Channels, bool Simd)
+    : FStream(Stream),
+      FWidth(Width),
+      FHeight(Height),
+      FChannels(Channels),
+      FSimd(Simd),
+      FRowBytes(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Channels)),
+      FInflate(std::make_unique<TInflate>()),
+      FInput(InputSize)
+{
+  // A bound at or under libpng's own, so that no chunk it refuses is read here.
+  const std::uint64_t filtered = std::uint64_t(FHeight) * (FRowBytes + 1);
+  FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max(LibpngChunkLimit, filtered)));
+  FBatchSize = static_cast<int>(std::clamp<std::size_t>(BatchBytes / (FRowBytes + 1), 1, std::size_t(FHeight)));
+  FRows.assign(FRowBytes + FBatchSize * (FRowBytes + 1) + UnfilterPadding, 0);
+  FAbove = FRows.data();
+  FBatch = FAbove + FRowBytes;
+  if (!StartChunk(FirstLength))
+    FInflate.reset();
+}
+
+TPngDataReader::~TPngDataReader() = default;
+
+bool TPngDataReader::ReadRow(TBGRAPixel* Row)
+{
+  if (!FInflate || !FInflate->Ready || FRow >= FHeight)
+    return false;
+  const std::size_t stride = FRowBytes + 1;
+  if (FBatchNext == FBatchRows) {
+    if (FBatchRows > 0)
+      std::memcpy(FAbove, FBatch + (FBatchRows - 1) * stride + 1, FRowBytes);
+    FBatchRows = std::min(FBatchSize, FHeight - FRow);
+    FBatchNext = 0;
+    if (!Inflate(FBatch, FBatchRows * stride))
+      return false;
+  }
+  std::uint8_t* filtered = FBatch + FBatchNext * stride;
+  const std::uint8_t* above = FBatchNext == 0 ? FAbove : filtered - stride + 1;
+  if (!UnfilterRow(filtered[0], filtered + 1, above, FRowBytes, FChannels, FSimd))
+    return false;
+  RgbToBgra(filtered + 1, Row, static_cast<std::size_t>(FWidth), FChannels, FSimd);
+  ++FBatchNext;
+  ++FRow;
+  return FRow < FHeight || FinishStream();
+}
+
+bool TPngDataReader::ReadEnd()
+{
+  if (!FInflate || FRow < FHeight || !FStreamEnded || !FinishChunk())
+    return false;
+  std::uint8_t end[12];
+  static constexpr std::uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  return ReadBytes(end, sizeof end) && std::memcmp(end, iend, sizeof end) == 0;
+}
+
+bool TPngDataReader::Inflate(std::uint8_t* Output, std::size_t Size)
+{
+  z_stream& z = FInflate->Stream;
+  z.next_out = Output;
+  z.avail_out = static_cast<uInt>(Size);
+  while (z.avail_out > 0) {
+    if (FStreamEnded || (z.avail_in == 0 && !NextInput()))
+      return false;  // too little data
+    const int status = inflate(&z, Z_NO_FLUSH);
+    if (status == Z_STREAM_END)
+      FStreamEnded = true;
+    else if (status != Z_OK)
+      return false;
+  }
+  return true;
+}
+
+// After the last row the compressed stream must end, Adler-32 included, with
+// no data after it.
+bool TPngDataReader::FinishStream()
+{
+  z_stream& z = FInflate->Stream;
+  while (!FStreamEnded) {
+    std::uint8_t extra;
+    z.next_out = &extra;
+    z.avail_out = 1;
+    if (z.avail_in == 0 && !NextInput())
+      return false;
+    const int status = inflate(&z, Z_NO_FLUSH);
+    if (z.avail_out == 0 || (status != Z_OK && status != Z_STREAM_END))
+      return false;
+    FStreamEnded = status == Z_STREAM_END;
+  }
+  return z.avail_in == 0 && FChunkLeft == 0;
+}
+
+// The next piece of compressed data, from this IDAT chunk or the next ones.
+bool TPngDataReader::NextInput()
+{
+  while (FChunkLeft == 0) {
+    std::uint8_t header[8];
+    if (!FinishChunk() || !ReadBytes(header, sizeof header) || std::memcmp(header + 4, "IDAT", 4) != 0 ||
+        !StartChunk(Big32(header)))
+      return false;
+  }
+  const std::size_t size = std::min<std::size_t>(FChunkLeft, FInput.size());
+  if (!ReadBytes(FInput.data(), size))
+    return false;
+  FCrc = Crc(FCrc, FInput.data(), size);
+  FChunkLeft -= static_cast<std::uint32_t>(size);
+  FInflate->Stream.next_in = FInput.data();
+  FInflate->Stream.avail_in = static_cast<uInt>(size);
+  return true;
+}
+
+bool TPngDataReader::StartChunk(std::uint32_t Length)
+{
+  if (Length > FLengthLimit)
+    return false;
+  FChunkLeft = Length;
+  FCrc = Crc(Crc(0, nullptr, 0), "IDAT", 4);
+  return true;
+}
+
+// The stored CRC of the current chunk, once all its data has been read.
+bool TPngDataReader::FinishChunk()
+{
+  std::uint8_t stored[4];
+  return FChunkLeft == 0 && ReadBytes(stored, sizeof stored) && Big32(stored) == FCrc;
+}
+
+bool TPngDataReader::ReadBytes(void* Data, std::size_t Size)
+{
+  try {
+    FStream.read(static_cast<char*>(Data), static_cast<std::streamsize>(Size));
+    return FStream.gcount() == static_cast<std::streamsize>(Size);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace quillfen
