@@ -85,13 +85,23 @@ bool TPngDataReader::ReadRow(TBGRAPixel* Row)
       std::memcpy(FAbove, FBatch + (FBatchRows - 1) * stride + 1, FRowBytes);
     FBatchRows = std::min(FBatchSize, FHeight - FRow);
     FBatchNext = 0;
+    FUnfiltered = 0;
     if (!Inflate(FBatch, FBatchRows * stride))
       return false;
   }
   std::uint8_t* filtered = FBatch + FBatchNext * stride;
-  const std::uint8_t* above = FBatchNext == 0 ? FAbove : filtered - stride + 1;
-  if (!UnfilterRow(filtered[0], filtered + 1, above, FRowBytes, FChannels, FSimd))
-    return false;
+  if (FUnfiltered == FBatchNext) {
+    const std::uint8_t* above = FBatchNext == 0 ? FAbove : filtered - stride + 1;
+    std::uint8_t* next = filtered + stride;
+    constexpr std::uint8_t paeth = 4;
+    if (FBatchNext + 1 < FBatchRows && filtered[0] == paeth && next[0] == paeth &&
+        UnfilterPaethPair(filtered + 1, next + 1, above, FRowBytes, FChannels, FSimd))
+      FUnfiltered += 2;
+    else if (UnfilterRow(filtered[0], filtered + 1, above, FRowBytes, FChannels, FSimd))
+      ++FUnfiltered;
+    else
+      return false;
+  }
   RgbToBgra(filtered + 1, Row, static_cast<std::size_t>(FWidth), FChannels, FSimd);
   ++FBatchNext;
   ++FRow;

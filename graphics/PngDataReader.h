@@ -64,6 +64,7 @@ private:
   int FBatchSize;
   int FBatchRows = 0;  // rows inflated into the batch
   int FBatchNext = 0;  // the next of them to give out
+  int FUnfiltered = 0; // rows of the batch already unfiltered
   int FRow = 0;
   bool FStreamEnded = false;
 };

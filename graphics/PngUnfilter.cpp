@@ -145,6 +145,38 @@ void UnfilterSimd(int filter, std::uint8_t* row, const std::uint8_t* previous, s
   }
 }
 
+// Two Paeth rows side by side: each step takes the next pixel of the upper
+// row in the low half of a register and, one pixel behind, the pixel of the
+// lower row below it in the high half. The lower pixel's neighbours above
+// are then already done, and one chain of dependent steps makes two pixels.
+template <std::size_t bpp>
+void PaethPairSimd(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t* above, std::size_t size)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(0xFF);
+  // Results {upper pixel k - 1, lower pixel k - 2}, and the pixels above
+  // them {above pixel k - 1, upper pixel k - 2}: the a and c of step k.
+  __m128i a = zero;
+  __m128i c = zero;
+  const auto step = [&](__m128i overUpper, __m128i filtered) {
+    const __m128i b = _mm_unpacklo_epi64(overUpper, a);
+    const __m128i bc = _mm_sub_epi16(b, c);
+    const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
+    a = _mm_and_si128(_mm_add_epi16(filtered, Paeth(a, b, c, pa, bc)), low);
+    c = b;
+    return _mm_packus_epi16(a, a);
+  };
+  const auto widen = [&](const std::uint8_t* p) { return _mm_unpacklo_epi8(LoadPixel(p), zero); };
+  const std::size_t end = size - size % bpp;
+  StorePixel<bpp>(upper, step(widen(above), widen(upper)));
+  for (std::size_t i = bpp; i < end; i += bpp) {
+    const __m128i done = step(widen(above + i), _mm_unpacklo_epi64(widen(upper + i), widen(lower + i - bpp)));
+    StorePixel<bpp>(upper + i, done);
+    StorePixel<bpp>(lower + i - bpp, _mm_srli_si128(done, 4));
+  }
+  StorePixel<bpp>(lower + end - bpp, _mm_srli_si128(step(zero, _mm_unpacklo_epi64(zero, widen(lower + end - bpp))), 4));
+}
+
 #endif
 
 }  // namespace
@@ -177,6 +209,23 @@ bool UnfilterRow(int Filter, std::uint8_t* Row, const std::uint8_t* Previous, st
 #endif
   UnfilterPlain(Filter, Row, Previous, Size, bpp);
   return true;
+}
+
+bool UnfilterPaethPair(std::uint8_t* Upper, std::uint8_t* Lower, const std::uint8_t* Above, std::size_t Size,
+                       int Channels, bool Simd)
+{
+#if defined(__SSE2__)
+  if (Simd) {
+    if (Channels == 3)
+      PaethPairSimd<3>(Upper, Lower, Above, Size);
+    else
+      PaethPairSimd<4>(Upper, Lower, Above, Size);
+    return true;
+  }
+#else
+  (void)Upper, (void)Lower, (void)Above, (void)Size, (void)Channels, (void)Simd;
+#endif
+  return false;
 }
 
 void RgbToBgra(const std::uint8_t* Source, TBGRAPixel* Destination, std::size_t Width, int Channels, bool Simd)

@@ -25,6 +25,12 @@ inline constexpr std::size_t UnfilterPadding = 4;
 [[nodiscard]] bool UnfilterRow(int Filter, std::uint8_t* Row, const std::uint8_t* Previous, std::size_t Size,
                                int Channels, bool Simd);
 
+// Two rows that are both Paeth-filtered, Upper above Lower, Above the
+// row above Upper, in one pass that works on both at once (about twice as
+// fast). False, and nothing done, without the vector code.
+[[nodiscard]] bool UnfilterPaethPair(std::uint8_t* Upper, std::uint8_t* Lower, const std::uint8_t* Above,
+                                     std::size_t Size, int Channels, bool Simd);
+
 // Width pixels of red, green, blue (Channels 3, opaque) or red, green, blue,
 // alpha (Channels 4) into blue, green, red, alpha.
 void RgbToBgra(const std::uint8_t* Source, TBGRAPixel* Destination, std::size_t Width, int Channels, bool Simd);
