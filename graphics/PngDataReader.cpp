@@ -66,35 +66,112 @@ TPngDataReader::TPngDataReader(std::istream& Stream, std::uint32_t FirstLength, 
   const std::uint64_t filtered = std::uint64_t(FHeight) * (FRowBytes + 1);
   FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max(LibpngChunkLimit, filtered)));
   FBatchSize = static_cast<int>(std::clamp<std::size_t>(BatchBytes / (FRowBytes + 1), 1, std::size_t(FHeight)));
-  FRows.assign(FRowBytes + FBatchSize * (FRowBytes + 1) + UnfilterPadding, 0);
-  FAbove = FRows.data();
-  FBatch = FAbove + FRowBytes;
-  if (!StartChunk(FirstLength))
-    FInflate.reset();
+  // The vector code reads a little past the end of a row.
+  FAbove.assign(FRowBytes + UnfilterPadding, 0);
+  const bool ahead = FBatchSize < FHeight;
+  for (TBatch& batch : FBatches)
+    if (ahead || &batch == FBatches)
+      batch.Bytes.assign(std::size_t(FBatchSize) * (FRowBytes + 1) + UnfilterPadding, 0);
+  if (!FInflate->Ready || !StartChunk(FirstLength)) {
+    FBatches[0].Failed = FBatches[0].Full = true;
+    return;
+  }
+  if (ahead)
+    FWorker = std::thread(&TPngDataReader::InflateAhead, this);
 }
 
-TPngDataReader::~TPngDataReader() = default;
+TPngDataReader::~TPngDataReader()
+{
+  {
+    const std::lock_guard<std::mutex> lock(FLock);
+    FStop = true;
+  }
+  FChanged.notify_all();
+  if (FWorker.joinable())
+    FWorker.join();
+}
+
+// Inflates the batch's rows from FirstRow on. With the image's last row the
+// stream must end, and its IDAT chunk with it, CRC right: libpng checks that
+// much when it gives the last row, and IEND only after.
+bool TPngDataReader::FillBatch(TBatch& Batch, int FirstRow)
+{
+  Batch.Rows = std::min(FBatchSize, FHeight - FirstRow);
+  if (!Inflate(Batch.Bytes.data(), std::size_t(Batch.Rows) * (FRowBytes + 1)))
+    return false;
+  if (FirstRow + Batch.Rows < FHeight)
+    return true;
+  if (!FinishStream() || !FinishChunk())
+    return false;
+  FEndRight = CheckEnd();
+  return true;
+}
+
+// The second thread: fills the two batches in turn as the rows' reader
+// gives them back, until the image ends, something is wrong or it is told to stop.
+void TPngDataReader::InflateAhead()
+{
+  for (int row = 0, n = 0; row < FHeight; ++n) {
+    TBatch& batch = FBatches[n % 2];
+    {
+      std::unique_lock<std::mutex> lock(FLock);
+      FChanged.wait(lock, [&] { return !batch.Full || FStop; });
+      if (FStop)
+        return;
+    }
+    const bool filled = FillBatch(batch, row);
+    row += batch.Rows;
+    {
+      const std::lock_guard<std::mutex> lock(FLock);
+      batch.Failed = !filled;
+      batch.Full = true;
+    }
+    FChanged.notify_all();
+    if (!filled)
+      return;
+  }
+}
+
+// Gives the current batch back and takes the next, inflated here or by the
+// second thread; false when it could not be inflated.
+bool TPngDataReader::NextBatch()
+{
+  const std::size_t stride = FRowBytes + 1;
+  if (FBatch != nullptr)
+    std::memcpy(FAbove.data(), FBatch->Bytes.data() + std::size_t(FBatch->Rows - 1) * stride + 1, FRowBytes);
+  FBatchNext = 0;
+  FUnfiltered = 0;
+  if (!FWorker.joinable()) {
+    FBatch = FBatches;
+    if (FBatch->Failed)
+      return false;
+    FBatch->Failed = !FillBatch(*FBatch, FRow);
+    return !FBatch->Failed;
+  }
+  TBatch* next = FBatch == nullptr || FBatch == FBatches + 1 ? FBatches : FBatches + 1;
+  std::unique_lock<std::mutex> lock(FLock);
+  if (FBatch != nullptr) {
+    FBatch->Full = false;
+    FChanged.notify_all();
+  }
+  FBatch = next;
+  FChanged.wait(lock, [&] { return FBatch->Full; });
+  return !FBatch->Failed;
+}
 
 bool TPngDataReader::ReadRow(TBGRAPixel* Row)
 {
-  if (!FInflate || !FInflate->Ready || FRow >= FHeight)
+  if (FRow >= FHeight)
+    return false;
+  if ((FBatch == nullptr || FBatchNext == FBatch->Rows) && !NextBatch())
     return false;
   const std::size_t stride = FRowBytes + 1;
-  if (FBatchNext == FBatchRows) {
-    if (FBatchRows > 0)
-      std::memcpy(FAbove, FBatch + (FBatchRows - 1) * stride + 1, FRowBytes);
-    FBatchRows = std::min(FBatchSize, FHeight - FRow);
-    FBatchNext = 0;
-    FUnfiltered = 0;
-    if (!Inflate(FBatch, FBatchRows * stride))
-      return false;
-  }
-  std::uint8_t* filtered = FBatch + FBatchNext * stride;
+  std::uint8_t* filtered = FBatch->Bytes.data() + std::size_t(FBatchNext) * stride;
   if (FUnfiltered == FBatchNext) {
-    const std::uint8_t* above = FBatchNext == 0 ? FAbove : filtered - stride + 1;
+    const std::uint8_t* above = FBatchNext == 0 ? FAbove.data() : filtered - stride + 1;
     std::uint8_t* next = filtered + stride;
     constexpr std::uint8_t paeth = 4;
-    if (FBatchNext + 1 < FBatchRows && filtered[0] == paeth && next[0] == paeth &&
+    if (FBatchNext + 1 < FBatch->Rows && filtered[0] == paeth && next[0] == paeth &&
         UnfilterPaethPair(filtered + 1, next + 1, above, FRowBytes, FChannels, FSimd))
       FUnfiltered += 2;
     else if (UnfilterRow(filtered[0], filtered + 1, above, FRowBytes, FChannels, FSimd))
@@ -105,13 +182,21 @@ bool TPngDataReader::ReadRow(TBGRAPixel* Row)
   RgbToBgra(filtered + 1, Row, static_cast<std::size_t>(FWidth), FChannels, FSimd);
   ++FBatchNext;
   ++FRow;
-  return FRow < FHeight || FinishStream();
+  return true;
 }
 
 bool TPngDataReader::ReadEnd()
 {
-  if (!FInflate || FRow < FHeight || !FStreamEnded || !FinishChunk())
+  if (FRow < FHeight)
     return false;
+  if (FWorker.joinable())
+    FWorker.join();  // it has filled the last batch and checked the end
+  return FEndRight;
+}
+
+// IEND, empty, right after the last IDAT chunk.
+bool TPngDataReader::CheckEnd()
+{
   std::uint8_t end[12];
   static constexpr std::uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   return ReadBytes(end, sizeof end) && std::memcmp(end, iend, sizeof end) == 0;

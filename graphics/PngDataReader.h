@@ -5,13 +5,22 @@
 // row filters with vector code. It reports no errors of its own: anything it
 // does not expect makes it stop, and the caller reads the file again with
 // libpng, which then gives its own verdict and message.
+//
+// An image of more than one batch of rows is read and inflated on a second
+// thread, a batch ahead of the rows given out, so that inflating (most of the
+// decoding) runs beside the unfiltering and whatever the caller does with the
+// rows. Only that thread touches the stream until the last row is given out
+// and ReadEnd has answered, or the reader is destroyed.
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace quillfen {
@@ -36,7 +45,19 @@ public:
 
 private:
   struct TInflate;
+  // Rows inflated together, each its filter byte and its pixels: zlib copies
+  // less of its output into its window than when it inflates row by row.
+  struct TBatch {
+    std::vector<std::uint8_t> Bytes;
+    int Rows = 0;
+    bool Full = false;    // inflated, not yet given back by the rows' reader
+    bool Failed = false;  // inflating it met something unexpected
+  };
 
+  bool FillBatch(TBatch& Batch, int FirstRow);
+  bool NextBatch();
+  void InflateAhead();
+  bool CheckEnd();
   bool Inflate(std::uint8_t* Output, std::size_t Size);
   bool FinishStream();
   bool NextInput();
@@ -55,18 +76,23 @@ private:
   std::uint32_t FChunkLeft = 0;  // data bytes of the current IDAT not yet read
   std::uint32_t FCrc = 0;        // of the current chunk so far
   std::uint32_t FLengthLimit;    // the longest IDAT that libpng accepts for this image
-  // The row above the batch, then the batch: rows inflated together, each
-  // its filter byte and its pixels, so that zlib copies less of its output
-  // into its window.
-  std::vector<std::uint8_t> FRows;
-  std::uint8_t* FAbove;
-  std::uint8_t* FBatch;
-  int FBatchSize;
-  int FBatchRows = 0;  // rows inflated into the batch
-  int FBatchNext = 0;  // the next of them to give out
-  int FUnfiltered = 0; // rows of the batch already unfiltered
-  int FRow = 0;
   bool FStreamEnded = false;
+  int FBatchSize;  // rows
+  // The row above the current batch, unfiltered, and two batches: the one
+  // whose rows are given out and the one inflated meanwhile.
+  std::vector<std::uint8_t> FAbove;
+  TBatch FBatches[2];
+  TBatch* FBatch = nullptr;  // the current one
+  int FBatchNext = 0;        // the next of its rows to give out
+  int FUnfiltered = 0;       // its rows already unfiltered
+  int FRow = 0;
+  // The second thread and what it shares: the batches' flags, whether the
+  // chunks after the data are right, and the order to stop.
+  std::thread FWorker;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  bool FEndRight = false;
+  bool FStop = false;
 };
 
 }  // namespace quillfen

@@ -22,8 +22,8 @@ struct TOutcome {
   std::string Message;
   int Width = 0;
   int Height = 0;
-  std::vector<TBGRAPixel> Pixels;
-  bool StartedOwn = false;  // the own reader took the image data
+  std::vector<TBGRAPixel> Pixels;  // of the rows read, up to a failure
+  bool StartedOwn = false;          // the own reader took the image data
 
   friend bool operator==(const TOutcome& a, const TOutcome& b)
   {
@@ -32,6 +32,7 @@ struct TOutcome {
   }
 };
 
+// Row by row, as the command reads, so that a failure also shows at which row.
 TOutcome Decode(const std::string& png, TPngDecoder decoder)
 {
   std::istringstream stream(png);
@@ -39,11 +40,15 @@ TOutcome Decode(const std::string& png, TPngDecoder decoder)
   try {
     TPngRowReader reader(stream, decoder);
     outcome.StartedOwn = reader.UsesOwnDecoder();
-    const TAlphaBitmap bitmap = reader.ReadImage();
+    outcome.Width = reader.Width();
+    outcome.Height = reader.Height();
+    std::vector<TBGRAPixel> row(static_cast<std::size_t>(reader.Width()));
+    for (int y = 0; y < reader.Height(); ++y) {
+      reader.ReadRow(row.data());
+      outcome.Pixels.insert(outcome.Pixels.end(), row.begin(), row.end());
+    }
+    reader.ReadEnd();
     outcome.Decoded = true;
-    outcome.Width = bitmap.Width();
-    outcome.Height = bitmap.Height();
-    outcome.Pixels.assign(bitmap.Data(), bitmap.Data() + bitmap.PixelCount());
   } catch (const EImageError& error) {
     outcome.Message = error.what();
   }
@@ -211,6 +216,11 @@ TEST(PngReader, LibpngsVerdictOnEveryDamage)
       {"cut inside the data", [&](const TImage& i) {
          const std::string png = Png(i);
          return png.substr(0, png.size() - 40);
+       }},
+      // libpng checks the last IDAT's CRC when it gives the last row.
+      {"cut before the last IDAT's CRC", [&](const TImage& i) {
+         const std::string png = Png(i);
+         return png.substr(0, png.size() - 14);
        }},
   };
   for (const auto& c : cases)
