@@ -3,6 +3,8 @@
 // and pure functions, shared by the window and the headless command.
 #pragma once
 
+#include "android/Densities.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,22 +15,14 @@ namespace quillfen {
 
 enum TUnitKind : std::uint8_t { ukInch, ukCentimeter };
 
-// The densities, in the order of every loop over them.
-enum TDotsPerInch : std::uint8_t { dpiLow, dpiMedium, dpiHigh, dpiExtraHigh };
-
-inline constexpr std::array<TDotsPerInch, 4> AllDensities{dpiLow, dpiMedium, dpiHigh, dpiExtraHigh};
-
-template <typename T>
-using TDensityArray = std::array<T, 4>;
-
 inline constexpr std::array<std::string_view, 2> UnitAbbreviations{"in", "cm"};
-inline constexpr TDensityArray<std::string_view> DensityFolderNames{"ldpi", "mdpi", "hdpi", "xhdpi"};
-inline constexpr TDensityArray<std::string_view> DensityLabels{"low", "medium", "high", "x-high"};
-inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f};
+inline constexpr TDensityArray<std::string_view> DensityLabels{"low",    "medium",  "high",
+                                                               "x-high", "xx-high", "xxx-high"};
+inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f, 480.0f, 640.0f};
 // The dots per inch divided by 2.54, each rounded to the nearest float.
 inline constexpr TDensityArray<float> DensityDotsPerCentimeter{
-    static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54),
-    static_cast<float>(240.0 / 2.54), static_cast<float>(320.0 / 2.54)};
+    static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54), static_cast<float>(240.0 / 2.54),
+    static_cast<float>(320.0 / 2.54), static_cast<float>(480.0 / 2.54), static_cast<float>(640.0 / 2.54)};
 
 // The desired size is kept within these bounds, in whatever unit.
 inline constexpr float MinSize = 0.05f;

@@ -307,12 +307,11 @@ void TMainForm::ResizeButtonClick()
 {
   const bool valid = LoadSource();
   CheckInput(*SourceEdit, std::string(SourceInvalidMessage), valid);
-  TDpiFolders folders;
-  const bool found = FindDpiFolders(ProjectEdit->text().toStdString(), folders);
-  CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
+  const TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), fkDrawable);
+  CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), project.Found);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
   const std::string fileName = OutputFileName(SourceEdit->text().toStdString());
-  WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
+  WriteDensityCopies(PreviewImage->Image(), Details, project.Folders, fileName, [](const std::string&) {});
   WriteSettings();
   ShowInformation("Resize and copy completed");
 }

@@ -46,15 +46,6 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   ComputeSizes(details);
 }
 
-std::string DensityFolderList()
-{
-  std::string list;
-  for (TDotsPerInch d : AllDensities)
-    list += (d == dpiLow ? "" : d == dpiExtraHigh ? " or " : ", ") + std::string("drawable-") +
-            std::string(DensityFolderNames[d]);
-  return list;
-}
-
 std::string SizeFailure(const TImageDetails& details)
 {
   for (TDotsPerInch d : AllDensities) {
@@ -80,10 +71,10 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   const TImageDetails& details = source.Details;
   if (!details.Valid)
     return CheckFailed(err, SourceInvalidMessage, source.Failure);
-  TDpiFolders folders;
-  if (!FindDpiFolders(options.Project, folders))
-    return CheckFailed(err, ProjectInvalidMessage,
-                       "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
+  const TProjectFolders project = FindProjectFolders(options.Project, fkDrawable);
+  if (!project.Found)
+    return CheckFailed(err, ProjectInvalidMessage, ProjectFailureCause(options.Project, {}, project, fkDrawable));
+  const TDpiFolders& folders = project.Folders;
   if (!SizesValid(details))
     return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
 

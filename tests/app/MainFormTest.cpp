@@ -241,7 +241,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   Type("SizeEdit", "0.5");
   Type("SourceEdit", icon);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  icon.png\nSize\n  96 x 96\n  0.5 in by 0.5 in\nSize at dpis\n"
-                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n");
+                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n"
+                                  "  xx-high 240 x 240\n  xxx-high 320 x 320\n");
   std::string size = std::to_string(ReadFileBytes(icon).size());
   ASSERT_EQ(size.size(), 5u);  // a 96 x 96 photo-like PNG: tens of kilobytes
   size.insert(2, ",");
@@ -250,7 +251,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   PickUnit(1);
   Type("SourceEdit", wide);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  1 cm by 0.5 cm\nSize at dpis\n"
-                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n");
+                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n"
+                                  "  xx-high 189 x 94\n  xxx-high 252 x 126\n");
   EXPECT_EQ(Text("SizeEdit"), "1");  // the number is not converted
   Type("SourceEdit", "");
   EXPECT_EQ(Text("DetailsLabel"), "No image");

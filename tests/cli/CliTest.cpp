@@ -84,7 +84,8 @@ TEST_F(CliTest, DryRunPrintsAndWritesNothing)
   const TResult result = RunCommand({"--dry-run", "--size", "0.5", Dir / "icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone);
   EXPECT_EQ(result.Out, "Source\n  icon.png\nSize\n  100 x 50\n  0.5 in by 0.25 in\nSize at dpis\n"
-                        "  low 60 x 30\n  medium 80 x 40\n  high 120 x 60\n  x-high 160 x 80\n\n" +
+                        "  low 60 x 30\n  medium 80 x 40\n  high 120 x 60\n  x-high 160 x 80\n"
+                        "  xx-high 240 x 120\n  xxx-high 320 x 160\n\n" +
                             (Dir / "app/res/drawable-hdpi/icon.png") + "\n" +
                             (Dir / "app/res/drawable-xhdpi/icon.png") + "\n");
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
@@ -95,7 +96,8 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
   test::WriteFileBytes(Dir / "photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
   Dir.MakeDir("empty/res");
-  const std::string noFolders = "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi or drawable-xhdpi in ";
+  const std::string noFolders = "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi, drawable-xhdpi, "
+                                "drawable-xxhdpi or drawable-xxxhdpi in ";
   const struct {
     const char* name;
     std::vector<std::string> arguments;
