@@ -100,13 +100,22 @@ TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind,
   return result;
 }
 
+TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind)
+{
+  TDpiFolders folders;
+  for (TDotsPerInch d : CreatedDensities)
+    folders[d] = PathCombine(Resources, DensityFolderName(Kind, d));
+  return folders;
+}
+
 void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
 {
   if (!Project.CanCreate())
     return;  // never beside existing density folders, never without a resources folder
   std::vector<std::string> made;
-  for (TDotsPerInch d : CreatedDensities) {
-    const std::string folder = PathCombine(Project.Resources, DensityFolderName(Kind, d));
+  for (const std::string& folder : CreatedDpiFolders(Project.Resources, Kind)) {
+    if (folder.empty())
+      continue;
     if (!DirCreate(folder)) {
       const int error = errno;
       for (auto at = made.rbegin(); at != made.rend(); ++at)
@@ -116,6 +125,13 @@ void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
     made.push_back(folder);
   }
   Project.Found = FindDpiFolders(Project.Resources, Kind, Project.Folders);
+}
+
+void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind)
+{
+  for (const std::string& folder : CreatedDpiFolders(Resources, Kind))
+    if (!folder.empty())
+      ::rmdir(folder.c_str());  // fails, as it should, on a folder that holds a copy
 }
 
 std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities, const std::string& Last)

@@ -48,11 +48,19 @@ struct TProjectFolders {
 inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
                                                               dpiExtraExtraExtraHigh};
 
+// The folders of Kind for CreatedDensities in Resources, as MakeDpiFolders
+// makes them (the others empty).
+[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind);
+
 // Makes the density folders of Kind for CreatedDensities in Project's
 // resources folder, with the folder helpers' mode, and records them in its
 // Folders. Only for a project that CanCreate(). Throws EInOutError naming the
 // folder that could not be made; the folders made before it are removed.
 void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind);
+
+// Undoes MakeDpiFolders for a run that ended without writing into them:
+// removes those of its folders that are empty. Folders with files stay.
+void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
 
 // "drawable-ldpi, drawable-mdpi, ... or drawable-xxxhdpi" (Densities in order,
 // the last joined with Last).

@@ -342,10 +342,12 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     std::string source, project;
     const char* message;
     const char* focused;
+    bool asked = false;  // whether to make the density folders, answered No
   } cases[] = {
       {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
       {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
-      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit"},
+      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit",
+       true},
       {"empty project", good, "", "The destination is not an Android project folder", "ProjectEdit"},
       {"heights of 0", flat, project, "The desired size is too small", "SizeEdit"},
   };
@@ -357,11 +359,13 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     Type("ProjectEdit", c.project);
     BoxesShown().clear();
     Click("ResizeButton");
-    ASSERT_EQ(BoxesShown().size(), 1u);
-    EXPECT_EQ(BoxesShown()[0].Type, mtError);
-    EXPECT_EQ(BoxesShown()[0].Text.toStdString(), c.message);
+    ASSERT_EQ(BoxesShown().size(), c.asked ? 2u : 1u);
+    EXPECT_EQ(BoxesShown().front().Type, c.asked ? mtConfirmation : mtError);
+    EXPECT_EQ(BoxesShown().back().Type, mtError);
+    EXPECT_EQ(BoxesShown().back().Text.toStdString(), c.message);
     EXPECT_EQ(QApplication::focusWidget(), &Get(c.focused));
     EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+    EXPECT_TRUE(ListDir(Work / "empty/res").empty());
     EXPECT_FALSE(std::ifstream(SettingsPath()).good());
     Form.reset();  // a window that is not closed normally...
     std::remove(SettingsPath().c_str());  // ...still stores on destruction; start clean

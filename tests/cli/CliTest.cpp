@@ -110,7 +110,8 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
        "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
            "\": Not a PNG file\n"},
       {"no density folder", {Dir / "icon.png", Dir / "empty"},
-       "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") + "\"\n"},
+       "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") +
+           "\" (--create makes drawable-mdpi, drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi)\n"},
       {"heights of 0", {"--size", "0.5", Dir / "flat.png", Dir / "app"},
        "The desired size is too small\nAt 0.5 in, ldpi would get 60 x 0 pixels\n"},
   };
