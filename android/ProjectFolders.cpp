@@ -153,6 +153,8 @@ std::string ProjectFailureCause(const std::string& Project, const std::string& M
            Module;
   if (!Folders.Modules.empty())
     return Quoted(Project) + " has several modules with src/main/res: " + JoinNames(Folders.Modules);
+  if (!Project.empty() && !DirExists(Project))
+    return "No folder " + Quoted(Project);
   return "No resources in " + Quoted(Project) +
          ": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res "
          "and no module with src/main/res";

@@ -180,6 +180,7 @@ TEST(ProjectFailureCause, SaysWhereItLooked)
             "\"" + (dir / "two") + "\" has several modules with src/main/res: phone, wear");
   EXPECT_EQ(cause(dir / "two", fkDrawable, "tv"),
             "No folder \"" + (dir / "two/tv/src/main/res") + "\" for the module tv");
+  EXPECT_EQ(cause(dir / "missing", fkDrawable), "No folder \"" + (dir / "missing") + "\"");
   EXPECT_EQ(cause(dir / "empty", fkDrawable),
             "No resources in \"" + (dir / "empty") +
                 "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res "
