@@ -678,6 +678,7 @@ TEST_F(MainFormTest, TheFoldersKeyOnlyOnceChosen)
   WriteSettings("<settings><folders>7</folders></settings>");
   Start();
   EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "drawable");
+}
 
 // The box around the pixels of Image that are not Background.
 QRect InkBounds(const QImage& Image, const QColor& Background)
