@@ -15,6 +15,7 @@
 #include "xml/FileUtils.h"
 #include "xml/Settings.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -78,6 +79,38 @@ bool IsPngFile(const std::string& path)
   return file.read(signature, sizeof signature) && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
 }
 
+// What a drag brings: a PNG file for the source, a folder for the project,
+// or nothing the window takes.
+enum class TDropKind { None, Source, Project };
+
+struct TDropped {
+  TDropKind Kind = TDropKind::None;
+  QString Path;
+};
+
+TDropped DroppedEntry(const QMimeData& Data)
+{
+  const QList<QUrl> urls = Data.urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile())
+    return {};
+  const QString path = urls.front().toLocalFile();
+  if (DirExists(path.toStdString()))
+    return {TDropKind::Project, path};
+  if (IsPngFile(path.toStdString()))
+    return {TDropKind::Source, path};
+  return {};
+}
+
+// The busy cursor over the window while the run blocks it; the normal one
+// comes back however the scope is left.
+class TBusyCursor {
+public:
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
 }  // namespace
 
 void RegisterMainFormClasses()
@@ -131,6 +164,7 @@ void TMainForm::FindComponents()
   UnitsLabel = Find<TLabel>(*this, "UnitsLabel");
   ProjectLabel = Find<TLabel>(*this, "ProjectLabel");
   ProjectEdit = Find<TEdit>(*this, "ProjectEdit");
+  FoldersBox = Find<TComboBox>(*this, "FoldersBox");
   DetailsBox = Find<TScrollBox>(*this, "DetailsBox");
   DetailsLabel = Find<TLabel>(*this, "DetailsLabel");
   PreviewImage = Find<TAlphaImage>(*this, "PreviewImage");
@@ -143,11 +177,46 @@ void TMainForm::FindComponents()
   DirectoryDialog = Find<TSelectDirectoryDialog>(*this, "DirectoryDialog");
 }
 
+// Enter applies a field as leaving it would, keeping the focus there (it never
+// runs: the run replaces files). Files dropped on the fields go where a drop
+// on the rest of the window sends them, and the "No image" text follows the column's
+// visible area.
+void TMainForm::AcceptKeysAndDrops()
+{
+  connect(SizeEdit, &QLineEdit::returnPressed, this, [this] { RunHandler("SizeEditExit"); });
+  connect(SourceEdit, &QLineEdit::returnPressed, this, [this] { RunHandler("SourceEditExit"); });
+  for (TEdit* edit : {SizeEdit, SourceEdit, ProjectEdit})
+    edit->installEventFilter(this);
+  DetailsBox->viewport()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  const QEvent::Type type = Event->type();
+  if (Watched == DetailsBox->viewport()) {
+    if (type == QEvent::Resize && !DetailsLabel->AutoSize())
+      FillColumnWithLabel();
+    return false;
+  }
+  const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+  if (!drag || !static_cast<QDropEvent*>(Event)->mimeData()->hasUrls())
+    return false;  // text from another program drops into the field as text
+  auto* drop = static_cast<QDropEvent*>(Event);
+  if (type == QEvent::Drop)
+    dropEvent(drop);
+  else if (DroppedEntry(*drop->mimeData()).Kind != TDropKind::None)
+    drop->acceptProposedAction();
+  else
+    drop->ignore();
+  return true;
+}
+
 // --- The window's own events ---
 
 void TMainForm::FormCreate()
 {
   FindComponents();
+  AcceptKeysAndDrops();
   FitToButtons(*this, *QuitButton);
   DetailsBox->SetColor(ScaleColor(DefaultColor(*this), 0.9f));
   DetailsLabel->SetCaption("");
@@ -212,7 +281,7 @@ bool TMainForm::LoadSource()
       Details.Valid = true;
       Details.Width = PreviewImage->Image().Width();
       Details.Height = PreviewImage->Image().Height();
-      Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+      Details.Units = SelectedUnit();
       ComputeSizes(Details);
     } catch (const std::exception&) {
       // The run reports a source that does not load; the panel shows "No image".
@@ -258,19 +327,29 @@ void TMainForm::RefreshDetails()
   }
   DetailsLabel->SetCaption("");
   DetailsLabel->SetAutoSize(false);
-  DetailsLabel->setGeometry(QRect(QPoint(0, 0), DetailsBox->viewport()->size()));
+  FillColumnWithLabel();
   DetailsLabel->SetAlignment(TLabel::taCenter);
   DetailsLabel->SetLayout(TLabel::tlCenter);
   DetailsLabel->SetCaption("No image");
 }
 
+// The visible part of the column, which changes when the window is first laid
+// out and when the scroll bar comes or goes.
+void TMainForm::FillColumnWithLabel()
+{
+  DetailsLabel->setGeometry(QRect(QPoint(0, 0), DetailsBox->viewport()->size()));
+}
+
 void TMainForm::SetSize(float Value)
 {
-  const TNormalizedSize size = NormalizeSize(Value);
+  // The selected unit's range: dp has its own, and its unit may not have
+  // reached Details yet (the settings select it before any source loads).
+  const TNormalizedSize size = NormalizeSize(Value, SelectedUnit());
   SizeEdit->setText(QString::fromStdString(size.Text));
   if (size.Value == Details.Size)
     return;
   Details.Size = size.Value;
+  Details.Units = SelectedUnit();
   ComputeSizes(Details);
   RefreshDetails();
 }
@@ -282,9 +361,32 @@ void TMainForm::SizeEditExit()
 
 void TMainForm::UnitsBoxChange()
 {
-  Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+  Details.Units = SelectedUnit();
+  // The number stays; only a switch to or from dp, whose range differs,
+  // can clamp it, and then the field shows the clamped size.
+  if (const TNormalizedSize size = NormalizeSize(Details.Size, Details.Units); size.Value != Details.Size) {
+    SizeEdit->setText(QString::fromStdString(size.Text));
+    Details.Size = size.Value;
+  }
   ComputeSizes(Details);
   RefreshDetails();
+}
+
+TUnitKind TMainForm::SelectedUnit() const
+{
+  switch (UnitsBox->currentIndex()) {
+  case 0:
+    return ukInch;
+  case 2:
+    return ukDp;
+  default:
+    return ukCentimeter;
+  }
+}
+
+TFolderKind TMainForm::SelectedFolders() const
+{
+  return FoldersBox->currentIndex() == 1 ? fkMipmap : fkDrawable;
 }
 
 void TMainForm::SourceEditExit()
@@ -303,18 +405,61 @@ void TMainForm::SourceButtonClick()
 
 // --- The resize-and-copy run ---
 
+// The busy cursor shows while the source is read and while the copies are
+// written, never over a box: the checks' boxes and the error report come
+// after it is gone.
 void TMainForm::ResizeButtonClick()
 {
-  const bool valid = LoadSource();
+  bool valid = false;
+  {
+    const TBusyCursor busy;
+    valid = LoadSource();
+  }
   CheckInput(*SourceEdit, std::string(SourceInvalidMessage), valid);
-  TDpiFolders folders;
-  const bool found = FindDpiFolders(ProjectEdit->text().toStdString(), folders);
-  CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
+  const TFolderKind kind = SelectedFolders();
+  TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), kind);
+  const bool create = project.CanCreate() && AskToMakeFolders(project, kind);
+  CheckInput(*ProjectEdit, ProjectCheckMessage(project, kind), project.Found || create);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
   const std::string fileName = OutputFileName(SourceEdit->text().toStdString());
-  WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
-  WriteSettings();
+  {
+    const TBusyCursor busy;
+    // The folders are made only once every check has passed.
+    if (create)
+      MakeDpiFolders(project, kind);
+    try {
+      WriteDensityCopies(PreviewImage->Image(), Details, project.Folders, fileName, [](const std::string&) {});
+    } catch (...) {
+      if (create)
+        RemoveEmptyDpiFolders(project.Resources, kind);
+      throw;
+    }
+    WriteSettings();
+  }
   ShowInformation("Resize and copy completed");
+}
+
+bool TMainForm::AskToMakeFolders(const TProjectFolders& Project, TFolderKind Kind)
+{
+  const std::string kind(FolderKindNames[Kind]);
+  return ShowQuestion("The folder \"" + Project.Resources + "\" has no " + kind + "- density folder.\n\nMake the folders " +
+                      DensityFolderList(Kind, {CreatedDensities.begin(), CreatedDensities.end()}, "and") +
+                      " in it?");
+}
+
+std::string TMainForm::ProjectCheckMessage(const TProjectFolders& Project, TFolderKind Kind) const
+{
+  std::string message(ProjectInvalidMessage);
+  if (!Project.Modules.empty()) {
+    std::string modules;
+    for (const std::string& module : Project.Modules)
+      modules += (modules.empty() ? "" : ", ") + module;
+    message += "\n\nThis project has several modules with resources (" + modules +
+               "). Choose the folder of the module that gets the copies.";
+  } else if (Kind != fkDrawable) {
+    message += "\n\n" + ProjectFailureCause(ProjectEdit->text().toStdString(), {}, Project, Kind) + ".";
+  }
+  return message;
 }
 
 // --- Settings ---
@@ -330,6 +475,8 @@ void TMainForm::ReadSettings()
   ProjectEdit->setText(QString::fromStdString(Filer->ReadStr("project", "", false)));
   if (UnitsBox->currentIndex() < 0)
     UnitsBox->setCurrentIndex(0);
+  if (const int folders = Filer->ReadInt("folders", fkDrawable, false); folders >= 0 && folders < FoldersBox->count())
+    FoldersBox->setCurrentIndex(folders);
 }
 
 void TMainForm::WriteSettings()
@@ -340,6 +487,10 @@ void TMainForm::WriteSettings()
   Filer->WriteInt("units", UnitsBox->currentIndex());
   Filer->WriteStr("source", SourceEdit->text().toStdString());
   Filer->WriteStr("project", ProjectEdit->text().toStdString());
+  // Written only once chosen, so that the file of a user who never chose
+  // keeps its bytes.
+  if (FoldersBox->currentIndex() != fkDrawable || Filer->GetDocument()->GetRoot()->FindNode("folders"))
+    Filer->WriteInt("folders", FoldersBox->currentIndex());
   StoreSettings(ApplicationName, Filer);
 }
 
@@ -347,25 +498,20 @@ void TMainForm::WriteSettings()
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event)
 {
-  const QList<QUrl> urls = Event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile())
-    return;
-  const std::string path = urls.front().toLocalFile().toStdString();
-  if (DirExists(path) || IsPngFile(path))
+  if (DroppedEntry(*Event->mimeData()).Kind != TDropKind::None)
     Event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* Event)
 {
-  const QList<QUrl> urls = Event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile())
+  const TDropped dropped = DroppedEntry(*Event->mimeData());
+  if (dropped.Kind == TDropKind::None)
     return;
-  const QString path = urls.front().toLocalFile();
-  RunEventHandler([this, &path] {
-    if (DirExists(path.toStdString())) {
-      ProjectEdit->setText(path);
-    } else if (IsPngFile(path.toStdString())) {
-      SourceEdit->setText(path);
+  RunEventHandler([this, &dropped] {
+    if (dropped.Kind == TDropKind::Project) {
+      ProjectEdit->setText(dropped.Path);
+    } else {
+      SourceEdit->setText(dropped.Path);
       LoadSource();
     }
   });

@@ -46,15 +46,6 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   ComputeSizes(details);
 }
 
-std::string DensityFolderList()
-{
-  std::string list;
-  for (TDotsPerInch d : AllDensities)
-    list += (d == dpiLow ? "" : d == dpiExtraHigh ? " or " : ", ") + std::string("drawable-") +
-            std::string(DensityFolderNames[d]);
-  return list;
-}
-
 std::string SizeFailure(const TImageDetails& details)
 {
   for (TDotsPerInch d : AllDensities) {
@@ -67,36 +58,30 @@ std::string SizeFailure(const TImageDetails& details)
   return {};
 }
 
+// Where the project check looked, and what would get past it.
+std::string ProjectCause(const TCliOptions& options, const TProjectFolders& project)
+{
+  std::string cause = ProjectFailureCause(options.Project, options.Module, project, options.Folders);
+  if (project.CanCreate())
+    cause += " (--create makes " +
+             DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";
+  else if (!project.Modules.empty())
+    cause += "; choose one with --module NAME";
+  return cause;
+}
+
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
 {
   err << message << '\n' << cause << '\n';
   return ceCheckFailed;
 }
 
-int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
+// The copies, and the exit status that their errors give.
+int WriteCopies(TOpenedSource& source, const TDpiFolders& folders, const std::string& fileName, std::ostream& out,
+                std::ostream& err)
 {
-  TOpenedSource source;
-  OpenSource(options, source);
-  const TImageDetails& details = source.Details;
-  if (!details.Valid)
-    return CheckFailed(err, SourceInvalidMessage, source.Failure);
-  TDpiFolders folders;
-  if (!FindDpiFolders(options.Project, folders))
-    return CheckFailed(err, ProjectInvalidMessage,
-                       "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
-  if (!SizesValid(details))
-    return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
-
-  const std::string fileName = OutputFileName(details.FileName);
-  if (options.DryRun) {
-    out << FormatDetails(details) << '\n';
-    for (TDotsPerInch d : AllDensities)
-      if (!folders[d].empty())
-        out << PathCombine(folders[d], fileName) << '\n';
-    return ceDone;
-  }
   try {
-    StreamDensityCopies(*source.Reader, details, folders, fileName,
+    StreamDensityCopies(*source.Reader, source.Details, folders, fileName,
                         [&out](const std::string& path) { out << path << std::endl; });
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
@@ -108,6 +93,43 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceWriteFailed;
   }
   return ceDone;
+}
+
+int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
+{
+  TOpenedSource source;
+  OpenSource(options, source);
+  const TImageDetails& details = source.Details;
+  if (!details.Valid)
+    return CheckFailed(err, SourceInvalidMessage, source.Failure);
+  TProjectFolders project = FindProjectFolders(options.Project, options.Folders, options.Module);
+  const bool create = options.Create && project.CanCreate();
+  if (!project.Found && !create)
+    return CheckFailed(err, ProjectInvalidMessage, ProjectCause(options, project));
+  if (!SizesValid(details))
+    return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
+
+  const std::string fileName = OutputFileName(details.FileName);
+  const TDpiFolders folders = create ? CreatedDpiFolders(project.Resources, options.Folders) : project.Folders;
+  if (options.DryRun) {
+    out << FormatDetails(details) << '\n';
+    for (TDotsPerInch d : AllDensities)
+      if (!folders[d].empty())
+        out << PathCombine(folders[d], fileName) << '\n';
+    return ceDone;
+  }
+  if (create) {
+    try {
+      MakeDpiFolders(project, options.Folders);
+    } catch (const std::exception& error) {
+      err << error.what() << '\n';
+      return ceWriteFailed;
+    }
+  }
+  const int status = WriteCopies(source, folders, fileName, out, err);
+  if (create && status != ceDone)
+    RemoveEmptyDpiFolders(project.Resources, options.Folders);
+  return status;
 }
 
 }  // namespace

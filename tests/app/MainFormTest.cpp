@@ -8,7 +8,10 @@
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "graphics/Resample.h"
+#include "graphics/WindowHelpers.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PngFixtures.h"
+#include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Widgets.h"
 #include "toolkit/Dialogs.h"
@@ -17,14 +20,18 @@
 #include "xml/FileUtils.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -90,12 +97,14 @@ protected:
     Get<TButton>("QuitButton").setFocus(Qt::TabFocusReason);
   }
 
-  void PickUnit(int index)
+  void Pick(const char* boxName, int index)
   {
-    auto& box = Get<TComboBox>("UnitsBox");
+    auto& box = Get<TComboBox>(boxName);
     box.setCurrentIndex(index);
     emit box.activated(index);
   }
+
+  void PickUnit(int index) { Pick("UnitsBox", index); }
 
   void Click(const char* button) { QTest::mouseClick(&Get<QAbstractButton>(button), Qt::LeftButton); }
 
@@ -128,6 +137,25 @@ protected:
   }
 
   std::vector<TMessageBox>& BoxesShown() { return Boxes.Boxes; }
+
+  // Drags Data over Target and drops it there; false when Target refuses it
+  // (the "no drop" cursor), and then nothing is dropped. The move after the
+  // enter starts with the enter's answer, as Qt's own dispatch does.
+  bool Drop(QWidget& Target, const QMimeData& Data)
+  {
+    const QPoint at = Target.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(enter.isAccepted());
+    QApplication::sendEvent(&Target, &move);
+    EXPECT_EQ(move.isAccepted(), enter.isAccepted());
+    if (!enter.isAccepted() || !move.isAccepted())
+      return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Target, &dropped);
+    return true;
+  }
 
   TTempDir Home;
   TTempDir Work;
@@ -201,6 +229,7 @@ TEST_F(MainFormTest, RestoresSettings)
       {"<units>-1</units>", "inches", "1"},
       {"<size>12</size>", "inches", "5"},
       {"<size>abc</size><units>x</units>", "inches", "1"},
+      {"<size>1e-50</size>", "inches", "0.05"},  // a number, if a tiny one: clamped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -241,7 +270,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   Type("SizeEdit", "0.5");
   Type("SourceEdit", icon);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  icon.png\nSize\n  96 x 96\n  0.5 in by 0.5 in\nSize at dpis\n"
-                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n");
+                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n"
+                                  "  xx-high 240 x 240\n  xxx-high 320 x 320\n");
   std::string size = std::to_string(ReadFileBytes(icon).size());
   ASSERT_EQ(size.size(), 5u);  // a 96 x 96 photo-like PNG: tens of kilobytes
   size.insert(2, ",");
@@ -250,7 +280,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   PickUnit(1);
   Type("SourceEdit", wide);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  1 cm by 0.5 cm\nSize at dpis\n"
-                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n");
+                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n"
+                                  "  xx-high 189 x 94\n  xxx-high 252 x 126\n");
   EXPECT_EQ(Text("SizeEdit"), "1");  // the number is not converted
   Type("SourceEdit", "");
   EXPECT_EQ(Text("DetailsLabel"), "No image");
@@ -340,10 +371,12 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     std::string source, project;
     const char* message;
     const char* focused;
+    bool asked = false;  // whether to make the density folders, answered No
   } cases[] = {
       {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
       {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
-      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit"},
+      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit",
+       true},
       {"empty project", good, "", "The destination is not an Android project folder", "ProjectEdit"},
       {"heights of 0", flat, project, "The desired size is too small", "SizeEdit"},
   };
@@ -355,11 +388,13 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     Type("ProjectEdit", c.project);
     BoxesShown().clear();
     Click("ResizeButton");
-    ASSERT_EQ(BoxesShown().size(), 1u);
-    EXPECT_EQ(BoxesShown()[0].Type, mtError);
-    EXPECT_EQ(BoxesShown()[0].Text.toStdString(), c.message);
+    ASSERT_EQ(BoxesShown().size(), c.asked ? 2u : 1u);
+    EXPECT_EQ(BoxesShown().front().Type, c.asked ? mtConfirmation : mtError);
+    EXPECT_EQ(BoxesShown().back().Type, mtError);
+    EXPECT_EQ(BoxesShown().back().Text.toStdString(), c.message);
     EXPECT_EQ(QApplication::focusWidget(), &Get(c.focused));
     EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+    EXPECT_TRUE(ListDir(Work / "empty/res").empty());
     EXPECT_FALSE(std::ifstream(SettingsPath()).good());
     Form.reset();  // a window that is not closed normally...
     std::remove(SettingsPath().c_str());  // ...still stores on destruction; start clean
@@ -409,30 +444,74 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   EXPECT_EQ(Text("ProjectEdit"), project);  // cancelled: unchanged
 }
 
+// A file manager offers a file as its URL and as text.
+std::unique_ptr<QMimeData> FileDrag(const std::string& path)
+{
+  auto data = std::make_unique<QMimeData>();
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  data->setUrls({url});
+  data->setText(url.toString());
+  return data;
+}
+
 TEST_F(MainFormTest, DroppingAFileOrAFolder)
 {
   const std::string source = MakeSource("drop.png", 30, 20);
   const std::string project = MakeProject({"mdpi"});
   test::WriteFileBytes(Work / "notes.txt", "text");
   Start();
-  const auto drop = [this](const std::string& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &enter);
-    if (!enter.isAccepted())
-      return false;
-    QDropEvent dropped(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &dropped);
-    return true;
-  };
-  EXPECT_TRUE(drop(source));
+  EXPECT_TRUE(Drop(*Form, *FileDrag(source)));
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
-  EXPECT_TRUE(drop(project));
+  EXPECT_TRUE(Drop(*Form, *FileDrag(project)));
   EXPECT_EQ(Text("ProjectEdit"), project);
-  EXPECT_FALSE(drop(Work / "notes.txt"));
+  EXPECT_FALSE(Drop(*Form, *FileDrag(Work / "notes.txt")));
   EXPECT_EQ(Text("SourceEdit"), source);
+}
+
+// The fields take files as the rest of the window does, never as text; text
+// from another program still drops into them as text.
+TEST_F(MainFormTest, DroppingOnTheFields)
+{
+  const std::string source = MakeSource("drop.png", 30, 20);
+  const std::string project = MakeProject({"mdpi"});
+  test::WriteFileBytes(Work / "notes.txt", "text");
+  const struct {
+    const char* field;
+    std::string path;
+    bool accepted;
+    const char* changed;  // the field that then names the path
+  } cases[] = {
+      {"SourceEdit", source, true, "SourceEdit"},     {"ProjectEdit", source, true, "SourceEdit"},
+      {"SourceEdit", project, true, "ProjectEdit"},   {"ProjectEdit", project, true, "ProjectEdit"},
+      {"SizeEdit", source, true, "SourceEdit"},       {"SizeEdit", project, true, "ProjectEdit"},
+      {"SourceEdit", Work / "notes.txt", false, ""},  {"ProjectEdit", Work / "notes.txt", false, ""},
+      {"ProjectEdit", Work / "none.png", false, ""},  {"SizeEdit", Work / "notes.txt", false, ""},
+  };
+  const std::pair<const char*, std::string> typed[] = {
+      {"SizeEdit", "2"}, {"SourceEdit", "typed source"}, {"ProjectEdit", "typed project"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- " + c.path);
+    Start();
+    for (const auto& [field, text] : typed)
+      Get<TEdit>(field).setText(QString::fromStdString(text));
+    EXPECT_EQ(Drop(Get(c.field), *FileDrag(c.path)), c.accepted);
+    for (const auto& [field, text] : typed)
+      EXPECT_EQ(Text(field), std::string(field) == c.changed ? c.path : text);
+    if (std::string(c.changed) == "SourceEdit") {
+      EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
+    }
+    Close();
+  }
+  Start();
+  QMimeData text;
+  text.setText("/from/an/editor");
+  Get<TEdit>("ProjectEdit").clear();
+  EXPECT_TRUE(Drop(Get("ProjectEdit"), text));
+  EXPECT_EQ(Text("ProjectEdit"), "/from/an/editor");
+  QMimeData other;
+  other.setData("application/x-color", "red");
+  EXPECT_FALSE(Drop(Get("SourceEdit"), other));
 }
 
 TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
@@ -444,6 +523,385 @@ TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
   EXPECT_TRUE(close.isAccepted());
   Form.reset();
   EXPECT_NE(ReadFileBytes(SettingsPath()).find("<project>/some/project</project>"), std::string::npos);
+}
+
+// Which folders get the copies, or which boxes the run shows, in the layouts
+// of old and today's projects.
+TEST_F(MainFormTest, ProjectLayouts)
+{
+  using enum test::TLayoutFailure;
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string failed = "The destination is not an Android project folder";
+  for (const test::TProjectLayout& layout : test::ProjectLayouts()) {
+    SCOPED_TRACE(layout.Name);
+    TTempDir dir;
+    test::MakeLayout(dir, layout);
+    test::TBoxRecorder boxes(layout.Create ? mrYes : mrNo);
+    Start();
+    Pick("FoldersBox", layout.Kind);
+    Type("SizeEdit", "0.25");
+    Type("SourceEdit", source);
+    Type("ProjectEdit", dir / layout.Chosen);
+    Click("ResizeButton");
+
+    ASSERT_EQ(boxes.Boxes.size(), layout.Fresh ? 2u : 1u);
+    if (layout.Fresh) {
+      const std::string resources = FindProjectFolders(dir / layout.Chosen, layout.Kind).Resources;
+      EXPECT_EQ(boxes.Boxes.front().Type, mtConfirmation);
+      EXPECT_EQ(boxes.Boxes.front().Text.toStdString(),
+                "The folder \"" + resources + "\" has no drawable- density folder.\n\nMake the folders drawable-mdpi, "
+                "drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi in it?");
+    }
+    const TMessageBox& last = boxes.Boxes.back();
+    switch (layout.Failure) {
+    case None:
+      EXPECT_EQ(last.Text, "Resize and copy completed");
+      break;
+    case NoDensityFolder:
+    case NoResources:
+      EXPECT_EQ(last.Text.toStdString(), failed);
+      break;
+    case SeveralModules:
+      EXPECT_EQ(last.Text.toStdString(), failed + "\n\nThis project has several modules with resources (phone, wear). "
+                                                  "Choose the folder of the module that gets the copies.");
+      break;
+    }
+    for (const std::string& folder : layout.Written)
+      EXPECT_EQ(ListDir(dir / folder), (std::vector<std::string>{"icon.png"})) << folder;
+    EXPECT_EQ(test::FoldersBelow(dir.Path()), test::FoldersAfterRun(layout));
+    Close();
+  }
+}
+
+TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
+{
+  Start();
+  auto& box = Get<TComboBox>("FoldersBox");
+  EXPECT_EQ(box.currentText(), "drawable");
+  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(1), "mipmap");
+  const QRect geometry = box.geometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), Form->size()).contains(geometry));
+  EXPECT_EQ(geometry.top(), Get("ProjectEdit").y());
+  EXPECT_LT(Get("ProjectEdit").geometry().right(), geometry.left());
+  EXPECT_LT(geometry.right(), Get("ProjectButton").x());
+  EXPECT_EQ(Get("ProjectEdit").nextInFocusChain(), &box);
+  EXPECT_EQ(box.nextInFocusChain(), &Get("ResizeButton"));
+}
+
+TEST_F(MainFormTest, MipmapFoldersAndTheirMessage)
+{
+  const std::string source = MakeSource("icon.png", 48, 48);
+  Work.MakeDir("app/res/mipmap-mdpi");
+  Work.MakeDir("app/res/mipmap-xxxhdpi");
+  Work.MakeDir("app/res/drawable-hdpi");
+  Start();
+  Pick("FoldersBox", 1);
+  PickUnit(2);
+  Type("SizeEdit", "48");
+  Type("SourceEdit", source);
+  Type("ProjectEdit", Work / "app");
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  ExpectResampledCopy(Work / "app/res/mipmap-mdpi/icon.png", source, {48, 48});
+  ExpectResampledCopy(Work / "app/res/mipmap-xxxhdpi/icon.png", source, {192, 192});
+  EXPECT_TRUE(ListDir(Work / "app/res/drawable-hdpi").empty());
+
+  // Where the spec's message alone would not say which kind was looked for.
+  Work.MakeDir("other/res/drawable-hdpi");
+  Type("ProjectEdit", Work / "other");
+  BoxesShown().clear();
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 2u);  // the question, answered No, then the error
+  EXPECT_EQ(BoxesShown()[1].Text.toStdString(),
+            "The destination is not an Android project folder\n\nNo folder mipmap-ldpi, mipmap-mdpi, mipmap-hdpi, "
+            "mipmap-xhdpi, mipmap-xxhdpi or mipmap-xxxhdpi in \"" + (Work / "other/res") + "\".");
+}
+
+TEST_F(MainFormTest, DpSizesAndSwitchingUnits)
+{
+  const std::string source = MakeSource("wide.png", 100, 50);
+  Start();
+  Type("SourceEdit", source);
+  EXPECT_EQ(Get<TComboBox>("UnitsBox").itemText(2), "dp");
+  PickUnit(2);
+  EXPECT_EQ(Text("SizeEdit"), "8");  // 1 is below the dp range
+  Type("SizeEdit", "48");
+  EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  48 dp by 24 dp\nSize at dpis\n"
+                                  "  low 36 x 18\n  medium 48 x 24\n  high 72 x 36\n  x-high 96 x 48\n"
+                                  "  xx-high 144 x 72\n  xxx-high 192 x 96\n");
+  Type("SizeEdit", "2000");
+  EXPECT_EQ(Text("SizeEdit"), "800");
+  PickUnit(0);
+  EXPECT_EQ(Text("SizeEdit"), "5");
+  EXPECT_EQ(Form->ImageDetails().Sizes[dpiLow], (TImageSize{600, 300}));
+  PickUnit(1);
+  EXPECT_EQ(Text("SizeEdit"), "5");  // inches to centimeters keeps the number
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<size>5</size><units>1</units>"), std::string::npos);
+
+  // dp comes back with its size: the unit's range applies before any source loads.
+  WriteSettings("<settings><units>2</units><size>48</size><source>" + source + "</source></settings>");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("UnitsBox").currentText(), "dp");
+  EXPECT_EQ(Text("SizeEdit"), "48");
+  EXPECT_EQ(Form->ImageDetails().Sizes[dpiExtraExtraExtraHigh], (TImageSize{192, 96}));
+}
+
+// A user who never touches the new choices gets the same settings bytes as
+// before they existed; "folders" is written once chosen, and kept after.
+TEST_F(MainFormTest, TheFoldersKeyOnlyOnceChosen)
+{
+  const std::string before = Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                                           "<project>/a/app</project><!-- mine --><other>x</other></settings>\n";
+  test::WriteFileBytes(Home.MakeDir(".quillfen") + "/settings.xml", before);
+  Start();
+  Type("SizeEdit", "0.5");
+  Close();
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
+
+  Start();
+  Pick("FoldersBox", 1);
+  Close();
+  const std::string chosen = Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                                           "<project>/a/app</project><!-- mine --><other>x</other>"
+                                           "<folders>1</folders></settings>\n";
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), chosen);
+
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "mipmap");
+  Pick("FoldersBox", 0);
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<folders>0</folders>"), std::string::npos);
+
+  WriteSettings("<settings><folders>7</folders></settings>");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "drawable");
+}
+
+// The box around the pixels of Image that are not Background.
+QRect InkBounds(const QImage& Image, const QColor& Background)
+{
+  QRect ink;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (test::PixelAt(Image, x, y) != Background)
+        ink = ink.united(QRect(x, y, 1, 1));
+  return ink;
+}
+
+// "No image" fills the column's visible area and stands in its middle: on a
+// first start, with a remembered source that is gone, and after a source
+// with a scroll bar is cleared.
+TEST_F(MainFormTest, NoImageStandsInTheMiddleOfTheColumn)
+{
+  const auto expectCentred = [this] {
+    QApplication::processEvents();
+    auto& box = Get<TScrollBox>("DetailsBox");
+    ASSERT_EQ(Text("DetailsLabel"), "No image");
+    EXPECT_FALSE(box.verticalScrollBar()->isVisible());
+    EXPECT_EQ(Get("DetailsLabel").geometry(), QRect(QPoint(0, 0), box.size()));
+    const QRect ink = InkBounds(test::Render(*Form).copy(box.geometry()), ToQColor(box.Color()));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.left() + ink.width() / 2.0, box.width() / 2.0, 2.0);
+    EXPECT_NEAR(ink.top() + ink.height() / 2.0, box.height() / 2.0, 3.0);
+  };
+  Start();
+  expectCentred();
+  Close();
+  WriteSettings("<settings><source>" + Work / "gone.png" + "</source></settings>");
+  Start();
+  expectCentred();
+  Type("SourceEdit", MakeSource("tall.png", 100, 400));
+  QApplication::processEvents();
+  ASSERT_TRUE(Get<TScrollBox>("DetailsBox").verticalScrollBar()->isVisible());
+  Type("SourceEdit", "");
+  expectCentred();
+}
+
+// Sets the application's palette for the life of the object.
+class TPaletteSwap {
+public:
+  explicit TPaletteSwap(const QPalette& Palette) : FSaved(QApplication::palette())
+  {
+    QApplication::setPalette(Palette);
+  }
+  TPaletteSwap(const TPaletteSwap&) = delete;
+  TPaletteSwap& operator=(const TPaletteSwap&) = delete;
+  ~TPaletteSwap() { QApplication::setPalette(FSaved); }
+
+private:
+  QPalette FSaved;
+};
+
+// The banner is a picture with fixed light colours: its text keeps a fixed
+// dark colour, so the banner looks the same on any palette. The column, its
+// strip above it and the button band are shades of the palette's window colour.
+TEST_F(MainFormTest, OnADarkPalette)
+{
+  Start();
+  const QRect banner(0, 0, Form->width(), 112);
+  const QImage light = test::Render(*Form).copy(banner);
+  Form.reset();
+
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor text(0xEE, 0xEE, 0xEE);
+  QPalette dark = QApplication::palette();  // light text on dark ground, as dark desktop themes have it
+  for (const auto role : {QPalette::Window, QPalette::Button})
+    dark.setColor(role, window);
+  dark.setColor(QPalette::Base, window.darker());
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, text);
+  const TPaletteSwap swap(dark);
+  Start();
+  const QImage image = test::Render(*Form);
+  EXPECT_EQ(image.copy(banner), light);
+  const QColor shade90 = ToQColor(ScaleColor(FromQColor(window), 0.9f));
+  const QColor shade97 = ToQColor(ScaleColor(FromQColor(window), 0.97f));
+  ASSERT_NE(shade90, window);
+  EXPECT_EQ(test::PixelAt(image, 100, 119), shade90);  // the strip between shadow and column
+  EXPECT_EQ(test::PixelAt(image, 4, 330), shade90);    // the column
+  EXPECT_EQ(test::PixelAt(image, 300, 336), shade90);  // the band's top line
+  EXPECT_EQ(test::PixelAt(image, 300, 356), shade97);  // the band
+  EXPECT_EQ(test::PixelAt(image, 300, 300), window);
+}
+
+// What the cursor is at a moment: the shape the application forces, if any.
+std::optional<Qt::CursorShape> ForcedCursor()
+{
+  if (const QCursor* cursor = QApplication::overrideCursor())
+    return cursor->shape();
+  return std::nullopt;
+}
+
+std::vector<std::optional<Qt::CursorShape>> CursorsAtWrites;
+
+ssize_t WriteNotingTheCursor(int fd, const void* data, size_t size)
+{
+  CursorsAtWrites.push_back(ForcedCursor());
+  return ::write(fd, data, size);
+}
+
+// The run shows the busy cursor while it writes, and the normal one again on
+// every way out: before its last box, a failed check's box and the error report.
+TEST_F(MainFormTest, BusyCursorWhileTheRunWrites)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"ldpi", "mdpi", "hdpi", "xhdpi"});
+  std::vector<std::optional<Qt::CursorShape>> atBoxes;
+  const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageBox&) {
+    atBoxes.push_back(ForcedCursor());
+    return mrOK;
+  });
+  const struct {
+    const char* name;
+    std::string project;
+    bool failingWrite;
+  } cases[] = {{"success", project, false}, {"failed check", Work / "none", false}, {"error", project, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileWriteCalls calls = test::RealWriteCalls();
+    calls.Write = c.failingWrite ? test::WriteFails : WriteNotingTheCursor;
+    const test::TWriteInjection injection(calls, {1, ENOSPC});
+    atBoxes.clear();
+    Start();
+    Type("SourceEdit", source);
+    Type("ProjectEdit", c.project);
+    CursorsAtWrites.clear();
+    Click("ResizeButton");
+    ASSERT_EQ(atBoxes.size(), 1u);
+    EXPECT_EQ(atBoxes[0], std::nullopt);
+    EXPECT_EQ(ForcedCursor(), std::nullopt);
+    for (const auto& cursor : CursorsAtWrites)
+      EXPECT_EQ(cursor, Qt::WaitCursor);
+    if (c.name == std::string("success")) {
+      EXPECT_FALSE(CursorsAtWrites.empty());
+      EXPECT_EQ(ListDir(project + "/res/drawable-xhdpi"), std::vector<std::string>{"icon.png"});
+    }
+    Form.reset();
+  }
+  SetMessageBoxHandler(saved);
+}
+
+// Waits for the queued work of the event loop, such as a shortcut's click.
+template <typename Condition>
+bool WaitFor(Condition done)
+{
+  for (int i = 0; i < 100 && !done(); ++i)
+    QTest::qWait(10);
+  return done();
+}
+
+// The browse buttons take no focus but have shortcuts, shown in their hints.
+TEST_F(MainFormTest, BrowseShortcuts)
+{
+  const std::string source = MakeSource("icon.png", 40, 40);
+  const std::string project = MakeProject({"mdpi"});
+  Start();
+  EXPECT_EQ(Get("SourceButton").focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Get("ProjectButton").focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Get("SourceButton").toolTip(), "Browse for a source image (Ctrl+O)");
+  EXPECT_EQ(Get("ProjectButton").toolTip(), "Browse for an Android project folder (Ctrl+Shift+O)");
+  auto& size = Get("SizeEdit");
+  size.setFocus();
+  DialogAnswer = QString::fromStdString(source);
+  QTest::keyClick(&size, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([this] { return DialogRequests.size() == 1; }));
+  EXPECT_FALSE(DialogRequests[0].Folder);
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
+  DialogAnswer = QString::fromStdString(project);
+  QTest::keyClick(&size, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor([this] { return DialogRequests.size() == 2; }));
+  EXPECT_TRUE(DialogRequests[1].Folder);
+  EXPECT_EQ(Text("ProjectEdit"), project);
+  EXPECT_EQ(QApplication::focusWidget(), &size);
+}
+
+// Enter applies the size or the source as leaving the field would, and keeps
+// the focus there; it never starts the run, which replaces files.
+TEST_F(MainFormTest, EnterAppliesTheFieldAndNeverRuns)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"mdpi"});
+  Start();
+  auto& size = Get<TEdit>("SizeEdit");
+  size.setFocus();
+  const struct {
+    const char* typed;
+    Qt::Key key;
+    const char* shown;
+  } sizes[] = {{"0.0625", Qt::Key_Return, "0.062"}, {"12", Qt::Key_Enter, "5"}, {"abc", Qt::Key_Return, "5"}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(c.typed);
+    size.setText(c.typed);
+    QTest::keyClick(&size, c.key);
+    EXPECT_EQ(Text("SizeEdit"), c.shown);
+    EXPECT_EQ(QApplication::focusWidget(), &size);
+  }
+  auto& sourceEdit = Get<TEdit>("SourceEdit");
+  sourceEdit.setFocus();
+  sourceEdit.setText(QString::fromStdString(" " + source));
+  QTest::keyClick(&sourceEdit, Qt::Key_Return);
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("100 x 50"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), &sourceEdit);
+
+  Type("SizeEdit", "0.5");
+  Type("ProjectEdit", project);
+  for (const char* name : {"SizeEdit", "SourceEdit", "ProjectEdit", "ResizeButton"}) {
+    SCOPED_TRACE(name);
+    Get(name).setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Get(name), Qt::Key_Return);
+    QTest::keyClick(&Get(name), Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(BoxesShown().empty());
+    EXPECT_TRUE(ListDir(project + "/res/drawable-mdpi").empty());
+  }
+  QTest::keyClick(&Get("ResizeButton"), Qt::Key_Space);  // the deliberate way
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
 }
 
 }  // namespace
