@@ -6,7 +6,8 @@
 //                                                        row (the row-decode floor); with "own", with the
 //                                                        tool's own reader
 //   quillfen-bench-tool crop IN.png WIDTH OUT.png...     decodes and writes the top-left corner of each
-//                                                        output size, unresampled (the I/O floor)
+//                                                        output size, unresampled, the source repeated
+//                                                        where the copy is larger (the I/O floor)
 //   quillfen-bench-tool baseline IN.png WIDTH OUT.png... decodes, resamples with the baseline and writes
 // Each WIDTH OUT.png pair is one output; its height follows the source's aspect.
 #include "bench/BaselineResample.h"
@@ -57,13 +58,15 @@ void DecodeRows(const char* FileName, quillfen::TPngDecoder Decoder)
   reader.ReadEnd();
 }
 
+// The top-left corner of the source, unresampled; a copy larger than the
+// source repeats it (640² from a 512² source).
 TAlphaBitmap TopLeft(const TAlphaBitmap& Source, int Width, int Height)
 {
-  if (Width > Source.Width() || Height > Source.Height())
-    throw std::runtime_error("crop larger than the source");
   TAlphaBitmap copy = TAlphaBitmap::ForOverwrite(Width, Height);
   for (int y = 0; y < Height; ++y)
-    std::memcpy(copy.ScanLine(y), Source.ScanLine(y), std::size_t(Width) * sizeof(quillfen::TBGRAPixel));
+    for (int x = 0; x < Width; x += Source.Width())
+      std::memcpy(copy.ScanLine(y) + x, Source.ScanLine(y % Source.Height()),
+                  std::size_t(std::min(Width - x, Source.Width())) * sizeof(quillfen::TBGRAPixel));
   return copy;
 }
 
