@@ -8,6 +8,7 @@
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "graphics/Resample.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Widgets.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -444,6 +447,34 @@ TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
   EXPECT_TRUE(close.isAccepted());
   Form.reset();
   EXPECT_NE(ReadFileBytes(SettingsPath()).find("<project>/some/project</project>"), std::string::npos);
+}
+
+// A remembered source that is a named pipe, or a settings file that is one,
+// must not keep the window from appearing.
+TEST_F(MainFormTest, NamedPipesDoNotBlockTheStart)
+{
+  const std::string pipe = Work / "pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  WriteSettings("<settings><source>" + pipe + "</source></settings>");
+  {
+    const test::TDeadline deadline(20, "a remembered source that is a named pipe");
+    Start();
+  }
+  EXPECT_EQ(Text("SourceEdit"), pipe);
+  EXPECT_EQ(Text("DetailsLabel"), "No image");
+  Form.reset();
+
+  std::filesystem::remove(SettingsPath());
+  ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0644), 0);
+  {
+    const test::TDeadline deadline(20, "a settings file that is a named pipe");
+    Start();
+  }
+  EXPECT_EQ(Text("SourceEdit"), "");
+  Close();
+  struct stat info {};
+  ASSERT_EQ(::lstat(SettingsPath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace
