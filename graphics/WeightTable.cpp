@@ -86,7 +86,7 @@ int TWeightAxis::FirstBound(int Index) const
     return 0;
   if (FMode == TMode::OnePixelDest)
     return FSourceSize / 2;
-  return Clamped(std::floor(Centre(Index) - FSupport));
+  return Clamped(double(std::floor(Centre(Index) - FSupport)));
 }
 
 int TWeightAxis::LastBound(int Index) const
@@ -95,7 +95,7 @@ int TWeightAxis::LastBound(int Index) const
     return 0;
   if (FMode == TMode::OnePixelDest)
     return FSourceSize / 2;
-  return Clamped(std::ceil(Centre(Index) + FSupport));
+  return Clamped(double(std::ceil(Centre(Index) + FSupport)));
 }
 
 TWeightTable BuildWeightTable(int DestSize, int SourceSize)
