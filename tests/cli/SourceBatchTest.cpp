@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <latch>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -107,9 +106,18 @@ TEST(SourceBatchTest, ProgressIsRewrittenInPlaceAndClearedAroundOutput)
   ASSERT_GE(shown.Err.size(), clear.size());
   EXPECT_EQ(shown.Err.substr(shown.Err.size() - clear.size()), clear);
   EXPECT_NE(shown.Err.find(clear + "[3/3] ic_back.png"), std::string::npos) << shown.Err;
-  const std::regex progress("\r\033\\[K(\\[[123]/3\\] (ic_home\\.png|bad\\?\\.png|ic_back\\.png))?");
-  EXPECT_EQ(std::regex_replace(shown.Err, progress, ""),
-            "art/bad\n.png: The source is not a valid png image file\n");
+  // Between the erasures: progress lines, and what the runs reported.
+  std::string reported;
+  for (std::size_t at = 0; at < shown.Err.size();) {
+    const std::size_t next = std::min(shown.Err.find(clear, at), shown.Err.size());
+    const std::string part = shown.Err.substr(at, next - at);
+    if (part.rfind('[', 0) == 0)
+      EXPECT_TRUE(part == "[1/3] ic_home.png" || part == "[2/3] bad?.png" || part == "[3/3] ic_back.png") << part;
+    else
+      reported += part;
+    at = next == shown.Err.size() ? next : next + clear.size();
+  }
+  EXPECT_EQ(reported, "art/bad\n.png: The source is not a valid png image file\n");
 
   const TBatchResult quiet = RunBatch(sources, run, {.Jobs = 1, .Progress = false});
   EXPECT_EQ(quiet.Err, "art/bad\n.png: The source is not a valid png image file\n");
