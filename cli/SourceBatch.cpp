@@ -117,7 +117,8 @@ public:
         while (reported + ready.size() < Sources.size() && Results[reported + ready.size()].Done)
           ready.push_back(std::move(Results[reported + ready.size()]));
       }
-      if (std::any_of(ready.begin(), ready.end(), [](const TSourceResult& r) { return !r.Out.empty() || !r.Err.empty(); }))
+      const auto printsSomething = [](const TSourceResult& r) { return !r.Out.empty() || !r.Err.empty(); };
+      if (std::any_of(ready.begin(), ready.end(), printsSomething))
         progress.Clear();
       for (const TSourceResult& result : ready) {
         out << result.Out << std::flush;
