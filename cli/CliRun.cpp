@@ -48,15 +48,6 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   ComputeSizes(details);
 }
 
-std::string DensityFolderList()
-{
-  std::string list;
-  for (TDotsPerInch d : AllDensities)
-    list += (d == dpiLow ? "" : d == dpiExtraHigh ? " or " : ", ") + std::string("drawable-") +
-            std::string(DensityFolderNames[d]);
-  return list;
-}
-
 std::string SizeFailure(const TImageDetails& details)
 {
   for (TDotsPerInch d : AllDensities) {
@@ -67,6 +58,18 @@ std::string SizeFailure(const TImageDetails& details)
              " x " + std::to_string(size.Height) + " pixels";
   }
   return {};
+}
+
+// Where the project check looked, and what would get past it.
+std::string ProjectCause(const TCliOptions& options, const TProjectFolders& project)
+{
+  std::string cause = ProjectFailureCause(options.Project, options.Module, project, options.Folders);
+  if (project.CanCreate())
+    cause += " (--create makes " +
+             DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";
+  else if (!project.Modules.empty())
+    cause += "; choose one with --module NAME";
+  return cause;
 }
 
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
@@ -87,31 +90,12 @@ void PrintPath(std::ostream& out, const TCliOptions& options, const std::string&
   out << path << (options.Null ? '\0' : '\n') << std::flush;
 }
 
-// One source's run: options.Source into options.Project.
-int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
+// The copies, and the exit status that their errors give.
+int WriteCopies(const TCliOptions& options, TOpenedSource& source, const TDpiFolders& folders,
+                const std::string& fileName, std::ostream& out, std::ostream& err)
 {
-  TOpenedSource source;
-  OpenSource(options, source);
-  const TImageDetails& details = source.Details;
-  if (!details.Valid)
-    return CheckFailed(err, SourceInvalidMessage, source.Failure);
-  TDpiFolders folders;
-  if (!FindDpiFolders(options.Project, folders))
-    return CheckFailed(err, ProjectInvalidMessage,
-                       "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
-  if (!SizesValid(details))
-    return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
-
-  const std::string fileName = CopyFileName(options);
-  if (options.DryRun) {
-    out << FormatDetails(details) << '\n';
-    for (TDotsPerInch d : AllDensities)
-      if (!folders[d].empty())
-        PrintPath(out, options, PathCombine(folders[d], fileName));
-    return ceDone;
-  }
   try {
-    StreamDensityCopies(*source.Reader, details, folders, fileName,
+    StreamDensityCopies(*source.Reader, source.Details, folders, fileName,
                         [&](const std::string& path) { PrintPath(out, options, path); });
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
@@ -123,6 +107,44 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceWriteFailed;
   }
   return ceDone;
+}
+
+// One source's run: options.Source into options.Project.
+int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
+{
+  TOpenedSource source;
+  OpenSource(options, source);
+  const TImageDetails& details = source.Details;
+  if (!details.Valid)
+    return CheckFailed(err, SourceInvalidMessage, source.Failure);
+  TProjectFolders project = FindProjectFolders(options.Project, options.Folders, options.Module);
+  const bool create = options.Create && project.CanCreate();
+  if (!project.Found && !create)
+    return CheckFailed(err, ProjectInvalidMessage, ProjectCause(options, project));
+  if (!SizesValid(details))
+    return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
+
+  const std::string fileName = CopyFileName(options);
+  const TDpiFolders folders = create ? CreatedDpiFolders(project.Resources, options.Folders) : project.Folders;
+  if (options.DryRun) {
+    out << FormatDetails(details) << '\n';
+    for (TDotsPerInch d : AllDensities)
+      if (!folders[d].empty())
+        PrintPath(out, options, PathCombine(folders[d], fileName));
+    return ceDone;
+  }
+  if (create) {
+    try {
+      MakeDpiFolders(project, options.Folders);
+    } catch (const std::exception& error) {
+      err << error.what() << '\n';
+      return ceWriteFailed;
+    }
+  }
+  const int status = WriteCopies(options, source, folders, fileName, out, err);
+  if (create && status != ceDone)
+    RemoveEmptyDpiFolders(project.Resources, options.Folders);
+  return status;
 }
 
 // Two sources whose copies would carry the same name would overwrite each
@@ -140,17 +162,35 @@ void CheckDistinctCopyNames(const TCliOptions& options)
 }
 
 // Several sources: each run as a single one would be, on the batch's threads.
+// --create makes the folders here, once, before the runs, so that no run sees
+// them half made; as for one source, those still empty at the end go again.
 int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
   TCliOptions shared = options;
   shared.Sources.clear();  // each run copies the options: not the whole list
+  TProjectFolders project;
+  if (options.Create && !options.DryRun)
+    project = FindProjectFolders(options.Project, options.Folders, options.Module);
+  const bool create = project.CanCreate();
+  if (create) {
+    try {
+      MakeDpiFolders(project, options.Folders);
+    } catch (const std::exception& error) {
+      err << error.what() << '\n';
+      return ceWriteFailed;
+    }
+    shared.Create = false;
+  }
   const TSourceRun run = [&shared](const std::string& source, std::ostream& sourceOut, std::ostream& sourceErr) {
     TCliOptions one = shared;
     one.Source = source;
     return Run(one, sourceOut, sourceErr);
   };
   const TBatchOptions batch{options.Jobs != 0 ? options.Jobs : ProcessorCount(), errIsTerminal && !options.Quiet};
-  return RunSourceBatch(options.Sources, run, batch, out, err);
+  const int status = RunSourceBatch(options.Sources, run, batch, out, err);
+  if (create && status != ceDone)
+    RemoveEmptyDpiFolders(project.Resources, options.Folders);
+  return status;
 }
 
 }  // namespace

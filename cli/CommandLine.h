@@ -16,8 +16,11 @@ inline constexpr unsigned MaxJobs = 1024;
 
 struct TCliOptions {
   TCliAction Action = TCliAction::Run;
-  float Size = 1.0f;  // as the size field would hold it: through NormalizeSize
+  float Size = 1.0f;  // as the size field would hold it: through NormalizeSize in Units
   TUnitKind Units = ukInch;
+  TFolderKind Folders = fkDrawable;
+  bool Create = false;  // make the density folders of a fresh project
+  std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
   std::vector<std::string> Sources;  // in the order given
   std::string Source;                // the one source that a run works on

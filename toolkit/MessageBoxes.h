@@ -7,14 +7,15 @@
 
 namespace quillfen {
 
-enum TMsgDlgType { mtError, mtInformation };
-enum TModalResult { mrOK, mrCancel };
+// mtConfirmation: a question with Yes and No.
+enum TMsgDlgType { mtError, mtInformation, mtConfirmation };
+enum TModalResult { mrOK, mrCancel, mrYes, mrNo };
 
 struct TMessageBox {
   TMsgDlgType Type = mtError;
   QString Title;
   QString Text;
-  bool WithCancel = false;  // OK and Cancel instead of OK alone
+  bool WithCancel = false;  // OK and Cancel instead of OK alone (not for questions)
 };
 
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBox&)>;
