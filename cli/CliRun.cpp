@@ -38,7 +38,8 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   details.Units = options.Units;
   details.Size = options.Size;
   try {
-    source.Reader.emplace(details.FileName);
+    // A pipe serves as well as a file: the source is read once, front to back.
+    source.Reader.emplace(details.FileName, TInputKinds::RegularOrPipe);
     details.Valid = true;
     details.Width = source.Reader->Width();
     details.Height = source.Reader->Height();
@@ -72,6 +73,13 @@ std::string ProjectCause(const TCliOptions& options, const TProjectFolders& proj
   return cause;
 }
 
+// Standard output keeps to one path a line; the note goes beside it.
+std::string LinkReplacedText(const std::string& path, const std::string& link)
+{
+  return "\"" + path + "\" was a symbolic link to \"" + link +
+         "\": the link is replaced by the copy, and the file it pointed to is left as it was";
+}
+
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
 {
   err << message << '\n' << cause << '\n';
@@ -95,8 +103,12 @@ int WriteCopies(const TCliOptions& options, TOpenedSource& source, const TDpiFol
                 const std::string& fileName, std::ostream& out, std::ostream& err)
 {
   try {
-    StreamDensityCopies(*source.Reader, source.Details, folders, fileName,
-                        [&](const std::string& path) { PrintPath(out, options, path); });
+    StreamDensityCopies(
+        *source.Reader, source.Details, folders, fileName,
+        [&](const std::string& path) { PrintPath(out, options, path); },
+        [&err](const std::string& path, const std::string& link) {
+          err << LinkReplacedText(path, link) << '\n';
+        });
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
     return ceWriteFailed;
