@@ -121,6 +121,19 @@ int WriteCopies(const TCliOptions& options, TOpenedSource& source, const TDpiFol
   return ceDone;
 }
 
+// --create: the density folders of a fresh project; false when one could
+// not be made, which Err is told.
+bool MakeFolders(TProjectFolders& project, TFolderKind kind, std::ostream& err)
+{
+  try {
+    MakeDpiFolders(project, kind);
+    return true;
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return false;
+  }
+}
+
 // One source's run: options.Source into options.Project.
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -145,14 +158,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
         PrintPath(out, options, PathCombine(folders[d], fileName));
     return ceDone;
   }
-  if (create) {
-    try {
-      MakeDpiFolders(project, options.Folders);
-    } catch (const std::exception& error) {
-      err << error.what() << '\n';
-      return ceWriteFailed;
-    }
-  }
+  if (create && !MakeFolders(project, options.Folders, err))
+    return ceWriteFailed;
   const int status = WriteCopies(options, source, folders, fileName, out, err);
   if (create && status != ceDone)
     RemoveEmptyDpiFolders(project.Resources, options.Folders);
@@ -184,15 +191,9 @@ int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err,
   if (options.Create && !options.DryRun)
     project = FindProjectFolders(options.Project, options.Folders, options.Module);
   const bool create = project.CanCreate();
-  if (create) {
-    try {
-      MakeDpiFolders(project, options.Folders);
-    } catch (const std::exception& error) {
-      err << error.what() << '\n';
-      return ceWriteFailed;
-    }
-    shared.Create = false;
-  }
+  if (create && !MakeFolders(project, options.Folders, err))
+    return ceWriteFailed;
+  shared.Create = shared.Create && !create;
   const TSourceRun run = [&shared](const std::string& source, std::ostream& sourceOut, std::ostream& sourceErr) {
     TCliOptions one = shared;
     one.Source = source;
