@@ -1,12 +1,15 @@
 // Density folders of an Android project and the copies written into them.
 #include "app/DensityRun.h"
 
+#include "android/NinePatch.h"
+#include "android/ResourceName.h"
 #include "graphics/Resample.h"
 #include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillfen {
@@ -32,10 +35,27 @@ bool FindDpiFolders(const std::string& Project, TDpiFolders& Folders)
 
 bool SizesValid(const TImageDetails& Details)
 {
+  const int least = 1 + FramePixels(Details);
   for (TDotsPerInch d : AllDensities)
-    if (Details.Sizes[d].Width < 1 || Details.Sizes[d].Height < 1)
+    if (Details.Sizes[d].Width < least || Details.Sizes[d].Height < least)
       return false;
   return true;
+}
+
+std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details)
+{
+  if (!Details.NinePatch)
+    return {};
+  const std::optional<std::string> fault = NinePatchFault(Source);
+  return fault ? "Cannot read image \"" + Details.FileName + "\": " + *fault : std::string();
+}
+
+std::string NameFault(const std::string& FileName)
+{
+  const std::string fault = ResourceNameFault(FileName);
+  if (fault.empty())
+    return {};
+  return "\"" + FileName + "\": " + fault;
 }
 
 std::string TrimSourceName(const std::string& Name)
@@ -76,11 +96,15 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
                         const std::function<void(const std::string& Path)>& OnWritten)
 {
   CheckCopySizes(Details, Folders, FileName);
+  std::optional<TNinePatchFrame> frame;
+  if (Details.NinePatch)
+    frame = ReadNinePatchFrame(Source);
   for (TDotsPerInch d : AllDensities) {
     if (Folders[d].empty())
       continue;
     const TImageSize size = Details.Sizes[d];
-    const TAlphaBitmap copy = ResampleBitmap(Source, size.Width, size.Height);
+    const TAlphaBitmap copy = frame ? ResampleNinePatch(Source, *frame, size.Width, size.Height)
+                                    : ResampleBitmap(Source, size.Width, size.Height);
     const std::string path = PathCombine(Folders[d], FileName);
     copy.SaveToFile(path);
     OnWritten(path);

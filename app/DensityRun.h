@@ -12,10 +12,13 @@
 
 namespace quillfen {
 
-// The run's three checks, in the order they are made, and their messages.
+// The run's checks, in the order they are made, and their messages. The
+// fourth is about the copies' name: Android's build rejects a resource whose
+// name breaks its rule, so the run offers the nearest valid name instead.
 inline constexpr std::string_view SourceInvalidMessage = "The source is not a valid png image file";
 inline constexpr std::string_view ProjectInvalidMessage = "The destination is not an Android project folder";
 inline constexpr std::string_view SizeTooSmallMessage = "The desired size is too small";
+inline constexpr std::string_view NameInvalidMessage = "The source's file name is not a valid Android resource name";
 
 // Per density, the path of the project's "drawable-<density>" folder, or
 // empty when it has none.
@@ -29,8 +32,18 @@ using TDpiFolders = TDensityArray<std::string>;
 // folder exists. Creates nothing.
 [[nodiscard]] bool FindDpiFolders(const std::string& Project, TDpiFolders& Folders);
 
-// True when every density's width and height are at least 1 pixel.
+// True when every density's width and height are at least 1 pixel (inside
+// the frame, for a nine-patch).
 [[nodiscard]] bool SizesValid(const TImageDetails& Details);
+
+// Why a source that loaded cannot be written as Details describes it: for a
+// nine-patch whose frame breaks the rules, "Cannot read image \"<file>\": "
+// and the fault; empty otherwise.
+[[nodiscard]] std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details);
+
+// Why FileName cannot name the copies, as "\"Ic Camera.png\": \"I\" is not
+// allowed: ..."; empty when it is a valid resource name.
+[[nodiscard]] std::string NameFault(const std::string& FileName);
 
 // The source name as the run uses it: without leading and trailing
 // characters of code 32 or less.
@@ -41,8 +54,8 @@ using TDpiFolders = TDensityArray<std::string>;
 [[nodiscard]] std::string OutputFileName(const std::string& Source);
 
 // For each density with a folder, in density order: resamples Source to that
-// density's size in Details and saves it under FileName in the folder, then
-// tells OnWritten the path. The first error ends the run with the error;
+// density's size in Details (a nine-patch's picture inside its rebuilt frame)
+// and saves it under FileName in the folder, then tells OnWritten the path. The first error ends the run with the error;
 // copies already written stay. A copy over MaxBitmapPixels (a tall source at
 // a large size) throws EImageError naming its file before any is written.
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
@@ -53,7 +66,8 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
 // resampled: each row goes to every density as it comes, and only the rows'
 // sums still needed are held, never the whole source (an interlaced source is
 // read whole first). A decode error ends the run before any copy is written;
-// a write error, as above, keeps the copies already written.
+// a write error, as above, keeps the copies already written. Not for a
+// nine-patch, whose frame is read whole: WriteDensityCopies serves it.
 void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
                          const std::string& FileName,
                          const std::function<void(const std::string& Path)>& OnWritten);

@@ -3,6 +3,7 @@
 // remembered settings, and the window's own events.
 #include "app/MainForm.h"
 
+#include "android/ResourceName.h"
 #include "app/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
@@ -213,6 +214,7 @@ bool TMainForm::LoadSource()
       Details.Width = PreviewImage->Image().Width();
       Details.Height = PreviewImage->Image().Height();
       Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+      Details.NinePatch = IsNinePatchName(OutputFileName(name));
       ComputeSizes(Details);
     } catch (const std::exception&) {
       // The run reports a source that does not load; the panel shows "No image".
@@ -306,15 +308,31 @@ void TMainForm::SourceButtonClick()
 void TMainForm::ResizeButtonClick()
 {
   const bool valid = LoadSource();
-  CheckInput(*SourceEdit, std::string(SourceInvalidMessage), valid);
+  const std::string fault = valid ? SourceFault(PreviewImage->Image(), Details) : std::string();
+  CheckInput(*SourceEdit, std::string(SourceInvalidMessage) + (fault.empty() ? "" : "\n" + fault),
+             valid && fault.empty());
   TDpiFolders folders;
   const bool found = FindDpiFolders(ProjectEdit->text().toStdString(), folders);
   CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
-  const std::string fileName = OutputFileName(SourceEdit->text().toStdString());
+  const std::string fileName = CopyFileName();
   WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
   WriteSettings();
   ShowInformation("Resize and copy completed");
+}
+
+// A name that Android's build would reject is offered its nearest valid
+// form; the source itself keeps its name.
+std::string TMainForm::CopyFileName()
+{
+  const std::string name = OutputFileName(SourceEdit->text().toStdString());
+  const std::string fault = NameFault(name);
+  if (fault.empty())
+    return name;
+  const std::string suggested = SuggestResourceFileName(name);
+  ConfirmInput(*SourceEdit, std::string(NameInvalidMessage) + ":\n" + fault + ".\n\nWrite the copies as \"" +
+                                suggested + "\"? The source keeps its name.");
+  return suggested;
 }
 
 // --- Settings ---

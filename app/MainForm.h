@@ -63,6 +63,9 @@ private:
   void FitPreview();
   void RefreshDetails();
 
+  // The run's name for the copies, asked for when the source's is not valid.
+  std::string CopyFileName();
+
   // The settings.
   void ReadSettings();
   void WriteSettings();

@@ -3,8 +3,11 @@
 // only the PNG's header; its pixels are decoded while the copies are made, so
 // an image that turns out damaged past its header fails the source check only
 // then, after the project and size checks, and before any copy is written.
+// A nine-patch is the exception: it is read whole before the checks, so that
+// its frame is checked with the source, and it is small.
 #include "cli/CliRun.h"
 
+#include "android/ResourceName.h"
 #include "app/DensityRun.h"
 #include "cli/CommandLine.h"
 #include "xml/FileUtils.h"
@@ -12,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 
 #ifndef QUILLFEN_VERSION
 #define QUILLFEN_VERSION "unknown"
@@ -24,9 +28,32 @@ namespace {
 // pixels are decoded while the copies are made.
 struct TOpenedSource {
   std::optional<TPngFileReader> Reader;
+  std::optional<TAlphaBitmap> Whole;  // a nine-patch's pixels, read before the checks
   TImageDetails Details;
   std::string Failure;  // why the source did not open
 };
+
+// A pipe or a device has no file name to give the copies (a shell's
+// "<(...)" is "/dev/fd/63"). A missing source or a folder fails the source
+// check instead.
+bool HasFileName(const std::string& source)
+{
+  struct stat info {};
+  return ::stat(source.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}
+
+// --name, with ".png" added when it has no such extension (".9.png" for a
+// nine-patch source, which stays one), or else the source's file name.
+std::string CopyFileName(const TCliOptions& options)
+{
+  const std::string sourceName = OutputFileName(TrimSourceName(options.Source));
+  if (!options.Name)
+    return sourceName;
+  std::string name = *options.Name;
+  if (SplitResourceFileName(name).Extension.empty())
+    name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
+  return name;
+}
 
 // Fills Source in place: the reader refers to its own file stream, so it never moves.
 void OpenSource(const TCliOptions& options, TOpenedSource& source)
@@ -35,6 +62,7 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   details.FileName = TrimSourceName(options.Source);
   details.Units = options.Units;
   details.Size = options.Size;
+  details.NinePatch = IsNinePatchName(CopyFileName(options));
   try {
     source.Reader.emplace(details.FileName);
     details.Valid = true;
@@ -44,6 +72,17 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
     source.Failure = error.what();
   }
   ComputeSizes(details);
+}
+
+void ReadWhole(TOpenedSource& source)
+{
+  try {
+    source.Whole = source.Reader->ReadImage();
+    source.Failure = SourceFault(*source.Whole, source.Details);
+  } catch (const EImageError& error) {
+    source.Failure = error.what();
+  }
+  source.Details.Valid = source.Failure.empty();
 }
 
 std::string DensityFolderList()
@@ -57,15 +96,18 @@ std::string DensityFolderList()
 
 std::string SizeFailure(const TImageDetails& details)
 {
+  const int frame = FramePixels(details);
   for (TDotsPerInch d : AllDensities) {
-    const TImageSize size = details.Sizes[d];
+    const TImageSize size = {details.Sizes[d].Width - frame, details.Sizes[d].Height - frame};
     if (size.Width < 1 || size.Height < 1)
       return "At " + FormatSize(details.Size) + " " + std::string(UnitAbbreviations[details.Units]) +
              ", " + std::string(DensityFolderNames[d]) + " would get " + std::to_string(size.Width) +
-             " x " + std::to_string(size.Height) + " pixels";
+             " x " + std::to_string(size.Height) + " pixels" + (frame ? " inside the nine-patch frame" : "");
   }
   return {};
 }
+
+constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
 {
@@ -77,6 +119,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 {
   TOpenedSource source;
   OpenSource(options, source);
+  if (source.Details.Valid && source.Details.NinePatch)
+    ReadWhole(source);
   const TImageDetails& details = source.Details;
   if (!details.Valid)
     return CheckFailed(err, SourceInvalidMessage, source.Failure);
@@ -86,8 +130,12 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
                        "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
   if (!SizesValid(details))
     return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
+  const std::string fileName = CopyFileName(options);
+  if (const std::string fault = NameFault(fileName); !fault.empty())
+    return CheckFailed(err, options.Name ? NameGivenInvalidMessage : NameInvalidMessage,
+                       fault + "; suggested name \"" + SuggestResourceFileName(fileName) + "\"" +
+                           (options.Name ? "" : " (give it with --name)"));
 
-  const std::string fileName = OutputFileName(details.FileName);
   if (options.DryRun) {
     out << FormatDetails(details) << '\n';
     for (TDotsPerInch d : AllDensities)
@@ -95,9 +143,12 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
         out << PathCombine(folders[d], fileName) << '\n';
     return ceDone;
   }
+  const auto written = [&out](const std::string& path) { out << path << std::endl; };
   try {
-    StreamDensityCopies(*source.Reader, details, folders, fileName,
-                        [&out](const std::string& path) { out << path << std::endl; });
+    if (source.Whole)
+      WriteDensityCopies(*source.Whole, details, folders, fileName, written);
+    else
+      StreamDensityCopies(*source.Reader, details, folders, fileName, written);
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
     return ceWriteFailed;
@@ -117,6 +168,9 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   TCliOptions options;
   try {
     options = ParseCommandLine(Arguments);
+    if (options.Action == TCliAction::Run && !options.Name && !HasFileName(TrimSourceName(options.Source)))
+      throw EUsageError("SOURCE \"" + TrimSourceName(options.Source) +
+                        "\" is not a regular file and has no name to give the copies: name them with --name");
   } catch (const EUsageError& error) {
     Err << "quillfen-cli: " << error.what() << "\n\n" << UsageText();
     return ceUsage;

@@ -1,4 +1,4 @@
-// Parsing "quillfen-cli [--size N] [--unit in|cm] [--dry-run] SOURCE PROJECT".
+// Parsing "quillfen-cli [--size N] [--unit in|cm] [--name NAME] [--dry-run] SOURCE PROJECT".
 #include "cli/CommandLine.h"
 
 namespace quillfen {
@@ -58,6 +58,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Size = ParseSizeOption(takeValue());
     else if (name == "--unit")
       options.Units = ParseUnitOption(takeValue());
+    else if (name == "--name")
+      options.Name = takeValue();
     else if (name == "--dry-run" && !inlineValue)
       options.DryRun = true;
     else if ((name == "--help" || name == "-h") && !inlineValue)
@@ -78,15 +80,19 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 
 std::string UsageText()
 {
-  return "Usage: quillfen-cli [--size N] [--unit in|cm] [--dry-run] SOURCE PROJECT\n"
+  return "Usage: quillfen-cli [--size N] [--unit in|cm] [--name NAME] [--dry-run] SOURCE PROJECT\n"
          "\n"
          "Resizes the PNG image SOURCE to N inches or centimeters wide at the Android\n"
          "densities ldpi, mdpi, hdpi and xhdpi, and writes each copy under the source's\n"
          "file name into the matching drawable- folder of PROJECT (in its res folder\n"
-         "when it has one). Only density folders that exist are written.\n"
+         "when it has one). Only density folders that exist are written. The name must\n"
+         "be a valid Android resource name: lowercase a-z, 0-9 and _, starting with a\n"
+         "letter. A SOURCE named *.9.png is a nine-patch: its frame of guides is kept.\n"
          "\n"
          "  --size N      desired width, 0.05 to 5 (default 1)\n"
          "  --unit in|cm  unit of the size (default in)\n"
+         "  --name NAME   write the copies as NAME (\".png\" added when missing) instead\n"
+         "                of the source's file name; needed when SOURCE is a pipe\n"
          "  --dry-run     print the sizes and the files that would be written\n"
          "  --help        show this text\n"
          "  --version     show the version\n"

@@ -3,6 +3,7 @@
 
 #include "app/ImageDetails.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct TCliOptions {
   float Size = 1.0f;  // as the size field would hold it: through NormalizeSize
   TUnitKind Units = ukInch;
   bool DryRun = false;
+  std::optional<std::string> Name;  // the copies' file name, when not the source's
   std::string Source;
   std::string Project;
 };

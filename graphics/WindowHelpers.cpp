@@ -79,4 +79,12 @@ void CheckInput(QWidget& Control, const std::string& Message, bool Condition)
   throw EAbort();
 }
 
+void ConfirmInput(QWidget& Control, const std::string& Question)
+{
+  if (ShowMessageBox({mtConfirmation, "Confirmation", QString::fromStdString(Question), false}) == mrYes)
+    return;
+  Control.setFocus();
+  throw EAbort();
+}
+
 }  // namespace quillfen

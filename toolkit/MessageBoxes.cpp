@@ -8,8 +8,18 @@
 namespace quillfen {
 namespace {
 
+TModalResult ShowQtQuestion(const TMessageBox& box)
+{
+  QMessageBox dialog(QMessageBox::Question, box.Title, box.Text, QMessageBox::Yes | QMessageBox::No,
+                     QApplication::activeWindow());
+  dialog.setDefaultButton(QMessageBox::Yes);
+  return dialog.exec() == QMessageBox::Yes ? mrYes : mrNo;
+}
+
 TModalResult ShowQtMessageBox(const TMessageBox& box)
 {
+  if (box.Type == mtConfirmation)
+    return ShowQtQuestion(box);
   const auto icon = box.Type == mtError ? QMessageBox::Critical : QMessageBox::Information;
   const auto buttons = box.WithCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
   QMessageBox dialog(icon, box.Title, box.Text, buttons, QApplication::activeWindow());

@@ -7,14 +7,15 @@
 
 namespace quillfen {
 
-enum TMsgDlgType { mtError, mtInformation };
-enum TModalResult { mrOK, mrCancel };
+// A confirmation asks a question with Yes and No buttons.
+enum TMsgDlgType { mtError, mtInformation, mtConfirmation };
+enum TModalResult { mrOK, mrCancel, mrYes, mrNo };
 
 struct TMessageBox {
   TMsgDlgType Type = mtError;
   QString Title;
   QString Text;
-  bool WithCancel = false;  // OK and Cancel instead of OK alone
+  bool WithCancel = false;  // OK and Cancel instead of OK alone (not for a confirmation)
 };
 
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBox&)>;

@@ -148,7 +148,7 @@ TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
   EXPECT_NE(RunCommand({"--help"}).Out.find("--dry-run"), std::string::npos);
   EXPECT_EQ(RunCommand({"--version"}).Out.rfind("quillfen-cli ", 0), 0u);
   test::MakePhotoLike(8, 8).SaveToFile(Dir / "-icon.png");
-  const TResult result = RunCommand({"--", Dir / "-icon.png", Dir / "app"});
+  const TResult result = RunCommand({"--name", "icon", "--", Dir / "-icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone) << result.Err;
 }
 
