@@ -90,8 +90,9 @@ void ComputeSizes(TImageDetails& Details)
   for (TDotsPerInch d : AllDensities) {
     const float factor =
         Details.Units == ukInch ? DensityDotsPerInch[d] : DensityDotsPerCentimeter[d];
-    Details.Sizes[d] = {RoundToPixels(double(factor) * double(Details.Size)) + frame,
-                        RoundToPixels(double(factor) * double(Details.PhysicalHeight)) + frame};
+    // The frame is added before saturating, so that it cannot overflow.
+    Details.Sizes[d] = {RoundToPixels(std::nearbyint(double(factor) * double(Details.Size)) + frame),
+                        RoundToPixels(std::nearbyint(double(factor) * double(Details.PhysicalHeight)) + frame)};
   }
 }
 

@@ -5,11 +5,11 @@
 #include "android/NinePatch.h"
 
 #include "graphics/Resample.h"
+#include "tests/support/Aapt2.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -187,44 +187,26 @@ TEST(NinePatch, BadFramesNameTheFirstBadPixel)
   EXPECT_EQ(NinePatchFault(TAlphaBitmap(3, 3)), std::nullopt);
 }
 
-bool HaveAapt2()
-{
-  return std::system("command -v aapt2 >/dev/null 2>&1") == 0;
-}
-
-// "aapt2 compile" of one drawable, as Android's build runs it.
-bool CompilesWithAapt2(const test::TTempDir& dir, const std::string& drawable)
-{
-  const std::string command =
-      "aapt2 compile -o '" + dir.MakeDir("compiled") + "' '" + drawable + "' >'" + (dir / "aapt2.log") + "' 2>&1";
-  const bool ok = std::system(command.c_str()) == 0;
-  if (!ok)
-    ADD_FAILURE() << drawable << ": " << test::ReadFileBytes(dir / "aapt2.log");
-  return ok;
-}
-
 TEST(NinePatch, AndroidsCompilerAcceptsEveryCopy)
 {
-  if (!HaveAapt2())
-    GTEST_SKIP() << "aapt2 is not installed (Debian package aapt, scripts/install-deps): not checked";
+  QUILLFEN_REQUIRE_AAPT2();
   test::TTempDir dir;
   const std::string drawable = dir.MakeDir("res/drawable-hdpi") + "/x.9.png";
   for (const TFixture& f : Fixtures) {
     SCOPED_TRACE(f.Name);
     const TAlphaBitmap source = MakeNinePatch(f);
     source.SaveToFile(drawable);
-    ASSERT_TRUE(CompilesWithAapt2(dir, drawable)) << "the hand-made source";
+    ASSERT_EQ(test::Aapt2Refusal(drawable), "") << "the hand-made source";
     const TNinePatchFrame frame = ReadNinePatchFrame(source);
     for (const auto& [width, height] : CopySizes) {
       SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
       ResampleNinePatch(source, frame, width + 2, height + 2).SaveToFile(drawable);
-      EXPECT_TRUE(CompilesWithAapt2(dir, drawable));
+      EXPECT_EQ(test::Aapt2Refusal(drawable), "");
     }
   }
   // The fault the copies must avoid: a frame resampled with the picture.
   ResampleBitmap(MakeNinePatch(Fixtures[0]), 15, 9).SaveToFile(drawable);
-  EXPECT_NE(std::system(("aapt2 compile -o '" + (dir / "compiled") + "' '" + drawable + "' >/dev/null 2>&1").c_str()),
-            0);
+  EXPECT_NE(test::Aapt2Refusal(drawable), "");
 }
 
 }  // namespace
