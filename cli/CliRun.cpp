@@ -74,6 +74,8 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   ComputeSizes(details);
 }
 
+// A nine-patch's frame runs down both sides of the image, so it is known only
+// once every row is read: the whole image is read before the checks.
 void ReadWhole(TOpenedSource& source)
 {
   try {
