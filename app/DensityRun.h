@@ -55,9 +55,10 @@ using TDpiFolders = TDensityArray<std::string>;
 
 // For each density with a folder, in density order: resamples Source to that
 // density's size in Details (a nine-patch's picture inside its rebuilt frame)
-// and saves it under FileName in the folder, then tells OnWritten the path. The first error ends the run with the error;
-// copies already written stay. A copy over MaxBitmapPixels (a tall source at
-// a large size) throws EImageError naming its file before any is written.
+// and saves it under FileName in the folder, then tells OnWritten the path.
+// The first error ends the run with the error; copies already written stay.
+// A copy over MaxBitmapPixels (a tall source at a large size) throws
+// EImageError naming its file before any is written.
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
                         const TDpiFolders& Folders, const std::string& FileName,
                         const std::function<void(const std::string& Path)>& OnWritten);
