@@ -16,6 +16,7 @@
 #include "xml/FileUtils.h"
 #include "xml/Settings.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -78,6 +79,38 @@ bool IsPngFile(const std::string& path)
   char signature[8] = {};
   return file.read(signature, sizeof signature) && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
 }
+
+// What a drag brings: a PNG file for the source, a folder for the project,
+// or nothing the window takes.
+enum class TDropKind { None, Source, Project };
+
+struct TDropped {
+  TDropKind Kind = TDropKind::None;
+  QString Path;
+};
+
+TDropped DroppedEntry(const QMimeData& Data)
+{
+  const QList<QUrl> urls = Data.urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile())
+    return {};
+  const QString path = urls.front().toLocalFile();
+  if (DirExists(path.toStdString()))
+    return {TDropKind::Project, path};
+  if (IsPngFile(path.toStdString()))
+    return {TDropKind::Source, path};
+  return {};
+}
+
+// The busy cursor over the window while the run blocks it; the normal one
+// comes back however the scope is left.
+class TBusyCursor {
+public:
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 }  // namespace
 
@@ -144,11 +177,46 @@ void TMainForm::FindComponents()
   DirectoryDialog = Find<TSelectDirectoryDialog>(*this, "DirectoryDialog");
 }
 
+// Enter applies a field as leaving it would, keeping the focus there (it never
+// runs: the run replaces files). Files dropped on the fields go where a drop
+// on the rest of the window sends them, and the "No image" text follows the column's
+// visible area.
+void TMainForm::AcceptKeysAndDrops()
+{
+  connect(SizeEdit, &QLineEdit::returnPressed, this, [this] { RunHandler("SizeEditExit"); });
+  connect(SourceEdit, &QLineEdit::returnPressed, this, [this] { RunHandler("SourceEditExit"); });
+  for (TEdit* edit : {SizeEdit, SourceEdit, ProjectEdit})
+    edit->installEventFilter(this);
+  DetailsBox->viewport()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+  const QEvent::Type type = Event->type();
+  if (Watched == DetailsBox->viewport()) {
+    if (type == QEvent::Resize && !DetailsLabel->AutoSize())
+      FillColumnWithLabel();
+    return false;
+  }
+  const bool drag = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+  if (!drag || !static_cast<QDropEvent*>(Event)->mimeData()->hasUrls())
+    return false;  // text from another program drops into the field as text
+  auto* drop = static_cast<QDropEvent*>(Event);
+  if (type == QEvent::Drop)
+    dropEvent(drop);
+  else if (DroppedEntry(*drop->mimeData()).Kind != TDropKind::None)
+    drop->acceptProposedAction();
+  else
+    drop->ignore();
+  return true;
+}
+
 // --- The window's own events ---
 
 void TMainForm::FormCreate()
 {
   FindComponents();
+  AcceptKeysAndDrops();
   FitToButtons(*this, *QuitButton);
   DetailsBox->SetColor(ScaleColor(DefaultColor(*this), 0.9f));
   DetailsLabel->SetCaption("");
@@ -260,10 +328,17 @@ void TMainForm::RefreshDetails()
   }
   DetailsLabel->SetCaption("");
   DetailsLabel->SetAutoSize(false);
-  DetailsLabel->setGeometry(QRect(QPoint(0, 0), DetailsBox->viewport()->size()));
+  FillColumnWithLabel();
   DetailsLabel->SetAlignment(TLabel::taCenter);
   DetailsLabel->SetLayout(TLabel::tlCenter);
   DetailsLabel->SetCaption("No image");
+}
+
+// The visible part of the column, which changes when the window is first laid
+// out and when the scroll bar comes or goes.
+void TMainForm::FillColumnWithLabel()
+{
+  DetailsLabel->setGeometry(QRect(QPoint(0, 0), DetailsBox->viewport()->size()));
 }
 
 void TMainForm::SetSize(float Value)
@@ -305,9 +380,16 @@ void TMainForm::SourceButtonClick()
 
 // --- The resize-and-copy run ---
 
+// The busy cursor shows while the source is read and while the copies are
+// written, never over a box: the checks' boxes and the error report come
+// after it is gone.
 void TMainForm::ResizeButtonClick()
 {
-  const bool valid = LoadSource();
+  bool valid = false;
+  {
+    const TBusyCursor busy;
+    valid = LoadSource();
+  }
   const std::string fault = valid ? SourceFault(PreviewImage->Image(), Details) : std::string();
   CheckInput(*SourceEdit, std::string(SourceInvalidMessage) + (fault.empty() ? "" : "\n" + fault),
              valid && fault.empty());
@@ -316,8 +398,11 @@ void TMainForm::ResizeButtonClick()
   CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
   const std::string fileName = CopyFileName();
-  WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
-  WriteSettings();
+  {
+    const TBusyCursor busy;
+    WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
+    WriteSettings();
+  }
   ShowInformation("Resize and copy completed");
 }
 
@@ -365,25 +450,20 @@ void TMainForm::WriteSettings()
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event)
 {
-  const QList<QUrl> urls = Event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile())
-    return;
-  const std::string path = urls.front().toLocalFile().toStdString();
-  if (DirExists(path) || IsPngFile(path))
+  if (DroppedEntry(*Event->mimeData()).Kind != TDropKind::None)
     Event->acceptProposedAction();
 }
 
 void TMainForm::dropEvent(QDropEvent* Event)
 {
-  const QList<QUrl> urls = Event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.front().isLocalFile())
+  const TDropped dropped = DroppedEntry(*Event->mimeData());
+  if (dropped.Kind == TDropKind::None)
     return;
-  const QString path = urls.front().toLocalFile();
-  RunEventHandler([this, &path] {
-    if (DirExists(path.toStdString())) {
-      ProjectEdit->setText(path);
-    } else if (IsPngFile(path.toStdString())) {
-      SourceEdit->setText(path);
+  RunEventHandler([this, &dropped] {
+    if (dropped.Kind == TDropKind::Project) {
+      ProjectEdit->setText(dropped.Path);
+    } else {
+      SourceEdit->setText(dropped.Path);
       LoadSource();
     }
   });

@@ -40,10 +40,12 @@ public:
 protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void FindComponents();
   void DefineHandlers();
+  void AcceptKeysAndDrops();
 
   // Event handlers.
   void FormCreate();
@@ -62,6 +64,7 @@ private:
   bool LoadSource();
   void FitPreview();
   void RefreshDetails();
+  void FillColumnWithLabel();
 
   // The run's name for the copies, asked for when the source's is not valid.
   std::string CopyFileName();

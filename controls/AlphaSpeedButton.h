@@ -16,6 +16,7 @@ enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive, bsHot };
 class TAlphaSpeedButton : public QToolButton, public IPersistentHost {
   Q_OBJECT
   Q_PROPERTY(bool Down READ Down WRITE SetDown)
+  Q_PROPERTY(QString ShortCut READ ShortCut WRITE SetShortCut)
 
 public:
   explicit TAlphaSpeedButton(QWidget* Parent = nullptr);
@@ -29,6 +30,11 @@ public:
   // Held down (a toggled state), as opposed to pressed by the mouse.
   [[nodiscard]] bool Down() const { return isChecked(); }
   void SetDown(bool Value);
+
+  // The keys that click the button, as "Ctrl+Shift+O": the button takes no
+  // focus, so this is how the keyboard reaches it.
+  [[nodiscard]] QString ShortCut() const { return shortcut().toString(); }
+  void SetShortCut(const QString& Value) { setShortcut(QKeySequence(Value)); }
 
   // The size that the button's layout takes as its glyph's.
   [[nodiscard]] QSize GlyphSize() const { return iconSize(); }

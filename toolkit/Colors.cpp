@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <utility>
 
 namespace quillfen {
 namespace {
@@ -26,6 +27,19 @@ TColor ColorToRGB(TColor Color)
   if ((Color & SystemColorFlag) == 0)
     return Color & 0xFFFFFF;
   return FromQColor(QApplication::palette().color(QPalette::Active, RoleOf(Color)));
+}
+
+std::optional<TColor> IdentToColor(std::string_view Ident)
+{
+  static constexpr std::pair<std::string_view, TColor> names[] = {
+      {"clBlack", clBlack},         {"clWhite", clWhite},     {"clSilver", clSilver},
+      {"clBtnShadow", clBtnShadow}, {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
+      {"clWindowText", clWindowText},
+  };
+  for (const auto& [name, color] : names)
+    if (name == Ident)
+      return color;
+  return std::nullopt;
 }
 
 QColor ToQColor(TColor Color)

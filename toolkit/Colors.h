@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 class QColor;
 
@@ -31,6 +33,10 @@ inline constexpr TColor clSilver = 0xC0C0C0;
 // A system colour reference becomes the current palette colour; any other
 // value keeps its low 24 bits.
 [[nodiscard]] TColor ColorToRGB(TColor Color);
+
+// The colour a window resource names: "clBlack", "clBtnFace", ...; none for
+// other names.
+[[nodiscard]] std::optional<TColor> IdentToColor(std::string_view Ident);
 
 [[nodiscard]] QColor ToQColor(TColor Color);
 [[nodiscard]] TColor FromQColor(const QColor& Color);

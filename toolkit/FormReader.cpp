@@ -4,6 +4,7 @@
 // control's "Image.Data".
 #include "toolkit/FormReader.h"
 
+#include "toolkit/Colors.h"
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
 #include "toolkit/Persistent.h"
@@ -13,10 +14,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace quillfen {
@@ -103,6 +106,26 @@ bool SetListProperty(QObject& component, const TStreamProperty& property)
     return true;
   }
   return component.metaObject()->indexOfProperty(name.c_str()) >= 0 && component.setProperty(name.c_str(), lines);
+}
+
+// "Font.Color = clBlack" (or a number): the colour of the control's text,
+// kept whatever the application's palette becomes.
+bool SetFontProperty(QObject& component, const TStreamProperty& property)
+{
+  auto* widget = qobject_cast<QWidget*>(&component);
+  if (widget == nullptr || property.Name != "Font.Color")
+    return false;
+  std::optional<TColor> color;
+  if (property.Value.IsInteger())
+    color = static_cast<TColor>(property.Value.Integer);
+  else if (property.Value.Type == vaIdent)
+    color = IdentToColor(property.Value.Text);
+  if (!color)
+    throw EResourceError("Window resource: " + property.Name + " needs a colour");
+  QPalette palette = widget->palette();
+  palette.setColor(widget->foregroundRole(), ToQColor(*color));
+  widget->setPalette(palette);
+  return true;
 }
 
 bool SetWidgetProperty(QWidget& widget, const TStreamProperty& property)
@@ -245,7 +268,8 @@ private:
 void SetStreamedProperty(QObject& Component, const TStreamProperty& Property)
 {
   if (Property.Name.find('.') != std::string::npos) {
-    if (!SetPersistentProperty(Component, Property) && !SetListProperty(Component, Property))
+    if (!SetPersistentProperty(Component, Property) && !SetListProperty(Component, Property) &&
+        !SetFontProperty(Component, Property))
       Unknown(Component, Property.Name);
     return;
   }

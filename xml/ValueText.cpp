@@ -4,6 +4,7 @@
 
 #include "strings/StringUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -151,6 +152,37 @@ std::string FloatText(float Value)
   return out + "E" + IntText(exponent);
 }
 
+namespace {
+
+// For a decimal number that is not zero: whether its first significant digit
+// stands before the decimal point (|value| >= 1). The exponent may have any
+// number of digits; it only needs to be compared with the digit's place.
+bool AtLeastOne(std::string_view Number)
+{
+  const std::size_t exponentAt = Number.find_first_of("eE");
+  const std::string_view mantissa = Number.substr(0, exponentAt);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  // The power of ten of the first significant digit, before the exponent.
+  const std::int64_t place = first < point ? std::int64_t(point - first - 1) : -std::int64_t(first - point);
+  if (exponentAt == std::string_view::npos)
+    return place >= 0;
+  std::string_view exponent = Number.substr(exponentAt + 1);
+  const bool negative = exponent[0] == '-';
+  if (exponent[0] == '-' || exponent[0] == '+')
+    exponent.remove_prefix(1);
+  exponent.remove_prefix(std::min(exponent.find_first_not_of('0'), exponent.size()));
+  // place is at most the text's length, so an exponent of more digits decides alone.
+  constexpr std::size_t Decisive = 18;
+  if (exponent.size() > Decisive)
+    return !negative;
+  std::int64_t power = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+  return place + (negative ? -power : power) >= 0;
+}
+
+}  // namespace
+
 float ReadFloatText(std::string_view Text, float Default)
 {
   std::string_view number = SkipBlanks(Text);
@@ -161,8 +193,10 @@ float ReadFloatText(std::string_view Text, float Default)
   float value = 0;
   const auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range && !AtLeastOne(number))
+    return number[0] == '-' ? -0.0F : 0.0F;  // below the smallest float: it rounds to zero
   if (error != std::errc() || end != number.data() + number.size())
-    return Default;
+    return Default;  // above the largest float there is nothing to round to
   return value;
 }
 

@@ -21,7 +21,8 @@ namespace quillfen {
 // Ten significant digits of the exact value: plain for decimal exponents
 // -5..9 ("2.539999962"), else exponent form ("1E10", "1.500000053E-7").
 [[nodiscard]] std::string FloatText(float Value);
-// A decimal number with optional fraction and exponent, rounded once to float.
+// A decimal number with optional fraction and exponent, rounded once to float;
+// one below the float range rounds to 0 or -0, one above it gives Default.
 [[nodiscard]] float ReadFloatText(std::string_view Text, float Default);
 
 // "d-m-yy", then " hh:nn:ss" unless the value is exactly midnight.

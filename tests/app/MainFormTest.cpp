@@ -9,7 +9,9 @@
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "graphics/Resample.h"
+#include "graphics/WindowHelpers.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -20,14 +22,18 @@
 #include "xml/FileUtils.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -132,6 +138,25 @@ protected:
 
   std::vector<TMessageBox>& BoxesShown() { return Boxes.Boxes; }
 
+  // Drags Data over Target and drops it there; false when Target refuses it
+  // (the "no drop" cursor), and then nothing is dropped. The move after the
+  // enter starts with the enter's answer, as Qt's own dispatch does.
+  bool Drop(QWidget& Target, const QMimeData& Data)
+  {
+    const QPoint at = Target.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(enter.isAccepted());
+    QApplication::sendEvent(&Target, &move);
+    EXPECT_EQ(move.isAccepted(), enter.isAccepted());
+    if (!enter.isAccepted() || !move.isAccepted())
+      return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Target, &dropped);
+    return true;
+  }
+
   TTempDir Home;
   TTempDir Work;
   test::TBoxRecorder Boxes;
@@ -204,6 +229,7 @@ TEST_F(MainFormTest, RestoresSettings)
       {"<units>-1</units>", "inches", "1"},
       {"<size>12</size>", "inches", "5"},
       {"<size>abc</size><units>x</units>", "inches", "1"},
+      {"<size>1e-50</size>", "inches", "0.05"},  // a number, if a tiny one: clamped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -487,30 +513,74 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   EXPECT_EQ(Text("ProjectEdit"), project);  // cancelled: unchanged
 }
 
+// A file manager offers a file as its URL and as text.
+std::unique_ptr<QMimeData> FileDrag(const std::string& path)
+{
+  auto data = std::make_unique<QMimeData>();
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  data->setUrls({url});
+  data->setText(url.toString());
+  return data;
+}
+
 TEST_F(MainFormTest, DroppingAFileOrAFolder)
 {
   const std::string source = MakeSource("drop.png", 30, 20);
   const std::string project = MakeProject({"mdpi"});
   test::WriteFileBytes(Work / "notes.txt", "text");
   Start();
-  const auto drop = [this](const std::string& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &enter);
-    if (!enter.isAccepted())
-      return false;
-    QDropEvent dropped(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.get(), &dropped);
-    return true;
-  };
-  EXPECT_TRUE(drop(source));
+  EXPECT_TRUE(Drop(*Form, *FileDrag(source)));
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
-  EXPECT_TRUE(drop(project));
+  EXPECT_TRUE(Drop(*Form, *FileDrag(project)));
   EXPECT_EQ(Text("ProjectEdit"), project);
-  EXPECT_FALSE(drop(Work / "notes.txt"));
+  EXPECT_FALSE(Drop(*Form, *FileDrag(Work / "notes.txt")));
   EXPECT_EQ(Text("SourceEdit"), source);
+}
+
+// The fields take files as the rest of the window does, never as text; text
+// from another program still drops into them as text.
+TEST_F(MainFormTest, DroppingOnTheFields)
+{
+  const std::string source = MakeSource("drop.png", 30, 20);
+  const std::string project = MakeProject({"mdpi"});
+  test::WriteFileBytes(Work / "notes.txt", "text");
+  const struct {
+    const char* field;
+    std::string path;
+    bool accepted;
+    const char* changed;  // the field that then names the path
+  } cases[] = {
+      {"SourceEdit", source, true, "SourceEdit"},     {"ProjectEdit", source, true, "SourceEdit"},
+      {"SourceEdit", project, true, "ProjectEdit"},   {"ProjectEdit", project, true, "ProjectEdit"},
+      {"SizeEdit", source, true, "SourceEdit"},       {"SizeEdit", project, true, "ProjectEdit"},
+      {"SourceEdit", Work / "notes.txt", false, ""},  {"ProjectEdit", Work / "notes.txt", false, ""},
+      {"ProjectEdit", Work / "none.png", false, ""},  {"SizeEdit", Work / "notes.txt", false, ""},
+  };
+  const std::pair<const char*, std::string> typed[] = {
+      {"SizeEdit", "2"}, {"SourceEdit", "typed source"}, {"ProjectEdit", "typed project"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- " + c.path);
+    Start();
+    for (const auto& [field, text] : typed)
+      Get<TEdit>(field).setText(QString::fromStdString(text));
+    EXPECT_EQ(Drop(Get(c.field), *FileDrag(c.path)), c.accepted);
+    for (const auto& [field, text] : typed)
+      EXPECT_EQ(Text(field), std::string(field) == c.changed ? c.path : text);
+    if (std::string(c.changed) == "SourceEdit") {
+      EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
+    }
+    Close();
+  }
+  Start();
+  QMimeData text;
+  text.setText("/from/an/editor");
+  Get<TEdit>("ProjectEdit").clear();
+  EXPECT_TRUE(Drop(Get("ProjectEdit"), text));
+  EXPECT_EQ(Text("ProjectEdit"), "/from/an/editor");
+  QMimeData other;
+  other.setData("application/x-color", "red");
+  EXPECT_FALSE(Drop(Get("SourceEdit"), other));
 }
 
 TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
@@ -522,6 +592,230 @@ TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
   EXPECT_TRUE(close.isAccepted());
   Form.reset();
   EXPECT_NE(ReadFileBytes(SettingsPath()).find("<project>/some/project</project>"), std::string::npos);
+}
+
+// The box around the pixels of Image that are not Background.
+QRect InkBounds(const QImage& Image, const QColor& Background)
+{
+  QRect ink;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (test::PixelAt(Image, x, y) != Background)
+        ink = ink.united(QRect(x, y, 1, 1));
+  return ink;
+}
+
+// "No image" fills the column's visible area and stands in its middle: on a
+// first start, with a remembered source that is gone, and after a source
+// with a scroll bar is cleared.
+TEST_F(MainFormTest, NoImageStandsInTheMiddleOfTheColumn)
+{
+  const auto expectCentred = [this] {
+    QApplication::processEvents();
+    auto& box = Get<TScrollBox>("DetailsBox");
+    ASSERT_EQ(Text("DetailsLabel"), "No image");
+    EXPECT_FALSE(box.verticalScrollBar()->isVisible());
+    EXPECT_EQ(Get("DetailsLabel").geometry(), QRect(QPoint(0, 0), box.size()));
+    const QRect ink = InkBounds(test::Render(*Form).copy(box.geometry()), ToQColor(box.Color()));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.left() + ink.width() / 2.0, box.width() / 2.0, 2.0);
+    EXPECT_NEAR(ink.top() + ink.height() / 2.0, box.height() / 2.0, 3.0);
+  };
+  Start();
+  expectCentred();
+  Close();
+  WriteSettings("<settings><source>" + Work / "gone.png" + "</source></settings>");
+  Start();
+  expectCentred();
+  Type("SourceEdit", MakeSource("tall.png", 100, 400));
+  QApplication::processEvents();
+  ASSERT_TRUE(Get<TScrollBox>("DetailsBox").verticalScrollBar()->isVisible());
+  Type("SourceEdit", "");
+  expectCentred();
+}
+
+// Sets the application's palette for the life of the object.
+class TPaletteSwap {
+public:
+  explicit TPaletteSwap(const QPalette& Palette) : FSaved(QApplication::palette())
+  {
+    QApplication::setPalette(Palette);
+  }
+  TPaletteSwap(const TPaletteSwap&) = delete;
+  TPaletteSwap& operator=(const TPaletteSwap&) = delete;
+  ~TPaletteSwap() { QApplication::setPalette(FSaved); }
+
+private:
+  QPalette FSaved;
+};
+
+// The banner is a picture with fixed light colours: its text keeps a fixed
+// dark colour, so the banner looks the same on any palette. The column, its
+// strip above it and the button band are shades of the palette's window colour.
+TEST_F(MainFormTest, OnADarkPalette)
+{
+  Start();
+  const QRect banner(0, 0, Form->width(), 112);
+  const QImage light = test::Render(*Form).copy(banner);
+  Form.reset();
+
+  const QColor window(0x35, 0x35, 0x35);
+  const QColor text(0xEE, 0xEE, 0xEE);
+  QPalette dark = QApplication::palette();  // light text on dark ground, as dark desktop themes have it
+  for (const auto role : {QPalette::Window, QPalette::Button})
+    dark.setColor(role, window);
+  dark.setColor(QPalette::Base, window.darker());
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, text);
+  const TPaletteSwap swap(dark);
+  Start();
+  const QImage image = test::Render(*Form);
+  EXPECT_EQ(image.copy(banner), light);
+  const QColor shade90 = ToQColor(ScaleColor(FromQColor(window), 0.9f));
+  const QColor shade97 = ToQColor(ScaleColor(FromQColor(window), 0.97f));
+  ASSERT_NE(shade90, window);
+  EXPECT_EQ(test::PixelAt(image, 100, 119), shade90);  // the strip between shadow and column
+  EXPECT_EQ(test::PixelAt(image, 4, 330), shade90);    // the column
+  EXPECT_EQ(test::PixelAt(image, 300, 336), shade90);  // the band's top line
+  EXPECT_EQ(test::PixelAt(image, 300, 356), shade97);  // the band
+  EXPECT_EQ(test::PixelAt(image, 300, 300), window);
+}
+
+// What the cursor is at a moment: the shape the application forces, if any.
+std::optional<Qt::CursorShape> ForcedCursor()
+{
+  if (const QCursor* cursor = QApplication::overrideCursor())
+    return cursor->shape();
+  return std::nullopt;
+}
+
+std::vector<std::optional<Qt::CursorShape>> CursorsAtWrites;
+
+ssize_t WriteNotingTheCursor(int fd, const void* data, size_t size)
+{
+  CursorsAtWrites.push_back(ForcedCursor());
+  return ::write(fd, data, size);
+}
+
+// The run shows the busy cursor while it writes, and the normal one again on
+// every way out: before its last box, a failed check's box and the error report.
+TEST_F(MainFormTest, BusyCursorWhileTheRunWrites)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"ldpi", "mdpi", "hdpi", "xhdpi"});
+  std::vector<std::optional<Qt::CursorShape>> atBoxes;
+  const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageBox&) {
+    atBoxes.push_back(ForcedCursor());
+    return mrOK;
+  });
+  const struct {
+    const char* name;
+    std::string project;
+    bool failingWrite;
+  } cases[] = {{"success", project, false}, {"failed check", Work / "none", false}, {"error", project, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileWriteCalls calls = test::RealWriteCalls();
+    calls.Write = c.failingWrite ? test::WriteFails : WriteNotingTheCursor;
+    const test::TWriteInjection injection(calls, {1, ENOSPC});
+    atBoxes.clear();
+    Start();
+    Type("SourceEdit", source);
+    Type("ProjectEdit", c.project);
+    CursorsAtWrites.clear();
+    Click("ResizeButton");
+    ASSERT_EQ(atBoxes.size(), 1u);
+    EXPECT_EQ(atBoxes[0], std::nullopt);
+    EXPECT_EQ(ForcedCursor(), std::nullopt);
+    for (const auto& cursor : CursorsAtWrites)
+      EXPECT_EQ(cursor, Qt::WaitCursor);
+    if (c.name == std::string("success")) {
+      EXPECT_FALSE(CursorsAtWrites.empty());
+      EXPECT_EQ(ListDir(project + "/res/drawable-xhdpi"), std::vector<std::string>{"icon.png"});
+    }
+    Form.reset();
+  }
+  SetMessageBoxHandler(saved);
+}
+
+// Waits for the queued work of the event loop, such as a shortcut's click.
+template <typename Condition>
+bool WaitFor(Condition done)
+{
+  for (int i = 0; i < 100 && !done(); ++i)
+    QTest::qWait(10);
+  return done();
+}
+
+// The browse buttons take no focus but have shortcuts, shown in their hints.
+TEST_F(MainFormTest, BrowseShortcuts)
+{
+  const std::string source = MakeSource("icon.png", 40, 40);
+  const std::string project = MakeProject({"mdpi"});
+  Start();
+  EXPECT_EQ(Get("SourceButton").focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Get("ProjectButton").focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Get("SourceButton").toolTip(), "Browse for a source image (Ctrl+O)");
+  EXPECT_EQ(Get("ProjectButton").toolTip(), "Browse for an Android project folder (Ctrl+Shift+O)");
+  auto& size = Get("SizeEdit");
+  size.setFocus();
+  DialogAnswer = QString::fromStdString(source);
+  QTest::keyClick(&size, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([this] { return DialogRequests.size() == 1; }));
+  EXPECT_FALSE(DialogRequests[0].Folder);
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
+  DialogAnswer = QString::fromStdString(project);
+  QTest::keyClick(&size, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor([this] { return DialogRequests.size() == 2; }));
+  EXPECT_TRUE(DialogRequests[1].Folder);
+  EXPECT_EQ(Text("ProjectEdit"), project);
+  EXPECT_EQ(QApplication::focusWidget(), &size);
+}
+
+// Enter applies the size or the source as leaving the field would, and keeps
+// the focus there; it never starts the run, which replaces files.
+TEST_F(MainFormTest, EnterAppliesTheFieldAndNeverRuns)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string project = MakeProject({"mdpi"});
+  Start();
+  auto& size = Get<TEdit>("SizeEdit");
+  size.setFocus();
+  const struct {
+    const char* typed;
+    Qt::Key key;
+    const char* shown;
+  } sizes[] = {{"0.0625", Qt::Key_Return, "0.062"}, {"12", Qt::Key_Enter, "5"}, {"abc", Qt::Key_Return, "5"}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(c.typed);
+    size.setText(c.typed);
+    QTest::keyClick(&size, c.key);
+    EXPECT_EQ(Text("SizeEdit"), c.shown);
+    EXPECT_EQ(QApplication::focusWidget(), &size);
+  }
+  auto& sourceEdit = Get<TEdit>("SourceEdit");
+  sourceEdit.setFocus();
+  sourceEdit.setText(QString::fromStdString(" " + source));
+  QTest::keyClick(&sourceEdit, Qt::Key_Return);
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_NE(Text("DetailsLabel").find("100 x 50"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), &sourceEdit);
+
+  Type("SizeEdit", "0.5");
+  Type("ProjectEdit", project);
+  for (const char* name : {"SizeEdit", "SourceEdit", "ProjectEdit", "ResizeButton"}) {
+    SCOPED_TRACE(name);
+    Get(name).setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Get(name), Qt::Key_Return);
+    QTest::keyClick(&Get(name), Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_TRUE(BoxesShown().empty());
+    EXPECT_TRUE(ListDir(project + "/res/drawable-mdpi").empty());
+  }
+  QTest::keyClick(&Get("ResizeButton"), Qt::Key_Space);  // the deliberate way
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
 }
 
 }  // namespace

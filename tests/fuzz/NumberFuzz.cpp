@@ -73,14 +73,16 @@ bool NonZeroMantissa(std::string_view text)
   return false;
 }
 
-std::optional<float> ModelFloat(std::string_view text)
+// A number above the float range is refused by both readers; one below it is
+// refused by the size field's and read as 0 (or -0) by the filer's.
+std::optional<float> ModelFloat(std::string_view text, bool ZeroBelowTheRange)
 {
   if (!MatchesGrammar(text))
     return std::nullopt;
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
   const std::string copy(text);
   const float value = strtof_l(copy.c_str(), nullptr, c);
-  if (std::isinf(value) || (value == 0.0f && NonZeroMantissa(text)))
+  if (std::isinf(value) || (value == 0.0f && NonZeroMantissa(text) && !ZeroBelowTheRange))
     return std::nullopt;
   return value;
 }
@@ -122,17 +124,19 @@ std::optional<T> ReadWithDefaults(TRead read, T first, T second)
 
 void CheckReaders(std::string_view text)
 {
-  const std::optional<float> model = ModelFloat(text);
+  const std::optional<float> model = ModelFloat(text, false);
   const std::optional<float> size = ParseSize(text);
   Check(size.has_value() == model.has_value(), "ParseSize accepts what the model accepts");
   if (size)
     Check(Same(*size, *model), "ParseSize gives the model's value");
+  const std::optional<float> filerModel = ModelFloat(text, true);
   const std::optional<float> read =
       ReadWithDefaults<float>([text](float d) { return ReadFloatText(text, d); }, 0.25f, 0.75f);
-  Check(read.has_value() == model.has_value() || (model && (*model == 0.25f || *model == 0.75f)),
+  Check(read.has_value() == filerModel.has_value() ||
+            (filerModel && (*filerModel == 0.25f || *filerModel == 0.75f)),
         "ReadFloatText accepts what the model accepts");
-  if (read && model)
-    Check(Same(*read, *model), "ReadFloatText gives the model's value");
+  if (read && filerModel)
+    Check(Same(*read, *filerModel), "ReadFloatText gives the model's value");
 
   const std::optional<std::int32_t> intModel = ModelInt(text);
   const std::optional<std::int32_t> readInt =

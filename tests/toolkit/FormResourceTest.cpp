@@ -8,7 +8,10 @@
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
 #include "toolkit/Persistent.h"
+#include "toolkit/StdControls.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,6 +134,31 @@ TEST_F(FormResourceTest, UnknownClassesAndPropertiesAreErrors)
     SCOPED_TRACE(WriteComponentStream(node));
     TForm form;
     EXPECT_THROW(ReadComponentResource(form, WriteComponentStream(node)), EResourceError);
+  }
+}
+
+// A text colour set in the resource stays when the application's palette
+// changes, as it must on a picture with fixed colours.
+TEST_F(FormResourceTest, FontColorKeepsTheTextColour)
+{
+  RegisterToolkitClasses();
+  const auto label = [](const char* name, TStreamValue color) {
+    return TComponentNode{"TLabel", name, {{"Font.Color", std::move(color)}}, {}};
+  };
+  TForm form;
+  ReadComponentResource(form, WriteComponentStream({"TForm", "F", {},
+                                                    {label("Named", TStreamValue::Ident("clBlack")),
+                                                     label("Number", TStreamValue::Int(0x203040))}}));
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(QPalette(Qt::white, QColor(40, 40, 40)));
+  EXPECT_EQ(Child<QLabel>(form, "Named").palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  EXPECT_EQ(Child<QLabel>(form, "Number").palette().color(QPalette::WindowText), QColor(0x40, 0x30, 0x20));
+  QApplication::setPalette(saved);
+
+  for (const TStreamValue& wrong : {TStreamValue::Ident("clNoSuchColour"), TStreamValue::Str("black")}) {
+    TForm other;
+    EXPECT_THROW(ReadComponentResource(other, WriteComponentStream({"TForm", "F", {}, {label("L", wrong)}})),
+                 EResourceError);
   }
 }
 

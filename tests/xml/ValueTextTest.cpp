@@ -76,6 +76,42 @@ TEST(ValueTextTest, ReadFloatText)
   }
 }
 
+// A number below the float range is still a number: it rounds to zero, keeping
+// its sign. One above the range has no float to round to and gives the default.
+TEST(ValueTextTest, ReadFloatTextBeyondTheRange)
+{
+  const float fallback = 7.25F;
+  const std::string longFraction = "0." + std::string(60, '0') + "1";
+  const float smallest = std::numeric_limits<float>::denorm_min();
+  const struct {
+    std::string text;
+    float value;
+  } cases[] = {
+      {"1e-50", 0.0F},
+      {"-1e-50", -0.0F},
+      {"1e-46", 0.0F},
+      {" \t+1e-46", 0.0F},
+      {longFraction, 0.0F},
+      {"-" + longFraction, -0.0F},
+      {"123e-99999999999999999999", 0.0F},
+      {"0.0001e-99999999999999999999", 0.0F},
+      {"1e-45", smallest},
+      {"-8e-46", -smallest},
+      {"0e999", 0.0F},
+      {"1e39", fallback},
+      {"-1e39", fallback},
+      {"1e999", fallback},
+      {"0.00001e44", fallback},
+      {"1" + std::string(50, '0'), fallback},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const float value = ReadFloatText(c.text, fallback);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+  }
+}
+
 TEST(ValueTextTest, IntegerText)
 {
   EXPECT_EQ(IntText(0), "0");
