@@ -1,4 +1,4 @@
-// Density folders of an Android project and the copies written into them.
+// The size check, the copies' name, and the copies written into the density folders.
 #include "app/DensityRun.h"
 
 #include "android/NinePatch.h"
@@ -13,25 +13,6 @@
 #include <vector>
 
 namespace quillfen {
-
-std::string ResourceFolder(const std::string& Project)
-{
-  std::string res = PathCombine(Project, "res");
-  return DirExists(res) ? res : Project;
-}
-
-bool FindDpiFolders(const std::string& Project, TDpiFolders& Folders)
-{
-  const std::string res = ResourceFolder(Project);
-  bool found = false;
-  for (TDotsPerInch d : AllDensities) {
-    const std::string candidate = PathCombine(res, "drawable-" + std::string(DensityFolderNames[d]));
-    const bool exists = DirExists(candidate);
-    Folders[d] = exists ? candidate : std::string();
-    found = found || exists;
-  }
-  return found;
-}
 
 bool SizesValid(const TImageDetails& Details)
 {

@@ -1,8 +1,9 @@
-// The resize-and-copy run without its window: which density folders a project
-// has, whether every density gets a drawable size, the name the copies carry,
-// and writing the copies. The window and the headless command share all of it.
+// The resize-and-copy run without its window: whether every density gets a
+// drawable size, the name the copies carry, and writing the copies into the
+// density folders that the project model found. The window and the headless command share all of it.
 #pragma once
 
+#include "android/ProjectFolders.h"
 #include "app/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngFileReader.h"
@@ -19,18 +20,6 @@ inline constexpr std::string_view SourceInvalidMessage = "The source is not a va
 inline constexpr std::string_view ProjectInvalidMessage = "The destination is not an Android project folder";
 inline constexpr std::string_view SizeTooSmallMessage = "The desired size is too small";
 inline constexpr std::string_view NameInvalidMessage = "The source's file name is not a valid Android resource name";
-
-// Per density, the path of the project's "drawable-<density>" folder, or
-// empty when it has none.
-using TDpiFolders = TDensityArray<std::string>;
-
-// The folder that holds the density folders: Project's "res" folder, or
-// Project itself when it has none. Project is used as typed.
-[[nodiscard]] std::string ResourceFolder(const std::string& Project);
-
-// Fills Folders from ResourceFolder(Project); true when at least one density
-// folder exists. Creates nothing.
-[[nodiscard]] bool FindDpiFolders(const std::string& Project, TDpiFolders& Folders);
 
 // True when every density's width and height are at least 1 pixel (inside
 // the frame, for a nine-patch).

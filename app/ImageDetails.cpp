@@ -12,11 +12,25 @@ namespace quillfen {
 namespace {
 
 // NaN, which no comparison lets through, becomes the minimum.
-float ClampSize(float size)
+float ClampSize(float size, TUnitKind units)
 {
-  if (!(size >= MinSize))
-    return MinSize;
-  return size > MaxSize ? MaxSize : size;
+  const TSizeRange range = SizeRange(units);
+  if (!(size >= range.Min))
+    return range.Min;
+  return size > range.Max ? range.Max : size;
+}
+
+float PixelsPerUnit(TUnitKind units, TDotsPerInch density)
+{
+  switch (units) {
+  case ukInch:
+    return DensityDotsPerInch[density];
+  case ukCentimeter:
+    return DensityDotsPerCentimeter[density];
+  case ukDp:
+    return DensityPixelsPerDp[density];
+  }
+  return DensityDotsPerCentimeter[density];
 }
 
 // Halves to even (the default rounding mode); saturates outside int32.
@@ -79,7 +93,7 @@ int FramePixels(const TImageDetails& Details)
 
 void ComputeSizes(TImageDetails& Details)
 {
-  Details.Size = ClampSize(Details.Size);
+  Details.Size = ClampSize(Details.Size, Details.Units);
   const int frame = FramePixels(Details);
   const std::int32_t width = Details.Width - frame;
   const std::int32_t height = Details.Height - frame;
@@ -88,17 +102,16 @@ void ComputeSizes(TImageDetails& Details)
   else
     Details.PhysicalHeight = 0.0f;
   for (TDotsPerInch d : AllDensities) {
-    const float factor =
-        Details.Units == ukInch ? DensityDotsPerInch[d] : DensityDotsPerCentimeter[d];
+    const float factor = PixelsPerUnit(Details.Units, d);
     // The frame is added before saturating, so that it cannot overflow.
     Details.Sizes[d] = {RoundToPixels(std::nearbyint(double(factor) * double(Details.Size)) + frame),
                         RoundToPixels(std::nearbyint(double(factor) * double(Details.PhysicalHeight)) + frame)};
   }
 }
 
-TNormalizedSize NormalizeSize(float Size)
+TNormalizedSize NormalizeSize(float Size, TUnitKind Units)
 {
-  const double thousandths = std::nearbyint(double(ClampSize(Size)) * 1000.0);
+  const double thousandths = std::nearbyint(double(ClampSize(Size, Units)) * 1000.0);
   const auto rounded = static_cast<float>(thousandths / 1000.0);
   std::string text = FormatSize(rounded);
   return {text, ParseSize(text).value_or(rounded)};

@@ -3,6 +3,8 @@
 // and pure functions, shared by the window and the headless command.
 #pragma once
 
+#include "android/Densities.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,28 +13,36 @@
 
 namespace quillfen {
 
-enum TUnitKind : std::uint8_t { ukInch, ukCentimeter };
+// ukDp: density-independent pixels, 160 to the inch.
+enum TUnitKind : std::uint8_t { ukInch, ukCentimeter, ukDp };
 
-// The densities, in the order of every loop over them.
-enum TDotsPerInch : std::uint8_t { dpiLow, dpiMedium, dpiHigh, dpiExtraHigh };
-
-inline constexpr std::array<TDotsPerInch, 4> AllDensities{dpiLow, dpiMedium, dpiHigh, dpiExtraHigh};
-
-template <typename T>
-using TDensityArray = std::array<T, 4>;
-
-inline constexpr std::array<std::string_view, 2> UnitAbbreviations{"in", "cm"};
-inline constexpr TDensityArray<std::string_view> DensityFolderNames{"ldpi", "mdpi", "hdpi", "xhdpi"};
-inline constexpr TDensityArray<std::string_view> DensityLabels{"low", "medium", "high", "x-high"};
-inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f};
+inline constexpr std::array<std::string_view, 3> UnitAbbreviations{"in", "cm", "dp"};
+inline constexpr TDensityArray<std::string_view> DensityLabels{"low",    "medium",  "high",
+                                                               "x-high", "xx-high", "xxx-high"};
+inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f, 480.0f, 640.0f};
 // The dots per inch divided by 2.54, each rounded to the nearest float.
 inline constexpr TDensityArray<float> DensityDotsPerCentimeter{
-    static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54),
-    static_cast<float>(240.0 / 2.54), static_cast<float>(320.0 / 2.54)};
+    static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54), static_cast<float>(240.0 / 2.54),
+    static_cast<float>(320.0 / 2.54), static_cast<float>(480.0 / 2.54), static_cast<float>(640.0 / 2.54)};
+// Pixels per dp, the dots per inch over 160: exact in binary.
+inline constexpr TDensityArray<float> DensityPixelsPerDp{0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
 
-// The desired size is kept within these bounds, in whatever unit.
+// The desired size is kept within these bounds in inches or centimeters...
 inline constexpr float MinSize = 0.05f;
 inline constexpr float MaxSize = 5.0f;
+// ...and within these in dp: the range in inches.
+inline constexpr float MinDpSize = 8.0f;
+inline constexpr float MaxDpSize = 800.0f;
+
+struct TSizeRange {
+  float Min;
+  float Max;
+};
+
+[[nodiscard]] constexpr TSizeRange SizeRange(TUnitKind Units)
+{
+  return Units == ukDp ? TSizeRange{MinDpSize, MaxDpSize} : TSizeRange{MinSize, MaxSize};
+}
 
 struct TImageSize {
   std::int32_t Width = 0;
@@ -61,7 +71,7 @@ struct TImageDetails {
 // The pixels that a nine-patch's frame adds along each axis: 2, or 0.
 [[nodiscard]] int FramePixels(const TImageDetails& Details);
 
-// Clamps Size to MinSize..MaxSize and recomputes PhysicalHeight and Sizes.
+// Clamps Size to the range of Units and recomputes PhysicalHeight and Sizes.
 // Without an image (Width or Height 0, or no picture inside a nine-patch's
 // frame) the heights are 0 and the widths still follow Size.
 void ComputeSizes(TImageDetails& Details);
@@ -71,9 +81,9 @@ struct TNormalizedSize {
   float Value;       // what Details.Size becomes
 };
 
-// Clamps, rounds to thousandths (halves to even) and formats a size; the
-// value is the text read back.
-[[nodiscard]] TNormalizedSize NormalizeSize(float Size);
+// Clamps to the range of Units, rounds to thousandths (halves to even) and
+// formats a size; the value is the text read back.
+[[nodiscard]] TNormalizedSize NormalizeSize(float Size, TUnitKind Units);
 
 // "%.3f" with "." whatever the locale, then trailing zeros and a trailing "."
 // removed: 1 -> "1", 10.5 -> "10.5", 0.05 -> "0.05".

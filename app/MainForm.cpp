@@ -165,6 +165,7 @@ void TMainForm::FindComponents()
   UnitsLabel = Find<TLabel>(*this, "UnitsLabel");
   ProjectLabel = Find<TLabel>(*this, "ProjectLabel");
   ProjectEdit = Find<TEdit>(*this, "ProjectEdit");
+  FoldersBox = Find<TComboBox>(*this, "FoldersBox");
   DetailsBox = Find<TScrollBox>(*this, "DetailsBox");
   DetailsLabel = Find<TLabel>(*this, "DetailsLabel");
   PreviewImage = Find<TAlphaImage>(*this, "PreviewImage");
@@ -281,7 +282,7 @@ bool TMainForm::LoadSource()
       Details.Valid = true;
       Details.Width = PreviewImage->Image().Width();
       Details.Height = PreviewImage->Image().Height();
-      Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+      Details.Units = SelectedUnit();
       Details.NinePatch = IsNinePatchName(OutputFileName(name));
       ComputeSizes(Details);
     } catch (const std::exception&) {
@@ -343,11 +344,14 @@ void TMainForm::FillColumnWithLabel()
 
 void TMainForm::SetSize(float Value)
 {
-  const TNormalizedSize size = NormalizeSize(Value);
+  // The selected unit's range: dp has its own, and its unit may not have
+  // reached Details yet (the settings select it before any source loads).
+  const TNormalizedSize size = NormalizeSize(Value, SelectedUnit());
   SizeEdit->setText(QString::fromStdString(size.Text));
   if (size.Value == Details.Size)
     return;
   Details.Size = size.Value;
+  Details.Units = SelectedUnit();
   ComputeSizes(Details);
   RefreshDetails();
 }
@@ -359,9 +363,32 @@ void TMainForm::SizeEditExit()
 
 void TMainForm::UnitsBoxChange()
 {
-  Details.Units = UnitsBox->currentIndex() == 0 ? ukInch : ukCentimeter;
+  Details.Units = SelectedUnit();
+  // The number stays; only a switch to or from dp, whose range differs,
+  // can clamp it, and then the field shows the clamped size.
+  if (const TNormalizedSize size = NormalizeSize(Details.Size, Details.Units); size.Value != Details.Size) {
+    SizeEdit->setText(QString::fromStdString(size.Text));
+    Details.Size = size.Value;
+  }
   ComputeSizes(Details);
   RefreshDetails();
+}
+
+TUnitKind TMainForm::SelectedUnit() const
+{
+  switch (UnitsBox->currentIndex()) {
+  case 0:
+    return ukInch;
+  case 2:
+    return ukDp;
+  default:
+    return ukCentimeter;
+  }
+}
+
+TFolderKind TMainForm::SelectedFolders() const
+{
+  return FoldersBox->currentIndex() == 1 ? fkMipmap : fkDrawable;
 }
 
 void TMainForm::SourceEditExit()
@@ -393,17 +420,50 @@ void TMainForm::ResizeButtonClick()
   const std::string fault = valid ? SourceFault(PreviewImage->Image(), Details) : std::string();
   CheckInput(*SourceEdit, std::string(SourceInvalidMessage) + (fault.empty() ? "" : "\n" + fault),
              valid && fault.empty());
-  TDpiFolders folders;
-  const bool found = FindDpiFolders(ProjectEdit->text().toStdString(), folders);
-  CheckInput(*ProjectEdit, std::string(ProjectInvalidMessage), found);
+  const TFolderKind kind = SelectedFolders();
+  TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), kind);
+  const bool create = project.CanCreate() && AskToMakeFolders(project, kind);
+  CheckInput(*ProjectEdit, ProjectCheckMessage(project, kind), project.Found || create);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
   const std::string fileName = CopyFileName();
   {
     const TBusyCursor busy;
-    WriteDensityCopies(PreviewImage->Image(), Details, folders, fileName, [](const std::string&) {});
+    // The folders are made only once every check has passed.
+    if (create)
+      MakeDpiFolders(project, kind);
+    try {
+      WriteDensityCopies(PreviewImage->Image(), Details, project.Folders, fileName, [](const std::string&) {});
+    } catch (...) {
+      if (create)
+        RemoveEmptyDpiFolders(project.Resources, kind);
+      throw;
+    }
     WriteSettings();
   }
   ShowInformation("Resize and copy completed");
+}
+
+bool TMainForm::AskToMakeFolders(const TProjectFolders& Project, TFolderKind Kind)
+{
+  const std::string kind(FolderKindNames[Kind]);
+  return ShowQuestion("The folder \"" + Project.Resources + "\" has no " + kind + "- density folder.\n\nMake the folders " +
+                      DensityFolderList(Kind, {CreatedDensities.begin(), CreatedDensities.end()}, "and") +
+                      " in it?");
+}
+
+std::string TMainForm::ProjectCheckMessage(const TProjectFolders& Project, TFolderKind Kind) const
+{
+  std::string message(ProjectInvalidMessage);
+  if (!Project.Modules.empty()) {
+    std::string modules;
+    for (const std::string& module : Project.Modules)
+      modules += (modules.empty() ? "" : ", ") + module;
+    message += "\n\nThis project has several modules with resources (" + modules +
+               "). Choose the folder of the module that gets the copies.";
+  } else if (Kind != fkDrawable) {
+    message += "\n\n" + ProjectFailureCause(ProjectEdit->text().toStdString(), {}, Project, Kind) + ".";
+  }
+  return message;
 }
 
 // A name that Android's build would reject is offered its nearest valid
@@ -433,6 +493,8 @@ void TMainForm::ReadSettings()
   ProjectEdit->setText(QString::fromStdString(Filer->ReadStr("project", "", false)));
   if (UnitsBox->currentIndex() < 0)
     UnitsBox->setCurrentIndex(0);
+  if (const int folders = Filer->ReadInt("folders", fkDrawable, false); folders >= 0 && folders < FoldersBox->count())
+    FoldersBox->setCurrentIndex(folders);
 }
 
 void TMainForm::WriteSettings()
@@ -443,6 +505,10 @@ void TMainForm::WriteSettings()
   Filer->WriteInt("units", UnitsBox->currentIndex());
   Filer->WriteStr("source", SourceEdit->text().toStdString());
   Filer->WriteStr("project", ProjectEdit->text().toStdString());
+  // Written only once chosen, so that the file of a user who never chose
+  // keeps its bytes.
+  if (FoldersBox->currentIndex() != fkDrawable || Filer->GetDocument()->GetRoot()->FindNode("folders"))
+    Filer->WriteInt("folders", FoldersBox->currentIndex());
   StoreSettings(ApplicationName, Filer);
 }
 

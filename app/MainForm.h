@@ -3,6 +3,7 @@
 // names, and in the private operations they share.
 #pragma once
 
+#include "android/ProjectFolders.h"
 #include "app/ImageDetails.h"
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
@@ -73,6 +74,14 @@ private:
   void ReadSettings();
   void WriteSettings();
 
+  // The unit and the kind of density folder that the boxes select.
+  [[nodiscard]] TUnitKind SelectedUnit() const;
+  [[nodiscard]] TFolderKind SelectedFolders() const;
+  // A fresh project: asks whether to make its density folders; true for Yes.
+  bool AskToMakeFolders(const TProjectFolders& Project, TFolderKind Kind);
+  // The project check's error, with what the user can do where that is new.
+  [[nodiscard]] std::string ProjectCheckMessage(const TProjectFolders& Project, TFolderKind Kind) const;
+
   TImageDetails Details;
   TRef<IFiler> Filer;
 
@@ -87,6 +96,7 @@ private:
   TLabel* UnitsLabel = nullptr;
   TLabel* ProjectLabel = nullptr;
   TEdit* ProjectEdit = nullptr;
+  TComboBox* FoldersBox = nullptr;
   TScrollBox* DetailsBox = nullptr;
   TLabel* DetailsLabel = nullptr;
   TAlphaImage* PreviewImage = nullptr;

@@ -87,15 +87,6 @@ void ReadWhole(TOpenedSource& source)
   source.Details.Valid = source.Failure.empty();
 }
 
-std::string DensityFolderList()
-{
-  std::string list;
-  for (TDotsPerInch d : AllDensities)
-    list += (d == dpiLow ? "" : d == dpiExtraHigh ? " or " : ", ") + std::string("drawable-") +
-            std::string(DensityFolderNames[d]);
-  return list;
-}
-
 std::string SizeFailure(const TImageDetails& details)
 {
   const int frame = FramePixels(details);
@@ -109,12 +100,46 @@ std::string SizeFailure(const TImageDetails& details)
   return {};
 }
 
+// Where the project check looked, and what would get past it.
+std::string ProjectCause(const TCliOptions& options, const TProjectFolders& project)
+{
+  std::string cause = ProjectFailureCause(options.Project, options.Module, project, options.Folders);
+  if (project.CanCreate())
+    cause += " (--create makes " +
+             DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";
+  else if (!project.Modules.empty())
+    cause += "; choose one with --module NAME";
+  return cause;
+}
+
 constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
 {
   err << message << '\n' << cause << '\n';
   return ceCheckFailed;
+}
+
+// The copies, and the exit status that their errors give.
+int WriteCopies(TOpenedSource& source, const TDpiFolders& folders, const std::string& fileName, std::ostream& out,
+                std::ostream& err)
+{
+  const auto written = [&out](const std::string& path) { out << path << std::endl; };
+  try {
+    if (source.Whole)
+      WriteDensityCopies(*source.Whole, source.Details, folders, fileName, written);
+    else
+      StreamDensityCopies(*source.Reader, source.Details, folders, fileName, written);
+  } catch (const ECopyTooLarge& error) {
+    err << error.what() << '\n';
+    return ceWriteFailed;
+  } catch (const EImageError& error) {
+    return CheckFailed(err, SourceInvalidMessage, error.what());
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  return ceDone;
 }
 
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
@@ -126,10 +151,10 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   const TImageDetails& details = source.Details;
   if (!details.Valid)
     return CheckFailed(err, SourceInvalidMessage, source.Failure);
-  TDpiFolders folders;
-  if (!FindDpiFolders(options.Project, folders))
-    return CheckFailed(err, ProjectInvalidMessage,
-                       "No folder " + DensityFolderList() + " in \"" + ResourceFolder(options.Project) + "\"");
+  TProjectFolders project = FindProjectFolders(options.Project, options.Folders, options.Module);
+  const bool create = options.Create && project.CanCreate();
+  if (!project.Found && !create)
+    return CheckFailed(err, ProjectInvalidMessage, ProjectCause(options, project));
   if (!SizesValid(details))
     return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
   const std::string fileName = CopyFileName(options);
@@ -138,6 +163,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
                        fault + "; suggested name \"" + SuggestResourceFileName(fileName) + "\"" +
                            (options.Name ? "" : " (give it with --name)"));
 
+
+  const TDpiFolders folders = create ? CreatedDpiFolders(project.Resources, options.Folders) : project.Folders;
   if (options.DryRun) {
     out << FormatDetails(details) << '\n';
     for (TDotsPerInch d : AllDensities)
@@ -145,22 +172,18 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
         out << PathCombine(folders[d], fileName) << '\n';
     return ceDone;
   }
-  const auto written = [&out](const std::string& path) { out << path << std::endl; };
-  try {
-    if (source.Whole)
-      WriteDensityCopies(*source.Whole, details, folders, fileName, written);
-    else
-      StreamDensityCopies(*source.Reader, details, folders, fileName, written);
-  } catch (const ECopyTooLarge& error) {
-    err << error.what() << '\n';
-    return ceWriteFailed;
-  } catch (const EImageError& error) {
-    return CheckFailed(err, SourceInvalidMessage, error.what());
-  } catch (const std::exception& error) {
-    err << error.what() << '\n';
-    return ceWriteFailed;
+  if (create) {
+    try {
+      MakeDpiFolders(project, options.Folders);
+    } catch (const std::exception& error) {
+      err << error.what() << '\n';
+      return ceWriteFailed;
+    }
   }
-  return ceDone;
+  const int status = WriteCopies(source, folders, fileName, out, err);
+  if (create && status != ceDone)
+    RemoveEmptyDpiFolders(project.Resources, options.Folders);
+  return status;
 }
 
 }  // namespace

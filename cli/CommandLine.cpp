@@ -1,4 +1,4 @@
-// Parsing "quillfen-cli [--size N] [--unit in|cm] [--name NAME] [--dry-run] SOURCE PROJECT".
+// Parsing "quillfen-cli [OPTION...] SOURCE PROJECT".
 #include "cli/CommandLine.h"
 
 namespace quillfen {
@@ -9,16 +9,22 @@ float ParseSizeOption(const std::string& text)
   const std::optional<float> size = ParseSize(text);
   if (!size)
     throw EUsageError("--size: \"" + text + "\" is not a number");
-  return NormalizeSize(*size).Value;
+  return *size;
 }
 
 TUnitKind ParseUnitOption(const std::string& text)
 {
-  if (text == UnitAbbreviations[ukInch])
-    return ukInch;
-  if (text == UnitAbbreviations[ukCentimeter])
-    return ukCentimeter;
-  throw EUsageError("--unit: \"" + text + "\" is neither in nor cm");
+  for (TUnitKind units : {ukInch, ukCentimeter, ukDp})
+    if (text == UnitAbbreviations[units])
+      return units;
+  throw EUsageError("--unit: \"" + text + "\" is not in, cm or dp");
+}
+
+std::string ParseModuleOption(const std::string& text)
+{
+  if (text.empty())
+    throw EUsageError("--module needs a module's folder name");
+  return text;
 }
 
 // Splits "--name=value" into name and value.
@@ -60,6 +66,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Units = ParseUnitOption(takeValue());
     else if (name == "--name")
       options.Name = takeValue();
+    else if (name == "--module")
+      options.Module = ParseModuleOption(takeValue());
+    else if (name == "--mipmap" && !inlineValue)
+      options.Folders = fkMipmap;
+    else if (name == "--create" && !inlineValue)
+      options.Create = true;
     else if (name == "--dry-run" && !inlineValue)
       options.DryRun = true;
     else if ((name == "--help" || name == "-h") && !inlineValue)
@@ -71,6 +83,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   }
   if (options.Action != TCliAction::Run)
     return options;
+  // Clamped to the unit's range, wherever --unit stands.
+  options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() != 2)
     throw EUsageError("expected a source PNG and a project folder");
   options.Source = operands[0];
@@ -80,22 +94,30 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 
 std::string UsageText()
 {
-  return "Usage: quillfen-cli [--size N] [--unit in|cm] [--name NAME] [--dry-run] SOURCE PROJECT\n"
+  return "Usage: quillfen-cli [OPTION...] SOURCE PROJECT\n"
          "\n"
-         "Resizes the PNG image SOURCE to N inches or centimeters wide at the Android\n"
-         "densities ldpi, mdpi, hdpi and xhdpi, and writes each copy under the source's\n"
-         "file name into the matching drawable- folder of PROJECT (in its res folder\n"
-         "when it has one). Only density folders that exist are written. The name must\n"
-         "be a valid Android resource name: lowercase a-z, 0-9 and _, starting with a\n"
-         "letter. A SOURCE named *.9.png is a nine-patch: its frame of guides is kept.\n"
+         "Resizes the PNG image SOURCE to N inches, centimeters or dp wide at the\n"
+         "Android densities ldpi, mdpi, hdpi, xhdpi, xxhdpi and xxxhdpi, and writes\n"
+         "each copy under the source's file name into the matching drawable- (or\n"
+         "mipmap-) folder of PROJECT's resources: its res folder, the folder itself\n"
+         "when it holds density folders, a Gradle module's src/main/res, or a Gradle\n"
+         "project's app/src/main/res (or its one module with src/main/res). Only\n"
+         "density folders that exist are written. The name must be a valid Android\n"
+         "resource name: lowercase a-z, 0-9 and _, starting with a letter. A SOURCE\n"
+         "named *.9.png is a nine-patch: its frame of guides is kept.\n"
          "\n"
-         "  --size N      desired width, 0.05 to 5 (default 1)\n"
-         "  --unit in|cm  unit of the size (default in)\n"
-         "  --name NAME   write the copies as NAME (\".png\" added when missing) instead\n"
-         "                of the source's file name; needed when SOURCE is a pipe\n"
-         "  --dry-run     print the sizes and the files that would be written\n"
-         "  --help        show this text\n"
-         "  --version     show the version\n"
+         "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
+         "  --unit in|cm|dp  unit of the size (default in)\n"
+         "  --mipmap         write into the mipmap- folders (launcher icons)\n"
+         "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
+         "                   has no density folder of the kind\n"
+         "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
+         "  --name NAME      write the copies as NAME (\".png\" added when missing)\n"
+         "                   instead of the source's file name; needed when SOURCE is\n"
+         "                   a pipe\n"
+         "  --dry-run        print the sizes and the files that would be written\n"
+         "  --help           show this text\n"
+         "  --version        show the version\n"
          "\n"
          "Exit status: 0 done, 1 a check failed, 2 usage error, 3 an error while writing.\n";
 }

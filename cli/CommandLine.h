@@ -14,8 +14,11 @@ enum class TCliAction { Run, Help, Version };
 
 struct TCliOptions {
   TCliAction Action = TCliAction::Run;
-  float Size = 1.0f;  // as the size field would hold it: through NormalizeSize
+  float Size = 1.0f;  // as the size field would hold it: through NormalizeSize in Units
   TUnitKind Units = ukInch;
+  TFolderKind Folders = fkDrawable;
+  bool Create = false;  // make the density folders of a fresh project
+  std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
   std::optional<std::string> Name;  // the copies' file name, when not the source's
   std::string Source;

@@ -65,6 +65,11 @@ void ShowInformation(const std::string& Message)
   ShowMessageBox({mtInformation, "Information", QString::fromStdString(Message), false});
 }
 
+bool ShowQuestion(const std::string& Message)
+{
+  return ShowMessageBox({mtConfirmation, "Confirmation", QString::fromStdString(Message), false}) == mrYes;
+}
+
 void CheckInput(QWidget& Control, const std::string& Message, bool Condition)
 {
   if (Condition)
@@ -81,7 +86,7 @@ void CheckInput(QWidget& Control, const std::string& Message, bool Condition)
 
 void ConfirmInput(QWidget& Control, const std::string& Question)
 {
-  if (ShowMessageBox({mtConfirmation, "Confirmation", QString::fromStdString(Question), false}) == mrYes)
+  if (ShowQuestion(Question))
     return;
   Control.setFocus();
   throw EAbort();

@@ -29,6 +29,8 @@ void FitToButtons(QWidget& Form, const QWidget& Control);
 
 void ShowError(const std::string& Message);
 void ShowInformation(const std::string& Message);
+// A question with Yes and No; true for Yes.
+[[nodiscard]] bool ShowQuestion(const std::string& Message);
 
 // Nothing when Condition holds, or when Control is disabled or hidden by its
 // own flags. Otherwise focuses Control, shows Message as an error and throws

@@ -7,7 +7,7 @@
 
 namespace quillfen {
 
-// A confirmation asks a question with Yes and No buttons.
+// mtConfirmation: a question with Yes and No.
 enum TMsgDlgType { mtError, mtInformation, mtConfirmation };
 enum TModalResult { mrOK, mrCancel, mrYes, mrNo };
 
@@ -15,7 +15,7 @@ struct TMessageBox {
   TMsgDlgType Type = mtError;
   QString Title;
   QString Text;
-  bool WithCancel = false;  // OK and Cancel instead of OK alone (not for a confirmation)
+  bool WithCancel = false;  // OK and Cancel instead of OK alone (not for questions)
 };
 
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBox&)>;

@@ -15,54 +15,18 @@ namespace {
 using test::ListDir;
 using test::TTempDir;
 
-TEST(FindDpiFolders, SearchesResOrTheFolderItself)
-{
-  TTempDir dir;
-  dir.MakeDir("app/res/drawable-hdpi");
-  dir.MakeDir("app/res/drawable-xhdpi");
-  dir.MakeDir("app/res/drawable-XHDPI-not");
-  dir.MakeDir("bare/drawable-ldpi");
-  dir.MakeDir("bare/drawable-MDPI");  // names are case-sensitive
-  dir.MakeDir("shadowed/res");
-  dir.MakeDir("shadowed/drawable-mdpi");
-  test::WriteFileBytes(dir / "bare/drawable-hdpi", "a file, not a folder");
-
-  const std::string app = dir / "app";
-  const struct {
-    std::string project;
-    bool found;
-    TDpiFolders folders;
-  } cases[] = {
-      {app, true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
-      {app + "/", true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
-      {app + "/res", true, {"", "", app + "/res/drawable-hdpi", app + "/res/drawable-xhdpi"}},
-      {dir / "bare", true, {(dir / "bare") + "/drawable-ldpi", "", "", ""}},
-      // A res folder without density folders hides those beside it.
-      {dir / "shadowed", false, {"", "", "", ""}},
-      {dir / "missing", false, {"", "", "", ""}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.project);
-    TDpiFolders folders{"stale", "stale", "stale", "stale"};
-    EXPECT_EQ(FindDpiFolders(c.project, folders), c.found);
-    EXPECT_EQ(folders, c.folders);
-  }
-  EXPECT_EQ(ResourceFolder(app), app + "/res");
-  EXPECT_EQ(ResourceFolder(dir / "bare"), dir / "bare");
-}
-
 TEST(DensityRun, SizesValidNeedsOnePixelEverywhere)
 {
   TImageDetails details;
-  details.Sizes = {{{2, 2}, {3, 3}, {5, 5}, {6, 6}}};
+  details.Sizes = {{{2, 2}, {3, 3}, {5, 5}, {6, 6}, {9, 9}, {13, 13}}};
   EXPECT_TRUE(SizesValid(details));
   details.Sizes[dpiLow].Height = 0;
   EXPECT_FALSE(SizesValid(details));
-  details.Sizes = {{{1, 1}, {1, 1}, {1, 1}, {0, 1}}};
+  details.Sizes = {{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}};
   EXPECT_FALSE(SizesValid(details));
   // A nine-patch's picture needs the pixel inside its frame.
   details.NinePatch = true;
-  details.Sizes = {{{3, 3}, {3, 3}, {4, 4}, {5, 5}}};
+  details.Sizes = {{{3, 3}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}};
   EXPECT_TRUE(SizesValid(details));
   details.Sizes[dpiLow].Width = 2;
   EXPECT_FALSE(SizesValid(details));
@@ -109,15 +73,17 @@ TImageDetails DetailsFor(const TAlphaBitmap& source, float size)
 TEST(DensityRun, WritesEachExistingFolderInDensityOrder)
 {
   TTempDir dir;
-  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), "", dir.MakeDir("drawable-hdpi"), dir.MakeDir("drawable-xhdpi")};
+  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), "", dir.MakeDir("drawable-hdpi"), dir.MakeDir("drawable-xhdpi"),
+                      "", dir.MakeDir("drawable-xxxhdpi")};
   const TAlphaBitmap source = test::MakePhotoLike(64, 48);
   const TImageDetails details = DetailsFor(source, 0.25f);
   std::vector<std::string> written;
   WriteDensityCopies(source, details, folders, "icon.png",
                      [&written](const std::string& path) { written.push_back(path); });
   EXPECT_EQ(written, (std::vector<std::string>{folders[dpiLow] + "/icon.png", folders[dpiHigh] + "/icon.png",
-                                               folders[dpiExtraHigh] + "/icon.png"}));
-  for (TDotsPerInch d : {dpiLow, dpiHigh, dpiExtraHigh}) {
+                                               folders[dpiExtraHigh] + "/icon.png",
+                                               folders[dpiExtraExtraExtraHigh] + "/icon.png"}));
+  for (TDotsPerInch d : {dpiLow, dpiHigh, dpiExtraHigh, dpiExtraExtraExtraHigh}) {
     SCOPED_TRACE(DensityFolderNames[d]);
     TAlphaBitmap copy;
     copy.LoadFromFile(folders[d] + "/icon.png");
@@ -154,8 +120,9 @@ TEST(DensityRun, NinePatchCopiesKeepTheirFrame)
 TEST(DensityRun, AnErrorEndsTheRunAtThatDensity)
 {
   TTempDir dir;
-  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), dir.MakeDir("drawable-mdpi"), dir.MakeDir("drawable-hdpi"),
-                      dir.MakeDir("drawable-xhdpi")};
+  TDpiFolders folders;
+  for (TDotsPerInch d : AllDensities)
+    folders[d] = dir.MakeDir(DensityFolderName(fkDrawable, d));
   dir.MakeDir("drawable-hdpi/icon.png");  // a folder where the file should go
   const TAlphaBitmap source = test::MakePhotoLike(20, 20);
   std::vector<std::string> written;
@@ -173,8 +140,9 @@ TEST(DensityRun, AnErrorEndsTheRunAtThatDensity)
 TEST(DensityRun, CopiesBeyondThePixelLimitAreRefusedBeforeAnyIsWritten)
 {
   TTempDir dir;
-  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), dir.MakeDir("drawable-mdpi"), dir.MakeDir("drawable-hdpi"),
-                      dir.MakeDir("drawable-xhdpi")};
+  TDpiFolders folders;
+  for (TDotsPerInch d : AllDensities)
+    folders[d] = dir.MakeDir(DensityFolderName(fkDrawable, d));
   const TAlphaBitmap source = test::MakeUniform(1, 400, {9, 9, 9, 255});
   const TImageDetails details = DetailsFor(source, 5.0f);
   ASSERT_EQ(details.Sizes[dpiHigh], (TImageSize{1200, 480000}));

@@ -30,7 +30,7 @@ using test::WriteFails;
 using TInjected = test::TWriteFailure;
 using TInjection = test::TWriteInjection;
 
-// A project whose four density folders hold an older copy of icon.png.
+// A project whose six density folders hold an older copy of icon.png.
 class FailureInjection : public ::testing::Test {
 protected:
   FailureInjection()
@@ -80,7 +80,7 @@ protected:
   TImageDetails FDetails;
 };
 
-// The third copy (hdpi) fails; ldpi and mdpi are new, hdpi and xhdpi as before.
+// The third copy (hdpi) fails; ldpi and mdpi are new, hdpi and the rest as before.
 TEST_F(FailureInjection, AFailedWriteKeepsThePreviousCopyAndLeavesNoTemporaryFile)
 {
   const TFileWriteCalls real{::mkstemp, ::write, ::fsync, ::rename};
@@ -165,7 +165,7 @@ TEST_F(FailureInjection, ASourceThatVanishesAfterLoadingIsNotNeeded)
   ASSERT_EQ(::unlink(source.c_str()), 0);
   std::vector<std::string> written;
   WriteDensityCopies(loaded, FDetails, FFolders, "icon.png", [&](const std::string& path) { written.push_back(path); });
-  EXPECT_EQ(written.size(), 4u);
+  EXPECT_EQ(written.size(), AllDensities.size());
   for (TDotsPerInch d : AllDensities)
     ExpectNewCopy(d);
 }

@@ -14,6 +14,7 @@
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
+#include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Widgets.h"
 #include "toolkit/Dialogs.h"
@@ -99,12 +100,14 @@ protected:
     Get<TButton>("QuitButton").setFocus(Qt::TabFocusReason);
   }
 
-  void PickUnit(int index)
+  void Pick(const char* boxName, int index)
   {
-    auto& box = Get<TComboBox>("UnitsBox");
+    auto& box = Get<TComboBox>(boxName);
     box.setCurrentIndex(index);
     emit box.activated(index);
   }
+
+  void PickUnit(int index) { Pick("UnitsBox", index); }
 
   void Click(const char* button) { QTest::mouseClick(&Get<QAbstractButton>(button), Qt::LeftButton); }
 
@@ -270,7 +273,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   Type("SizeEdit", "0.5");
   Type("SourceEdit", icon);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  icon.png\nSize\n  96 x 96\n  0.5 in by 0.5 in\nSize at dpis\n"
-                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n");
+                                  "  low 60 x 60\n  medium 80 x 80\n  high 120 x 120\n  x-high 160 x 160\n"
+                                  "  xx-high 240 x 240\n  xxx-high 320 x 320\n");
   std::string size = std::to_string(ReadFileBytes(icon).size());
   ASSERT_EQ(size.size(), 5u);  // a 96 x 96 photo-like PNG: tens of kilobytes
   size.insert(2, ",");
@@ -279,7 +283,8 @@ TEST_F(MainFormTest, DetailsOfTheLoadedSource)
   PickUnit(1);
   Type("SourceEdit", wide);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  1 cm by 0.5 cm\nSize at dpis\n"
-                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n");
+                                  "  low 47 x 24\n  medium 63 x 31\n  high 94 x 47\n  x-high 126 x 63\n"
+                                  "  xx-high 189 x 94\n  xxx-high 252 x 126\n");
   EXPECT_EQ(Text("SizeEdit"), "1");  // the number is not converted
   Type("SourceEdit", "");
   EXPECT_EQ(Text("DetailsLabel"), "No image");
@@ -372,6 +377,7 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     std::string source, project;
     std::string message;
     const char* focused;
+    bool asked = false;  // whether to make the density folders, answered No
   } cases[] = {
       {"nine-patch with a bad frame", Work / "bad.9.png", Work / "empty",
        "The source is not a valid png image file\nCannot read image \"" + (Work / "bad.9.png") +
@@ -379,7 +385,8 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
        "SourceEdit"},
       {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
       {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
-      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit"},
+      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit",
+       true},
       {"empty project", good, "", "The destination is not an Android project folder", "ProjectEdit"},
       {"heights of 0", flat, project, "The desired size is too small", "SizeEdit"},
   };
@@ -391,11 +398,13 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     Type("ProjectEdit", c.project);
     BoxesShown().clear();
     Click("ResizeButton");
-    ASSERT_EQ(BoxesShown().size(), 1u);
-    EXPECT_EQ(BoxesShown()[0].Type, mtError);
-    EXPECT_EQ(BoxesShown()[0].Text.toStdString(), c.message);
+    ASSERT_EQ(BoxesShown().size(), c.asked ? 2u : 1u);
+    EXPECT_EQ(BoxesShown().front().Type, c.asked ? mtConfirmation : mtError);
+    EXPECT_EQ(BoxesShown().back().Type, mtError);
+    EXPECT_EQ(BoxesShown().back().Text.toStdString(), c.message);
     EXPECT_EQ(QApplication::focusWidget(), &Get(c.focused));
     EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+    EXPECT_TRUE(ListDir(Work / "empty/res").empty());
     EXPECT_FALSE(std::ifstream(SettingsPath()).good());
     Form.reset();  // a window that is not closed normally...
     std::remove(SettingsPath().c_str());  // ...still stores on destruction; start clean
@@ -457,6 +466,7 @@ TEST_F(MainFormTest, ANinePatchSource)
   Type("ProjectEdit", project);
   EXPECT_EQ(Text("DetailsLabel"), "Source\n  bg_button.9.png\nSize\n  102 x 52\n  0.5 in by 0.25 in\nSize at dpis\n"
                                   "  low 62 x 32\n  medium 82 x 42\n  high 122 x 62\n  x-high 162 x 82\n"
+                                  "  xx-high 242 x 122\n  xxx-high 322 x 162\n"
                                   "Nine-patch\n  size inside the frame\n  pixels with the frame\n");
   Click("ResizeButton");
   ASSERT_EQ(BoxesShown().size(), 1u);
@@ -592,6 +602,161 @@ TEST_F(MainFormTest, ClosingByTheFrameStoresLikeQuit)
   EXPECT_TRUE(close.isAccepted());
   Form.reset();
   EXPECT_NE(ReadFileBytes(SettingsPath()).find("<project>/some/project</project>"), std::string::npos);
+}
+
+// Which folders get the copies, or which boxes the run shows, in the layouts
+// of old and today's projects.
+TEST_F(MainFormTest, ProjectLayouts)
+{
+  using enum test::TLayoutFailure;
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string failed = "The destination is not an Android project folder";
+  for (const test::TProjectLayout& layout : test::ProjectLayouts()) {
+    SCOPED_TRACE(layout.Name);
+    TTempDir dir;
+    test::MakeLayout(dir, layout);
+    test::TBoxRecorder boxes(layout.Create ? mrYes : mrNo);
+    Start();
+    Pick("FoldersBox", layout.Kind);
+    Type("SizeEdit", "0.25");
+    Type("SourceEdit", source);
+    Type("ProjectEdit", dir / layout.Chosen);
+    Click("ResizeButton");
+
+    ASSERT_EQ(boxes.Boxes.size(), layout.Fresh ? 2u : 1u);
+    if (layout.Fresh) {
+      const std::string resources = FindProjectFolders(dir / layout.Chosen, layout.Kind).Resources;
+      EXPECT_EQ(boxes.Boxes.front().Type, mtConfirmation);
+      EXPECT_EQ(boxes.Boxes.front().Text.toStdString(),
+                "The folder \"" + resources + "\" has no drawable- density folder.\n\nMake the folders drawable-mdpi, "
+                "drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi in it?");
+    }
+    const TMessageBox& last = boxes.Boxes.back();
+    switch (layout.Failure) {
+    case None:
+      EXPECT_EQ(last.Text, "Resize and copy completed");
+      break;
+    case NoDensityFolder:
+    case NoResources:
+      EXPECT_EQ(last.Text.toStdString(), failed);
+      break;
+    case SeveralModules:
+      EXPECT_EQ(last.Text.toStdString(), failed + "\n\nThis project has several modules with resources (phone, wear). "
+                                                  "Choose the folder of the module that gets the copies.");
+      break;
+    }
+    for (const std::string& folder : layout.Written)
+      EXPECT_EQ(ListDir(dir / folder), (std::vector<std::string>{"icon.png"})) << folder;
+    EXPECT_EQ(test::FoldersBelow(dir.Path()), test::FoldersAfterRun(layout));
+    Close();
+  }
+}
+
+TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
+{
+  Start();
+  auto& box = Get<TComboBox>("FoldersBox");
+  EXPECT_EQ(box.currentText(), "drawable");
+  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(1), "mipmap");
+  const QRect geometry = box.geometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), Form->size()).contains(geometry));
+  EXPECT_EQ(geometry.top(), Get("ProjectEdit").y());
+  EXPECT_LT(Get("ProjectEdit").geometry().right(), geometry.left());
+  EXPECT_LT(geometry.right(), Get("ProjectButton").x());
+  EXPECT_EQ(Get("ProjectEdit").nextInFocusChain(), &box);
+  EXPECT_EQ(box.nextInFocusChain(), &Get("ResizeButton"));
+}
+
+TEST_F(MainFormTest, MipmapFoldersAndTheirMessage)
+{
+  const std::string source = MakeSource("icon.png", 48, 48);
+  Work.MakeDir("app/res/mipmap-mdpi");
+  Work.MakeDir("app/res/mipmap-xxxhdpi");
+  Work.MakeDir("app/res/drawable-hdpi");
+  Start();
+  Pick("FoldersBox", 1);
+  PickUnit(2);
+  Type("SizeEdit", "48");
+  Type("SourceEdit", source);
+  Type("ProjectEdit", Work / "app");
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  ExpectResampledCopy(Work / "app/res/mipmap-mdpi/icon.png", source, {48, 48});
+  ExpectResampledCopy(Work / "app/res/mipmap-xxxhdpi/icon.png", source, {192, 192});
+  EXPECT_TRUE(ListDir(Work / "app/res/drawable-hdpi").empty());
+
+  // Where the spec's message alone would not say which kind was looked for.
+  Work.MakeDir("other/res/drawable-hdpi");
+  Type("ProjectEdit", Work / "other");
+  BoxesShown().clear();
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 2u);  // the question, answered No, then the error
+  EXPECT_EQ(BoxesShown()[1].Text.toStdString(),
+            "The destination is not an Android project folder\n\nNo folder mipmap-ldpi, mipmap-mdpi, mipmap-hdpi, "
+            "mipmap-xhdpi, mipmap-xxhdpi or mipmap-xxxhdpi in \"" + (Work / "other/res") + "\".");
+}
+
+TEST_F(MainFormTest, DpSizesAndSwitchingUnits)
+{
+  const std::string source = MakeSource("wide.png", 100, 50);
+  Start();
+  Type("SourceEdit", source);
+  EXPECT_EQ(Get<TComboBox>("UnitsBox").itemText(2), "dp");
+  PickUnit(2);
+  EXPECT_EQ(Text("SizeEdit"), "8");  // 1 is below the dp range
+  Type("SizeEdit", "48");
+  EXPECT_EQ(Text("DetailsLabel"), "Source\n  wide.png\nSize\n  100 x 50\n  48 dp by 24 dp\nSize at dpis\n"
+                                  "  low 36 x 18\n  medium 48 x 24\n  high 72 x 36\n  x-high 96 x 48\n"
+                                  "  xx-high 144 x 72\n  xxx-high 192 x 96\n");
+  Type("SizeEdit", "2000");
+  EXPECT_EQ(Text("SizeEdit"), "800");
+  PickUnit(0);
+  EXPECT_EQ(Text("SizeEdit"), "5");
+  EXPECT_EQ(Form->ImageDetails().Sizes[dpiLow], (TImageSize{600, 300}));
+  PickUnit(1);
+  EXPECT_EQ(Text("SizeEdit"), "5");  // inches to centimeters keeps the number
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<size>5</size><units>1</units>"), std::string::npos);
+
+  // dp comes back with its size: the unit's range applies before any source loads.
+  WriteSettings("<settings><units>2</units><size>48</size><source>" + source + "</source></settings>");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("UnitsBox").currentText(), "dp");
+  EXPECT_EQ(Text("SizeEdit"), "48");
+  EXPECT_EQ(Form->ImageDetails().Sizes[dpiExtraExtraExtraHigh], (TImageSize{192, 96}));
+}
+
+// A user who never touches the new choices gets the same settings bytes as
+// before they existed; "folders" is written once chosen, and kept after.
+TEST_F(MainFormTest, TheFoldersKeyOnlyOnceChosen)
+{
+  const std::string before = Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                                           "<project>/a/app</project><!-- mine --><other>x</other></settings>\n";
+  test::WriteFileBytes(Home.MakeDir(".quillfen") + "/settings.xml", before);
+  Start();
+  Type("SizeEdit", "0.5");
+  Close();
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
+
+  Start();
+  Pick("FoldersBox", 1);
+  Close();
+  const std::string chosen = Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                                           "<project>/a/app</project><!-- mine --><other>x</other>"
+                                           "<folders>1</folders></settings>\n";
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), chosen);
+
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "mipmap");
+  Pick("FoldersBox", 0);
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<folders>0</folders>"), std::string::npos);
+
+  WriteSettings("<settings><folders>7</folders></settings>");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "drawable");
 }
 
 // The box around the pixels of Image that are not Background.

@@ -8,6 +8,7 @@
 #include "tests/support/Aapt2.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
+#include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -93,7 +94,8 @@ TEST_F(CliTest, DryRunPrintsAndWritesNothing)
   const TResult result = RunCommand({"--dry-run", "--size", "0.5", Dir / "icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone);
   EXPECT_EQ(result.Out, "Source\n  icon.png\nSize\n  100 x 50\n  0.5 in by 0.25 in\nSize at dpis\n"
-                        "  low 60 x 30\n  medium 80 x 40\n  high 120 x 60\n  x-high 160 x 80\n\n" +
+                        "  low 60 x 30\n  medium 80 x 40\n  high 120 x 60\n  x-high 160 x 80\n"
+                        "  xx-high 240 x 120\n  xxx-high 320 x 160\n\n" +
                             (Dir / "app/res/drawable-hdpi/icon.png") + "\n" +
                             (Dir / "app/res/drawable-xhdpi/icon.png") + "\n");
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
@@ -104,7 +106,8 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
   test::WriteFileBytes(Dir / "photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
   Dir.MakeDir("empty/res");
-  const std::string noFolders = "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi or drawable-xhdpi in ";
+  const std::string noFolders = "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi, drawable-xhdpi, "
+                                "drawable-xxhdpi or drawable-xxxhdpi in ";
   const struct {
     const char* name;
     std::vector<std::string> arguments;
@@ -117,7 +120,8 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
        "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
            "\": Not a PNG file\n"},
       {"no density folder", {Dir / "icon.png", Dir / "empty"},
-       "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") + "\"\n"},
+       "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") +
+           "\" (--create makes drawable-mdpi, drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi)\n"},
       {"heights of 0", {"--size", "0.5", Dir / "flat.png", Dir / "app"},
        "The desired size is too small\nAt 0.5 in, ldpi would get 60 x 0 pixels\n"},
   };
@@ -388,6 +392,104 @@ TEST_F(CliTest, NinePatchSources)
   frameOnly.SaveToFile(Dir / "empty.9.png");
   EXPECT_NE(RunCommand({Dir / "empty.9.png", Dir / "app"}).Err.find("the picture inside its frame is empty"),
             std::string::npos);
+}
+
+// Which folders get the copies, or which cause the project check gives, in
+// the layouts of old and today's projects.
+TEST_F(CliTest, ProjectLayouts)
+{
+  using enum test::TLayoutFailure;
+  for (const test::TProjectLayout& layout : test::ProjectLayouts()) {
+    SCOPED_TRACE(layout.Name);
+    TTempDir dir;
+    test::MakeLayout(dir, layout);
+    std::vector<std::string> arguments{"--size", "0.25"};
+    if (layout.Kind == fkMipmap)
+      arguments.push_back("--mipmap");
+    if (layout.Create)
+      arguments.push_back("--create");
+    arguments.insert(arguments.end(), {Dir / "icon.png", dir / layout.Chosen});
+    const TResult result = RunCommand(arguments);
+
+    std::string written;
+    for (const std::string& folder : layout.Written)
+      written += (dir / folder) + "/icon.png\n";
+    EXPECT_EQ(result.Out, written);
+    const std::string failed = "The destination is not an Android project folder\n";
+    switch (layout.Failure) {
+    case None:
+      EXPECT_EQ(result.Status, ceDone);
+      EXPECT_EQ(result.Err, "");
+      break;
+    case NoDensityFolder:
+      EXPECT_EQ(result.Status, ceCheckFailed);
+      EXPECT_EQ(result.Err, failed + "No folder drawable-ldpi, drawable-mdpi, drawable-hdpi, drawable-xhdpi, "
+                                     "drawable-xxhdpi or drawable-xxxhdpi in \"" + (dir / layout.Resources) +
+                                "\" (--create makes drawable-mdpi, drawable-hdpi, drawable-xhdpi, drawable-xxhdpi "
+                                "and drawable-xxxhdpi)\n");
+      break;
+    case SeveralModules:
+      EXPECT_EQ(result.Status, ceCheckFailed);
+      EXPECT_EQ(result.Err, failed + "\"" + (dir / layout.Chosen) +
+                                "\" has several modules with src/main/res: phone, wear; choose one with --module NAME\n");
+      break;
+    case NoResources:
+      EXPECT_EQ(result.Status, ceCheckFailed);
+      EXPECT_EQ(result.Err, failed + "No resources in \"" + (dir / layout.Chosen) +
+                                "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, "
+                                "no app/src/main/res and no module with src/main/res\n");
+      break;
+    }
+    EXPECT_EQ(test::FoldersBelow(dir.Path()), test::FoldersAfterRun(layout));
+  }
+}
+
+TEST_F(CliTest, ModuleMipmapAndDp)
+{
+  Dir.MakeDir("Two/phone/src/main/res/mipmap-hdpi");
+  Dir.MakeDir("Two/wear/src/main/res/mipmap-xhdpi");
+  Dir.MakeDir("Two/wear/src/main/res/drawable-xhdpi");
+  const TResult result = RunCommand({"--module", "wear", "--unit", "dp", "--size", "48", "--mipmap", Dir / "icon.png",
+                                     Dir / "Two"});
+  EXPECT_EQ(result.Status, ceDone) << result.Err;
+  EXPECT_EQ(result.Out, (Dir / "Two/wear/src/main/res/mipmap-xhdpi/icon.png") + "\n");
+  TAlphaBitmap written;
+  written.LoadFromFile(Dir / "Two/wear/src/main/res/mipmap-xhdpi/icon.png");
+  EXPECT_EQ(written.Width(), 96);  // 48 dp at twice mdpi
+  EXPECT_EQ(written.Height(), 48);
+
+  // The size is clamped to the range of the unit, wherever --unit stands.
+  const std::string dry = RunCommand({"--size", "2", "--unit=dp", "--dry-run", Dir / "icon.png", Dir / "app"}).Out;
+  EXPECT_NE(dry.find("\n  8 dp by 4 dp\nSize at dpis\n  low 6 x 3\n"), std::string::npos) << dry;
+  const TResult missing = RunCommand({"--module=tv", Dir / "icon.png", Dir / "Two"});
+  EXPECT_EQ(missing.Status, ceCheckFailed);
+  EXPECT_EQ(missing.Err, "The destination is not an Android project folder\nNo folder \"" +
+                             (Dir / "Two/tv/src/main/res") + "\" for the module tv\n");
+  EXPECT_EQ(RunCommand({"--module", "", Dir / "icon.png", Dir / "Two"}).Status, ceUsage);
+  EXPECT_EQ(RunCommand({"--mipmap=yes", Dir / "icon.png", Dir / "Two"}).Status, ceUsage);
+}
+
+// With --create, the folders are made only when the run goes on to write:
+// not in a dry run, and not kept when no copy could be written.
+TEST_F(CliTest, CreateMakesTheFoldersOnlyForARealRun)
+{
+  Dir.MakeDir("Fresh/res/values");
+  const std::string res = Dir / "Fresh/res";
+  const TResult dry = RunCommand({"--create", "--dry-run", Dir / "icon.png", Dir / "Fresh"});
+  EXPECT_EQ(dry.Status, ceDone);
+  EXPECT_NE(dry.Out.find("\n\n" + res + "/drawable-mdpi/icon.png\n"), std::string::npos) << dry.Out;
+  EXPECT_EQ(dry.Out.find("drawable-ldpi"), std::string::npos);
+  EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
+
+  test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
+  const TResult tooLarge = RunCommand({"--create", "--size", "5", Dir / "tall.png", Dir / "Fresh"});
+  EXPECT_EQ(tooLarge.Status, ceWriteFailed);
+  EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
+
+  test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
+  const TResult small = RunCommand({"--create", "--size", "0.5", Dir / "flat.png", Dir / "Fresh"});
+  EXPECT_EQ(small.Status, ceCheckFailed);  // too small: checked before anything is made
+  EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
 }
 
 }  // namespace

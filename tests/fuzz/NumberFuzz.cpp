@@ -161,9 +161,12 @@ void CheckWriters(TFuzzInput& input)
     Check(ReadFloatText(FloatText(value), std::nanf("")) == value, "FloatText reads back");
     Check(ParseSize(FormatSize(value)).has_value(), "FormatSize gives a size ParseSize reads");
   }
-  const TNormalizedSize normal = NormalizeSize(value);
-  Check(normal.Value >= MinSize && normal.Value <= MaxSize, "a normalised size is within bounds");
-  Check(ParseSize(normal.Text) == normal.Value, "a normalised size's text reads as its value");
+  for (TUnitKind units : {ukInch, ukCentimeter, ukDp}) {
+    const TNormalizedSize normal = NormalizeSize(value, units);
+    Check(normal.Value >= SizeRange(units).Min && normal.Value <= SizeRange(units).Max,
+          "a normalised size is within bounds");
+    Check(ParseSize(normal.Text) == normal.Value, "a normalised size's text reads as its value");
+  }
 }
 
 }  // namespace

@@ -197,6 +197,18 @@ TEST(WindowHelpers, ShowErrorAndShowInformation)
   }
 }
 
+TEST(WindowHelpers, ShowQuestionIsTrueOnlyForYes)
+{
+  for (const TModalResult answer : {mrYes, mrNo, mrOK, mrCancel}) {
+    TBoxRecorder boxes(answer);
+    EXPECT_EQ(ShowQuestion("Make the folders?"), answer == mrYes);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+    EXPECT_EQ(boxes.Boxes[0].Title, "Confirmation");
+    EXPECT_EQ(boxes.Boxes[0].Text, "Make the folders?");
+  }
+}
+
 // A shown window with two edits; the first has the focus.
 class CheckInputTest : public testing::Test {
 protected:

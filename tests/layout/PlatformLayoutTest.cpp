@@ -265,7 +265,8 @@ TEST_F(PlatformLayoutTest, TheMainWindowsStoredLayoutIsSaveLayoutsText)
       {"Label1", {120, 0, 472, 112}},       {"SizeEdit", {320, 120, 80, 27}},
       {"UnitsBox", {463, 120, 124, 27}},    {"SizeLabel", {208, 120, 104, 27}},
       {"UnitsLabel", {400, 120, 56, 27}},   {"SourceLabel1", {224, 232, 234, 18}},
-      {"ProjectEdit", {216, 256, 337, 27}}, {"DetailsBox", {0, 120, 208, 216}},
+      {"ProjectEdit", {216, 256, 233, 27}}, {"FoldersBox", {455, 256, 96, 27}},
+      {"DetailsBox", {0, 120, 208, 216}},
       {"DetailsLabel", {8, 152, 52, 18}},   {"AlphaImage1", {32, 8, 140, 140}},
       {"QuitButton", {517, 344, 75, 25}},   {"SourceButton", {555, 184, 32, 32}},
       {"ProjectButton", {555, 251, 32, 32}}, {"Shadow", {0, 112, 616, 6}},
@@ -298,7 +299,7 @@ TEST_F(PlatformLayoutTest, TheMainWindowsStoredLayoutIsSaveLayoutsText)
     lines.append(QString::fromStdString(line.Text));
   EXPECT_EQ(lines, layout->LayoutLinux());
   EXPECT_EQ(lines.front(), R"(<?xml version="1.0" encoding="UTF-8"?>)");
-  EXPECT_EQ(lines.size(), 3 + 19 * 6);  // declaration, items, six lines an item
+  EXPECT_EQ(lines.size(), 3 + 20 * 6);  // declaration, items, six lines an item
 }
 
 }  // namespace

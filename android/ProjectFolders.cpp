@@ -1,0 +1,163 @@
+// Finding an Android project's resources and density folders, and making
+// the density folders of a fresh project.
+#include "android/ProjectFolders.h"
+
+#include "xml/FileUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+constexpr const char* ModuleResources = "src/main/res";
+
+// The names in Folder that are folders holding src/main/res, sorted.
+std::vector<std::string> ModulesWithResources(const std::string& folder)
+{
+  std::vector<std::string> modules;
+  // An empty folder is the root, as PathCombine takes it.
+  const std::string path = folder.empty() ? "/" : folder;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
+  if (!dir)
+    return modules;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && DirExists(PathCombine(PathCombine(folder, name), ModuleResources)))
+      modules.push_back(name);
+  }
+  std::sort(modules.begin(), modules.end());
+  return modules;
+}
+
+bool HoldsDensityFolders(const std::string& folder)
+{
+  TDpiFolders unused;
+  return FindDpiFolders(folder, fkDrawable, unused) || FindDpiFolders(folder, fkMipmap, unused);
+}
+
+std::string Quoted(const std::string& text)
+{
+  return "\"" + text + "\"";
+}
+
+std::string JoinNames(const std::vector<std::string>& names)
+{
+  std::string list;
+  for (const std::string& name : names)
+    list += (list.empty() ? "" : ", ") + name;
+  return list;
+}
+
+}  // namespace
+
+std::string FindResourceFolder(const std::string& Project, const std::string& Module,
+                               std::vector<std::string>& Modules)
+{
+  Modules.clear();
+  if (!Module.empty()) {
+    const std::string named = PathCombine(PathCombine(Project, Module), ModuleResources);
+    return DirExists(named) ? named : std::string();
+  }
+  if (const std::string res = PathCombine(Project, "res"); DirExists(res))
+    return res;
+  if (HoldsDensityFolders(Project))
+    return Project.empty() ? "/" : Project;  // an empty folder is the root, as PathCombine takes it
+  if (const std::string module = PathCombine(Project, ModuleResources); DirExists(module))
+    return module;
+  if (const std::string app = PathCombine(PathCombine(Project, "app"), ModuleResources); DirExists(app))
+    return app;
+  std::vector<std::string> modules = ModulesWithResources(Project);
+  if (modules.size() == 1)
+    return PathCombine(PathCombine(Project, modules.front()), ModuleResources);
+  if (modules.size() > 1)
+    Modules = std::move(modules);
+  return {};
+}
+
+bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders)
+{
+  bool found = false;
+  for (TDotsPerInch d : AllDensities) {
+    const std::string candidate = PathCombine(Resources, DensityFolderName(Kind, d));
+    const bool exists = DirExists(candidate);
+    Folders[d] = exists ? candidate : std::string();
+    found = found || exists;
+  }
+  return found;
+}
+
+TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind, const std::string& Module)
+{
+  TProjectFolders result;
+  result.Resources = FindResourceFolder(Project, Module, result.Modules);
+  if (!result.Resources.empty())
+    result.Found = FindDpiFolders(result.Resources, Kind, result.Folders);
+  return result;
+}
+
+TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind)
+{
+  TDpiFolders folders;
+  for (TDotsPerInch d : CreatedDensities)
+    folders[d] = PathCombine(Resources, DensityFolderName(Kind, d));
+  return folders;
+}
+
+void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
+{
+  if (!Project.CanCreate())
+    return;  // never beside existing density folders, never without a resources folder
+  std::vector<std::string> made;
+  for (const std::string& folder : CreatedDpiFolders(Project.Resources, Kind)) {
+    if (folder.empty())
+      continue;
+    if (!DirCreate(folder)) {
+      const int error = errno;
+      for (auto at = made.rbegin(); at != made.rend(); ++at)
+        ::rmdir(at->c_str());
+      throw EInOutError("Cannot create folder " + Quoted(folder) + ": " + std::strerror(error));
+    }
+    made.push_back(folder);
+  }
+  Project.Found = FindDpiFolders(Project.Resources, Kind, Project.Folders);
+}
+
+void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind)
+{
+  for (const std::string& folder : CreatedDpiFolders(Resources, Kind))
+    if (!folder.empty())
+      ::rmdir(folder.c_str());  // fails, as it should, on a folder that holds a copy
+}
+
+std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities, const std::string& Last)
+{
+  std::string list;
+  for (std::size_t i = 0; i < Densities.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == Densities.size() ? " " + Last + " " : ", ") + DensityFolderName(Kind, Densities[i]);
+  return list;
+}
+
+std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
+                                const TProjectFolders& Folders, TFolderKind Kind)
+{
+  if (!Folders.Resources.empty())
+    return "No folder " + DensityFolderList(Kind, {AllDensities.begin(), AllDensities.end()}, "or") + " in " +
+           Quoted(Folders.Resources);
+  if (!Module.empty())
+    return "No folder " + Quoted(PathCombine(PathCombine(Project, Module), ModuleResources)) + " for the module " +
+           Module;
+  if (!Folders.Modules.empty())
+    return Quoted(Project) + " has several modules with src/main/res: " + JoinNames(Folders.Modules);
+  if (!Project.empty() && !DirExists(Project))
+    return "No folder " + Quoted(Project);
+  return "No resources in " + Quoted(Project) +
+         ": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res "
+         "and no module with src/main/res";
+}
+
+}  // namespace quillfen

@@ -1,0 +1,74 @@
+// The project model: where an Android project keeps its resources, which
+// density folders of a kind it has, and making them on request. The window
+// and the command both find their folders here.
+//
+// The resources folder of a chosen folder is the first of these that applies:
+//   1. its "res" folder;
+//   2. the folder itself, when it directly holds density folders (drawable-
+//      or mipmap-<density>);
+//   3. its "src/main/res" (a Gradle module);
+//   4. "app/src/main/res", or else the one module one level down that has
+//      "src/main/res" (a Gradle project); several such modules find none.
+// A module named by the user replaces all four with "<module>/src/main/res".
+#pragma once
+
+#include "android/Densities.h"
+
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+struct TProjectFolders {
+  std::string Resources;             // the resources folder; empty when none was found
+  std::vector<std::string> Modules;  // a Gradle project's modules with resources, when several and no "app"
+  TDpiFolders Folders;               // per density, its folder of the kind, or empty
+  bool Found = false;                // some density folder of the kind exists
+
+  // A resources folder without any density folder of the kind: a fresh
+  // project, whose folders may be made on request.
+  [[nodiscard]] bool CanCreate() const { return !Found && !Resources.empty(); }
+};
+
+// The resources folder of Project (used as typed), or empty. Module, when not
+// empty, names the Gradle module to use. Modules receives the candidates
+// when several modules have resources and none is "app".
+[[nodiscard]] std::string FindResourceFolder(const std::string& Project, const std::string& Module,
+                                             std::vector<std::string>& Modules);
+
+// Fills Folders with the density folders of Kind that exist in Resources;
+// true when there is at least one. Names compare as the file system does.
+[[nodiscard]] bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders);
+
+// Both of the above: everything the run's project check needs.
+[[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind,
+                                                 const std::string& Module = {});
+
+// The densities whose folders are made on request: ldpi is obsolete.
+inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
+                                                              dpiExtraExtraExtraHigh};
+
+// The folders of Kind for CreatedDensities in Resources, as MakeDpiFolders
+// makes them (the others empty).
+[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind);
+
+// Makes the density folders of Kind for CreatedDensities in Project's
+// resources folder, with the folder helpers' mode, and records them in its
+// Folders. Only for a project that CanCreate(). Throws EInOutError naming the
+// folder that could not be made; the folders made before it are removed.
+void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind);
+
+// Undoes MakeDpiFolders for a run that ended without writing into them:
+// removes those of its folders that are empty. Folders with files stay.
+void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
+
+// "drawable-ldpi, drawable-mdpi, ... or drawable-xxxhdpi" (Densities in order,
+// the last joined with Last).
+[[nodiscard]] std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities,
+                                            const std::string& Last);
+
+// Why Project has no density folder of Kind, saying where it looked.
+[[nodiscard]] std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
+                                              const TProjectFolders& Folders, TFolderKind Kind);
+
+}  // namespace quillfen
