@@ -3,13 +3,15 @@
 
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
-#include "graphics/Resample.h"
+#include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
+#include "xml/SafeFile.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillfen {
@@ -72,9 +74,59 @@ void CheckCopySizes(const TImageDetails& Details, const TDpiFolders& Folders, co
 
 }  // namespace
 
-void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
-                        const TDpiFolders& Folders, const std::string& FileName,
-                        const std::function<void(const std::string& Path)>& OnWritten)
+namespace {
+
+// One density's copy while it is made: its file and the resampler that
+// feeds it. A copy of no pixels is a file of length 0, as an empty bitmap's.
+class TCopyInProgress {
+public:
+  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight)
+      : Path(std::move(path))
+  {
+    if (size.Width < 1 || size.Height < 1)
+      return;
+    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace);
+    Resampler = std::make_unique<TRowResampler>(sourceWidth, sourceHeight, size.Width, size.Height,
+                                                [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
+  }
+
+  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
+  TCopyInProgress(std::string path, const TAlphaBitmap& image) : Path(std::move(path))
+  {
+    if (image.Empty())
+      return;
+    File = std::make_unique<TPngFileWriter>(Path, image.Width(), image.Height(), TLinkPolicy::Replace);
+    for (int y = 0; y < image.Height(); ++y)
+      File->WriteRow(image.ScanLine(y));
+  }
+
+  // Names the file and tells the caller.
+  void Commit(const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced)
+  {
+    std::string link;
+    if (File) {
+      File->Commit();
+      link = File->LinkText();
+    } else {
+      TSafeFile empty(Path, TLinkPolicy::Replace);
+      empty.Commit();
+      link = empty.LinkText();
+    }
+    if (!link.empty() && onLinkReplaced)
+      onLinkReplaced(Path, link);
+    onWritten(Path);
+  }
+
+  std::string Path;
+  std::unique_ptr<TPngFileWriter> File;
+  std::unique_ptr<TRowResampler> Resampler;  // null for a copy of no pixels
+};
+
+}  // namespace
+
+void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                        const std::string& FileName, const TCopyWritten& OnWritten,
+                        const TLinkReplaced& OnLinkReplaced)
 {
   CheckCopySizes(Details, Folders, FileName);
   std::optional<TNinePatchFrame> frame;
@@ -83,29 +135,29 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
   for (TDotsPerInch d : AllDensities) {
     if (Folders[d].empty())
       continue;
-    const TImageSize size = Details.Sizes[d];
-    const TAlphaBitmap copy = frame ? ResampleNinePatch(Source, *frame, size.Width, size.Height)
-                                    : ResampleBitmap(Source, size.Width, size.Height);
     const std::string path = PathCombine(Folders[d], FileName);
-    copy.SaveToFile(path);
-    OnWritten(path);
+    const TImageSize size = Source.Empty() ? TImageSize{} : Details.Sizes[d];
+    if (frame) {
+      TCopyInProgress copy(path, ResampleNinePatch(Source, *frame, size.Width, size.Height));
+      copy.Commit(OnWritten, OnLinkReplaced);
+      continue;
+    }
+    TCopyInProgress copy(path, size, Source.Width(), Source.Height());
+    if (copy.Resampler)
+      PushBitmapRows(Source, *copy.Resampler);
+    copy.Commit(OnWritten, OnLinkReplaced);
   }
 }
 
 void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
-                         const std::string& FileName,
-                         const std::function<void(const std::string& Path)>& OnWritten)
+                         const std::string& FileName, const TCopyWritten& OnWritten,
+                         const TLinkReplaced& OnLinkReplaced)
 {
   CheckCopySizes(Details, Folders, FileName);
-  TDensityArray<TAlphaBitmap> copies;
-  std::vector<std::unique_ptr<TRowResampler>> resamplers;
-  for (TDotsPerInch d : AllDensities) {
-    if (Folders[d].empty())
-      continue;
-    copies[d] = TAlphaBitmap::ForOverwrite(Details.Sizes[d].Width, Details.Sizes[d].Height);
-    if (!copies[d].Empty())
-      resamplers.push_back(std::make_unique<TRowResampler>(Source.Width(), Source.Height(), copies[d]));
-  }
+  std::vector<TCopyInProgress> copies;
+  for (TDotsPerInch d : AllDensities)
+    if (!Folders[d].empty())
+      copies.emplace_back(PathCombine(Folders[d], FileName), Details.Sizes[d], Source.Width(), Source.Height());
 
   // Rows in groups, each converted once for all densities that still read it.
   constexpr int group = TRowResampler::RowGroup;
@@ -113,14 +165,15 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
   TSourceRow converted[group];
   const auto push = [&](int y, int count, const TBGRAPixel* rows) {
     bool needed = false;
-    for (const auto& resampler : resamplers)
-      needed = needed || resampler->Needs(y + count - 1);
+    for (const TCopyInProgress& copy : copies)
+      needed = needed || (copy.Resampler && copy.Resampler->Needs(y + count - 1));
     if (!needed)
       return;
     for (int k = 0; k < count; ++k)
       converted[k].Assign(rows + static_cast<std::size_t>(k) * stride, Source.Width());
-    for (const auto& resampler : resamplers)
-      resampler->Push(y, converted, count);
+    for (const TCopyInProgress& copy : copies)
+      if (copy.Resampler)
+        copy.Resampler->Push(y, converted, count);
   };
   if (Source.Interlaced()) {
     const TAlphaBitmap whole = Source.ReadImage();
@@ -137,13 +190,8 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
     Source.ReadEnd();
   }
 
-  for (TDotsPerInch d : AllDensities) {
-    if (Folders[d].empty())
-      continue;
-    const std::string path = PathCombine(Folders[d], FileName);
-    copies[d].SaveToFile(path);
-    OnWritten(path);
-  }
+  for (TCopyInProgress& copy : copies)
+    copy.Commit(OnWritten, OnLinkReplaced);
 }
 
 }  // namespace quillfen

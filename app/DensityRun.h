@@ -42,24 +42,35 @@ inline constexpr std::string_view NameInvalidMessage = "The source's file name i
 // "/" or "\".
 [[nodiscard]] std::string OutputFileName(const std::string& Source);
 
-// For each density with a folder, in density order: resamples Source to that
-// density's size in Details (a nine-patch's picture inside its rebuilt frame)
-// and saves it under FileName in the folder, then tells OnWritten the path.
-// The first error ends the run with the error; copies already written stay.
-// A copy over MaxBitmapPixels (a tall source at a large size) throws
-// EImageError naming its file before any is written.
-void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
-                        const TDpiFolders& Folders, const std::string& FileName,
-                        const std::function<void(const std::string& Path)>& OnWritten);
+// Told of each copy written, with its path.
+using TCopyWritten = std::function<void(const std::string& Path)>;
+// Told of a copy that replaced a symbolic link, with the copy's path and the
+// link's text. A project comes from outside, so a copy never writes through
+// a link: the link itself is replaced and what it pointed to stays as it was.
+using TLinkReplaced = std::function<void(const std::string& Path, const std::string& LinkText)>;
 
-// The same copies, the same pixels, from a source that is decoded while it is
-// resampled: each row goes to every density as it comes, and only the rows'
-// sums still needed are held, never the whole source (an interlaced source is
-// read whole first). A decode error ends the run before any copy is written;
-// a write error, as above, keeps the copies already written. Not for a
+// For each density with a folder, in density order: resamples Source to that
+// density's size in Details (a nine-patch's picture, inside its rebuilt
+// frame), each row going to the PNG file as soon as it is done, saves the
+// file under FileName in the folder, then tells OnWritten the path. The
+// first error ends the run with the error; copies already written stay. A
+// copy over MaxBitmapPixels (a tall source at a large size) throws
+// ECopyTooLarge naming its file before any is written; so does a place that
+// holds a device, a named pipe or a socket (EInOutError).
+void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
+                        const TDpiFolders& Folders, const std::string& FileName, const TCopyWritten& OnWritten,
+                        const TLinkReplaced& OnLinkReplaced = nullptr);
+
+// The same copies, the same files, from a source that is decoded while it
+// is resampled: each source row goes to every density as it comes, and each
+// copy's rows go to its file as they are done, so only the rows' sums still
+// needed are held, never a whole image (an interlaced source is read whole
+// first). The files take their names only once the source has been read to
+// its end: an error before that (the source's or a file's) writes no copy;
+// one while naming them keeps the copies already named. Not for a
 // nine-patch, whose frame is read whole: WriteDensityCopies serves it.
 void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
-                         const std::string& FileName,
-                         const std::function<void(const std::string& Path)>& OnWritten);
+                         const std::string& FileName, const TCopyWritten& OnWritten,
+                         const TLinkReplaced& OnLinkReplaced = nullptr);
 
 }  // namespace quillfen

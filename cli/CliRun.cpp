@@ -64,7 +64,8 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   details.Size = options.Size;
   details.NinePatch = IsNinePatchName(CopyFileName(options));
   try {
-    source.Reader.emplace(details.FileName);
+    // A pipe serves as well as a file: the source is read once, front to back.
+    source.Reader.emplace(details.FileName, TInputKinds::RegularOrPipe);
     details.Valid = true;
     details.Width = source.Reader->Width();
     details.Height = source.Reader->Height();
@@ -114,6 +115,13 @@ std::string ProjectCause(const TCliOptions& options, const TProjectFolders& proj
 
 constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 
+// Standard output keeps to one path a line; the note goes beside it.
+std::string LinkReplacedText(const std::string& path, const std::string& link)
+{
+  return "\"" + path + "\" was a symbolic link to \"" + link +
+         "\": the link is replaced by the copy, and the file it pointed to is left as it was";
+}
+
 int CheckFailed(std::ostream& err, std::string_view message, const std::string& cause)
 {
   err << message << '\n' << cause << '\n';
@@ -126,10 +134,13 @@ int WriteCopies(TOpenedSource& source, const TDpiFolders& folders, const std::st
 {
   const auto written = [&out](const std::string& path) { out << path << std::endl; };
   try {
+    const auto replaced = [&err](const std::string& path, const std::string& link) {
+      err << LinkReplacedText(path, link) << '\n';
+    };
     if (source.Whole)
-      WriteDensityCopies(*source.Whole, source.Details, folders, fileName, written);
+      WriteDensityCopies(*source.Whole, source.Details, folders, fileName, written, replaced);
     else
-      StreamDensityCopies(*source.Reader, source.Details, folders, fileName, written);
+      StreamDensityCopies(*source.Reader, source.Details, folders, fileName, written, replaced);
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
     return ceWriteFailed;

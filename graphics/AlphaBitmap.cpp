@@ -83,7 +83,7 @@ void TAlphaBitmap::DefineProperties(TStreamFiler& Filer)
 
 void TAlphaBitmap::LoadFromFile(const std::string& FileName)
 {
-  std::ifstream file;
+  TInputFile file;
   OpenImageFile(FileName, file);
   try {
     LoadFromStream(file);

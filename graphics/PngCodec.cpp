@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <png.h>
+#include <utility>
 #include <zlib.h>
 
 namespace quillfen {
@@ -173,8 +174,8 @@ bool ReadEnd(png_structp png)
   return true;
 }
 
-bool WriteImage(png_structp png, png_infop info, const png_byte* pixels, png_uint_32 width,
-                png_uint_32 height, bool alpha)
+// IHDR and the settings of every image the tool writes.
+bool BeginWrite(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, bool alpha)
 {
   if (setjmp(png_jmpbuf(png)))
     return false;
@@ -192,9 +193,21 @@ bool WriteImage(png_structp png, png_infop info, const png_byte* pixels, png_uin
   png_set_bgr(png);
   if (!alpha)
     png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the alpha byte
-  const std::size_t stride = std::size_t{width} * 4;
-  for (png_uint_32 y = 0; y < height; ++y)
-    png_write_row(png, pixels + y * stride);
+  return true;
+}
+
+bool WriteRow(png_structp png, const png_byte* row)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
+  png_write_row(png, row);
+  return true;
+}
+
+bool EndWrite(png_structp png)
+{
+  if (setjmp(png_jmpbuf(png)))
+    return false;
   png_write_end(png, nullptr);
   return true;
 }
@@ -271,17 +284,46 @@ TAlphaBitmap DecodePng(std::istream& Stream)
   return TPngRowReader(Stream).ReadImage();
 }
 
+struct TPngRowWriter::TState {
+  TCodecContext Context;
+  TPngWrite Writer{Context};
+  std::string Bytes;
+};
+
+TPngRowWriter::TPngRowWriter(int Width, int Height, bool Alpha) : FState(std::make_unique<TState>())
+{
+  FState->Context.Output = &FState->Bytes;
+  if (!BeginWrite(FState->Writer.Png, FState->Writer.Info, static_cast<png_uint_32>(Width),
+                  static_cast<png_uint_32>(Height), Alpha))
+    throw EImageError(FState->Context.Message);
+}
+
+TPngRowWriter::~TPngRowWriter() = default;
+
+void TPngRowWriter::WriteRow(const TBGRAPixel* Row)
+{
+  if (!quillfen::WriteRow(FState->Writer.Png, reinterpret_cast<const png_byte*>(Row)))
+    throw EImageError(FState->Context.Message);
+}
+
+void TPngRowWriter::Finish()
+{
+  if (!EndWrite(FState->Writer.Png))
+    throw EImageError(FState->Context.Message);
+}
+
+std::string& TPngRowWriter::Output()
+{
+  return FState->Bytes;
+}
+
 std::string EncodePng(const TAlphaBitmap& Bitmap)
 {
-  std::string bytes;
-  TCodecContext context;
-  context.Output = &bytes;
-  TPngWrite writer(context);
-  const auto* pixels = reinterpret_cast<const png_byte*>(Bitmap.Data());
-  if (!WriteImage(writer.Png, writer.Info, pixels, static_cast<png_uint_32>(Bitmap.Width()),
-                  static_cast<png_uint_32>(Bitmap.Height()), HasTransparency(Bitmap)))
-    throw EImageError(context.Message);
-  return bytes;
+  TPngRowWriter writer(Bitmap.Width(), Bitmap.Height(), HasTransparency(Bitmap));
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    writer.WriteRow(Bitmap.ScanLine(y));
+  writer.Finish();
+  return std::move(writer.Output());
 }
 
 }  // namespace quillfen

@@ -44,6 +44,29 @@ private:
   std::unique_ptr<TState> FState;
 };
 
+// Encodes a PNG a row at a time, as EncodePng does, so that a caller can
+// write each row as it comes without holding the whole image. The encoded
+// bytes gather in Output, which the caller empties as it writes them out.
+// Every failure throws EImageError with libpng's reason.
+class TPngRowWriter {
+public:
+  // Width x Height (both >= 1), colour type 6 with Alpha and 2 without.
+  TPngRowWriter(int Width, int Height, bool Alpha);
+  TPngRowWriter(const TPngRowWriter&) = delete;
+  TPngRowWriter& operator=(const TPngRowWriter&) = delete;
+  ~TPngRowWriter();
+
+  // The next row, top to bottom; without Alpha, the alpha bytes are dropped.
+  void WriteRow(const TBGRAPixel* Row);
+  // After the last row: the end of the image data and IEND.
+  void Finish();
+  [[nodiscard]] std::string& Output();
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
+
 // Encodes a non-empty bitmap: bit depth 8, colour type 6 when any pixel has
 // alpha below 255 and 2 otherwise, no interlace, no ancillary chunks,
 // zlib's default level.

@@ -3,29 +3,29 @@
 
 #include "xml/FileUtils.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 namespace quillfen {
 
-void OpenImageFile(const std::string& FileName, std::ifstream& File)
+void OpenImageFile(const std::string& FileName, TInputFile& File, TInputKinds Kinds)
 {
-  struct stat info {};
-  if (::stat(FileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw EInOutError(FileErrorText("open", FileName, EISDIR));
-  File.open(FileName, std::ios::binary);
-  if (!File.is_open())
-    throw EInOutError(FileErrorText("open", FileName, errno));
+  File.Open(FileName, Kinds);
 }
 
-TPngFileReader::TPngFileReader(const std::string& FileName) : FFileName(FileName)
+std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height)
 {
-  OpenImageFile(FileName, FFile);
+  return "Interlaced image too large: " + std::to_string(Width) + " x " + std::to_string(Height) +
+         " pixels (at most " + std::to_string(MaxInterlacedPixels) + " pixels)";
+}
+
+TPngFileReader::TPngFileReader(const std::string& FileName, TInputKinds Kinds) : FFileName(FileName)
+{
+  OpenImageFile(FileName, FFile, Kinds);
   try {
     FReader.emplace(FFile);
   } catch (const EImageError& error) {
     Fail(error);
   }
+  if (Interlaced() && std::int64_t{Width()} * Height() > MaxInterlacedPixels)
+    Fail(EImageError(InterlacedTooLargeText(Width(), Height())));
 }
 
 void TPngFileReader::ReadRow(TBGRAPixel* Row)

@@ -3,24 +3,33 @@
 #pragma once
 
 #include "graphics/PngCodec.h"
+#include "xml/InputFile.h"
 
-#include <fstream>
 #include <optional>
 #include <string>
 
 namespace quillfen {
 
-// Opens FileName for reading as LoadFromFile does; throws EInOutError naming
-// the file when it cannot be opened (a folder included).
-void OpenImageFile(const std::string& FileName, std::ifstream& File);
+// Opens FileName for reading as LoadFromFile does, without blocking on a
+// named pipe or a device; throws EInOutError naming the file when it cannot
+// be opened or is not of the kinds allowed (only regular files by default).
+void OpenImageFile(const std::string& FileName, TInputFile& File, TInputKinds Kinds = TInputKinds::RegularOnly);
+
+// An interlaced image is read whole before its rows can be used, so its
+// limit keeps that store to 256 MiB (e.g. 8192 x 8192).
+inline constexpr std::int64_t MaxInterlacedPixels = std::int64_t{1} << 26;
+
+// "Interlaced image too large: <w> x <h> pixels (at most 67108864 pixels)".
+[[nodiscard]] std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height);
 
 // The errors of every operation name the file, as LoadFromFile's do:
 // EInOutError when it cannot be opened, EImageError when it is not a
 // readable PNG.
 class TPngFileReader {
 public:
-  // Opens the file and reads everything before the image data.
-  explicit TPngFileReader(const std::string& FileName);
+  // Opens the file and reads everything before the image data. An
+  // interlaced image beyond MaxInterlacedPixels is refused here.
+  explicit TPngFileReader(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly);
   // The decoder keeps the address of the file stream.
   TPngFileReader(const TPngFileReader&) = delete;
   TPngFileReader& operator=(const TPngFileReader&) = delete;
@@ -36,7 +45,7 @@ private:
   [[noreturn]] void Fail(const EImageError& Error) const;
 
   std::string FFileName;
-  std::ifstream FFile;
+  TInputFile FFile;
   std::optional<TPngRowReader> FReader;
 };
 

@@ -24,7 +24,6 @@
 
 #include "graphics/RowResampler.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace quillfen {
@@ -39,15 +38,7 @@ TAlphaBitmap ResampleBitmap(const TAlphaBitmap& Source, int NewWidth, int NewHei
   if (result.Empty())
     return result;
   TRowResampler resampler(Source.Width(), Source.Height(), result);
-  TSourceRow rows[TRowResampler::RowGroup];
-  for (int y = 0; y < Source.Height(); y += TRowResampler::RowGroup) {
-    const int count = std::min(TRowResampler::RowGroup, Source.Height() - y);
-    if (!resampler.Needs(y + count - 1))
-      continue;
-    for (int k = 0; k < count; ++k)
-      rows[k].Assign(Source.ScanLine(y + k), Source.Width());
-    resampler.Push(y, rows, count);
-  }
+  PushBitmapRows(Source, resampler);
   return result;
 }
 

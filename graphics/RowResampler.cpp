@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -186,9 +187,21 @@ void TSourceRow::Assign(const TBGRAPixel* Pixels, int Width)
 }
 
 TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Result)
-    : FResult(Result), FVertical(BuildWeightTable(Result.Height(), SourceHeight))
+    : TRowResampler(SourceWidth, SourceHeight, Result.Width(), Result.Height(), &Result, nullptr)
 {
-  const TWeightTable horizontal = BuildWeightTable(Result.Width(), SourceWidth);
+}
+
+TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, int Width, int Height, TRowHandler OnRow)
+    : TRowResampler(SourceWidth, SourceHeight, Width, Height, nullptr, std::move(OnRow))
+{
+  FRow.resize(static_cast<std::size_t>(Width));
+}
+
+TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, int Width, int Height, TAlphaBitmap* Result,
+                             TRowHandler OnRow)
+    : FResult(Result), FOnRow(std::move(OnRow)), FWidth(Width), FVertical(Height, SourceHeight)
+{
+  const TWeightTable horizontal = BuildWeightTable(Width, SourceWidth);
   FFirstBlock = horizontal.FirstIndex() / 4;
   FBlockCount = horizontal.LastIndex() / 4 - FFirstBlock + 1;
   for (int xd = 0; xd < horizontal.Size(); ++xd) {
@@ -198,24 +211,19 @@ TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Re
       FColumnTerms.push_back({TFloat4{} + entry.Weight, entry.Index - 4 * FFirstBlock});
   }
 
-  // A list that lands exactly on a source pixel has one entry, so first
-  // indices need not ascend from list to list: a row opens once every later
-  // list begins at or after the current source row, which keeps the open rows
-  // a contiguous range. The ring holds the most rows that are ever open.
+  // A row opens once the source reaches the lowest index its list can hold,
+  // which never decreases from row to row, so the open rows are a contiguous
+  // range; it may open a group early, before its first entry, which only
+  // costs a slot. The ring holds the most rows that are ever open, counted
+  // with the lists' bounds, which close no earlier than the lists.
   const int rows = FVertical.Size();
-  FOpenAt.resize(static_cast<std::size_t>(rows));
-  int earliest = SourceHeight;
-  for (int d = rows - 1; d >= 0; --d) {
-    earliest = std::min(earliest, FVertical.List(d).front().Index);
-    FOpenAt[static_cast<std::size_t>(d)] = earliest;
-  }
   int most = 1;
   for (int y = 0, low = 0, high = 0; y < SourceHeight && low < rows; y += RowGroup) {
     const int last = std::min(y + RowGroup, SourceHeight) - 1;
     while (high < rows && OpensAt(high) <= last)
       ++high;
     most = std::max(most, high - low);
-    while (low < high && FVertical.List(low).back().Index <= last)
+    while (low < high && FVertical.LastBound(low) <= last)
       ++low;
   }
   FOpen.resize(static_cast<std::size_t>(most));
@@ -232,9 +240,9 @@ void TRowResampler::Open(int DestRow)
 {
   TOpenRow& open = Slot(DestRow);
   open.Started = false;
-  const auto list = FVertical.List(DestRow);
-  open.Next = list.data();
-  open.End = list.data() + list.size();
+  FVertical.List(DestRow, open.List);
+  open.Next = open.List.data();
+  open.End = open.List.data() + open.List.size();
 }
 
 void TRowResampler::Push(int FirstRow, const TSourceRow* Rows, int Count)
@@ -284,8 +292,8 @@ void TRowResampler::Finish(int DestRow)
   // so members would be loaded again after every one.
   const TColumnTerm* term = FColumnTerms.data();
   const int* count = FColumnCounts.data();
-  const int width = FResult.Width();
-  TBGRAPixel* destination = FResult.ScanLine(DestRow);
+  const int width = FWidth;
+  TBGRAPixel* destination = FResult != nullptr ? FResult->ScanLine(DestRow) : FRow.data();
   // Each list's terms in order; the lists follow each other in FColumnTerms.
   const auto next = [&](int xd) {
     TFloat4 total = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -312,6 +320,22 @@ void TRowResampler::Finish(int DestRow)
     TBGRAPixel last[4];
     OutputPixels(totals[0], totals[1], totals[2], totals[3], last);
     std::copy(last, last + (width - xd), destination + xd);
+  }
+  if (FOnRow)
+    FOnRow(destination);
+}
+
+void PushBitmapRows(const TAlphaBitmap& Source, TRowResampler& Resampler)
+{
+  constexpr int group = TRowResampler::RowGroup;
+  TSourceRow rows[group];
+  for (int y = 0; y < Source.Height(); y += group) {
+    const int count = std::min(group, Source.Height() - y);
+    if (!Resampler.Needs(y + count - 1))
+      continue;
+    for (int k = 0; k < count; ++k)
+      rows[k].Assign(Source.ScanLine(y + k), Source.Width());
+    Resampler.Push(y, rows, count);
   }
 }
 

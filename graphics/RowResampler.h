@@ -7,6 +7,7 @@
 #include "graphics/WeightTable.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace quillfen {
@@ -30,16 +31,22 @@ private:
   std::vector<TFloat4> FBlocks;
 };
 
-// One resampling of a SourceWidth x SourceHeight source (both >= 1) into Result
-// (not empty; it must outlive the resampler and is written row by row).
+// One resampling of a SourceWidth x SourceHeight source (both >= 1) to a
+// destination of at least one pixel.
 //
 // Every destination row's vertical sums run over its list in list order, and
 // a list's source indices ascend, so adding each source row's entries as the
 // row arrives gives exactly the sums of a pass over the whole bitmap. Only the
-// destination rows whose lists have begun and not ended hold sums.
+// destination rows whose lists have begun and not ended hold sums and weights,
+// so the memory depends on the widths, not on the heights.
 class TRowResampler {
 public:
+  // Into Result, which must outlive the resampler and is written row by row.
   TRowResampler(int SourceWidth, int SourceHeight, TAlphaBitmap& Result);
+  // Each destination row, top to bottom, to OnRow as soon as it is done;
+  // the pixels stay valid only during the call.
+  using TRowHandler = std::function<void(const TBGRAPixel* Row)>;
+  TRowResampler(int SourceWidth, int SourceHeight, int Width, int Height, TRowHandler OnRow);
 
   // Source rows come in groups of this many, so that each sum is loaded and
   // stored once for up to four rows' terms.
@@ -59,12 +66,15 @@ private:
   // in the source rows' blocks of four columns, and its entries still to come.
   struct TOpenRow {
     std::vector<TFloat4> Sums;  // four per block of the span
+    std::vector<TWeightEntry> List;
     bool Started = false;       // whether any term has been added to Sums yet
     const TWeightEntry* Next = nullptr;
     const TWeightEntry* End = nullptr;
   };
 
-  [[nodiscard]] int OpensAt(int DestRow) const { return FOpenAt[static_cast<std::size_t>(DestRow)]; }
+  TRowResampler(int SourceWidth, int SourceHeight, int Width, int Height, TAlphaBitmap* Result,
+                TRowHandler OnRow);
+  [[nodiscard]] int OpensAt(int DestRow) const { return FVertical.FirstBound(DestRow); }
   [[nodiscard]] TOpenRow& Slot(int DestRow) { return FOpen[static_cast<std::size_t>(DestRow) % FOpen.size()]; }
   void Open(int DestRow);
   void AddTerms(TOpenRow& Open);
@@ -76,8 +86,11 @@ private:
     float Weight;
   };
 
-  TAlphaBitmap& FResult;
-  TWeightTable FVertical;
+  TAlphaBitmap* FResult;  // or, when null, each row to FOnRow through FRow
+  TRowHandler FOnRow;
+  std::vector<TBGRAPixel> FRow;
+  int FWidth;
+  TWeightAxis FVertical;
   int FFirstBlock = 0;  // the first source block that the horizontal lists read
   int FBlockCount = 0;  // the blocks from there to the last one they read
   // A horizontal list's entry as Finish reads it: the weight in every lane and
@@ -89,11 +102,13 @@ private:
   // The horizontal lists for Finish, one after another, and each one's length.
   std::vector<TColumnTerm> FColumnTerms;
   std::vector<int> FColumnCounts;
-  std::vector<int> FOpenAt;  // per destination row, the source row at which it opens
   int FLow = 0;   // the first destination row not yet written
   int FHigh = 0;  // the first destination row not yet begun
   std::vector<TOpenRow> FOpen;  // a ring: destination row d in slot d % size
   std::vector<TTerm> FTerms;    // one open row's terms in the group, kept to reuse its memory
 };
+
+// Feeds Resampler the rows of Source (not empty) that it needs, in groups.
+void PushBitmapRows(const TAlphaBitmap& Source, TRowResampler& Resampler);
 
 }  // namespace quillfen

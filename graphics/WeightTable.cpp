@@ -10,81 +10,103 @@
 #include <cmath>
 
 namespace quillfen {
-namespace {
 
-std::int32_t Clamp(double index, int sourceSize)
+TWeightAxis::TWeightAxis(int DestSize, int SourceSize) : FDestSize(DestSize), FSourceSize(SourceSize)
 {
-  return static_cast<std::int32_t>(std::clamp(index, 0.0, double(sourceSize - 1)));
-}
-
-// Shrinking: the kernel is stretched by step = 1 / scale and its values
-// scaled down by scale, so each list averages about 4 * step + 1 pixels.
-void AddShrinkLists(TWeightTable& table, int destSize, int sourceSize, float scale)
-{
-  const float step = 1.0f / scale;
-  const float support = step * KernelHalfWidth;
-  for (int i = 0; i < destSize; ++i) {
-    const float centre = static_cast<float>(i) * step;
-    const auto first = static_cast<std::int64_t>(std::floor(centre - support));
-    const auto last = static_cast<std::int64_t>(std::ceil(centre + support));
-    table.StartList();
-    bool any = false;
-    for (std::int64_t j = first; j <= last; ++j) {
-      const float offset = (centre - static_cast<float>(j)) * scale;
-      const float weight = ShrinkKernel(offset) * scale;
-      if (weight != 0.0f) {
-        table.Append(Clamp(double(j), sourceSize), weight);
-        any = true;
-      }
-    }
-    if (!any)
-      table.Append(Clamp(double(std::floor(centre)), sourceSize), 1.0f);
+  if (SourceSize == 1)
+    return;
+  // Exact integers below 2^24, so the float division is the correctly
+  // rounded quotient.
+  FScale = static_cast<float>(DestSize - 1) / static_cast<float>(SourceSize - 1);
+  if (FScale == 0.0f) {
+    FMode = TMode::OnePixelDest;
+    return;
+  }
+  FStep = 1.0f / FScale;
+  if (FScale < 1.0f) {
+    // Shrinking: the kernel is stretched by step = 1 / scale and its values
+    // scaled down by scale, so each list averages about 4 * step + 1 pixels.
+    FMode = TMode::Shrink;
+    FSupport = FStep * KernelHalfWidth;
+  } else {
+    // Growing or keeping the size: the kernel keeps its half-width of 2, so
+    // each list holds 4 entries, or 1 where the centre falls on a source pixel.
+    FMode = TMode::Enlarge;
+    FSupport = KernelHalfWidth;
   }
 }
 
-// Growing or keeping the size: the kernel keeps its half-width of 2, so each
-// list holds 4 entries, or 1 where the centre falls on a source pixel.
-void AddEnlargeLists(TWeightTable& table, int destSize, int sourceSize, float scale)
+int TWeightAxis::Clamped(double Index) const
 {
-  const float step = 1.0f / scale;
-  for (int i = 0; i < destSize; ++i) {
-    const float centre = static_cast<float>(i) * step;
-    const auto first = static_cast<std::int64_t>(std::floor(centre - KernelHalfWidth));
-    const auto last = static_cast<std::int64_t>(std::ceil(centre + KernelHalfWidth));
-    table.StartList();
-    for (std::int64_t j = first; j <= last; ++j) {
-      const float weight = EnlargeKernel(centre - static_cast<float>(j));
-      if (weight != 0.0f)
-        table.Append(Clamp(double(j), sourceSize), weight);
-    }
-  }
+  return static_cast<int>(std::clamp(Index, 0.0, double(FSourceSize - 1)));
 }
 
-}  // namespace
+template <typename TAppend>
+void TWeightAxis::ForEachEntry(int Index, TAppend&& Append) const
+{
+  switch (FMode) {
+  case TMode::OnePixelSource:
+    Append(0, 1.0f);
+    return;
+  case TMode::OnePixelDest:
+    // One destination pixel takes the middle source pixel, unblended.
+    Append(FSourceSize / 2, 1.0f);
+    return;
+  case TMode::Shrink:
+  case TMode::Enlarge:
+    break;
+  }
+  const float centre = Centre(Index);
+  const auto first = static_cast<std::int64_t>(std::floor(centre - FSupport));
+  const auto last = static_cast<std::int64_t>(std::ceil(centre + FSupport));
+  bool any = false;
+  for (std::int64_t j = first; j <= last; ++j) {
+    const float weight = FMode == TMode::Shrink ? ShrinkKernel((centre - static_cast<float>(j)) * FScale) * FScale
+                                                 : EnlargeKernel(centre - static_cast<float>(j));
+    if (weight != 0.0f) {
+      Append(Clamped(double(j)), weight);
+      any = true;
+    }
+  }
+  // The enlarge kernel is never 0 within half a pixel of its centre; the
+  // shrink kernel's list may come out empty only through rounding.
+  if (!any)
+    Append(Clamped(double(std::floor(centre))), 1.0f);
+}
+
+void TWeightAxis::List(int Index, std::vector<TWeightEntry>& Entries) const
+{
+  Entries.clear();
+  ForEachEntry(Index, [&](std::int32_t index, float weight) { Entries.push_back({index, weight}); });
+}
+
+int TWeightAxis::FirstBound(int Index) const
+{
+  if (FMode == TMode::OnePixelSource)
+    return 0;
+  if (FMode == TMode::OnePixelDest)
+    return FSourceSize / 2;
+  return Clamped(double(std::floor(Centre(Index) - FSupport)));
+}
+
+int TWeightAxis::LastBound(int Index) const
+{
+  if (FMode == TMode::OnePixelSource)
+    return 0;
+  if (FMode == TMode::OnePixelDest)
+    return FSourceSize / 2;
+  return Clamped(double(std::ceil(Centre(Index) + FSupport)));
+}
 
 TWeightTable BuildWeightTable(int DestSize, int SourceSize)
 {
   TWeightTable table;
   if (SourceSize <= 0 || DestSize <= 0)
     return table;
-  if (SourceSize == 1) {
-    for (int i = 0; i < DestSize; ++i) {
-      table.StartList();
-      table.Append(0, 1.0f);
-    }
-    return table;
-  }
-  // Exact integers below 2^24, so the float division is the correctly
-  // rounded quotient.
-  const float scale = static_cast<float>(DestSize - 1) / static_cast<float>(SourceSize - 1);
-  if (scale == 0.0f) {
-    // One destination pixel takes the middle source pixel, unblended.
+  const TWeightAxis axis(DestSize, SourceSize);
+  for (int i = 0; i < DestSize; ++i) {
     table.StartList();
-    table.Append(SourceSize / 2, 1.0f);
-  } else if (scale < 1.0f) {
-    AddShrinkLists(table, DestSize, SourceSize, scale);
-  } else {
-    AddEnlargeLists(table, DestSize, SourceSize, scale);
+    axis.ForEachEntry(i, [&](std::int32_t index, float weight) { table.Append(index, weight); });
   }
   return table;
 }

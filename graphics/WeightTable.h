@@ -51,4 +51,38 @@ private:
 // pixels; empty when SourceSize is 0.
 [[nodiscard]] TWeightTable BuildWeightTable(int DestSize, int SourceSize);
 
+// The lists of one axis one at a time, for a caller that needs each list only
+// for a while: the lists of BuildWeightTable without holding them all, so
+// that a very tall image costs no memory for its rows' weights.
+class TWeightAxis {
+public:
+  // DestSize >= 1, SourceSize >= 1.
+  TWeightAxis(int DestSize, int SourceSize);
+
+  [[nodiscard]] int Size() const { return FDestSize; }
+  // The list of destination index Index into Entries (replacing its content).
+  void List(int Index, std::vector<TWeightEntry>& Entries) const;
+  // Bounds of the source indices that list Index holds; neither ever
+  // decreases as Index grows.
+  [[nodiscard]] int FirstBound(int Index) const;
+  [[nodiscard]] int LastBound(int Index) const;
+
+private:
+  friend TWeightTable BuildWeightTable(int DestSize, int SourceSize);
+  // List Index, entry by entry, to Append(index, weight).
+  template <typename TAppend>
+  void ForEachEntry(int Index, TAppend&& Append) const;
+
+  enum class TMode { OnePixelSource, OnePixelDest, Shrink, Enlarge };
+  [[nodiscard]] float Centre(int Index) const { return static_cast<float>(Index) * FStep; }
+  [[nodiscard]] int Clamped(double Index) const;
+
+  int FDestSize;
+  int FSourceSize;
+  TMode FMode = TMode::OnePixelSource;
+  float FScale = 1.0f;
+  float FStep = 1.0f;
+  float FSupport = 0.0f;  // the kernel's reach in source pixels
+};
+
 }  // namespace quillfen

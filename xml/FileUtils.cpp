@@ -130,4 +130,15 @@ std::string FileErrorText(const std::string& Verb, const std::string& Path, int 
   return "Cannot " + Verb + " file \"" + Path + "\": " + std::strerror(Error);
 }
 
+std::string NotRegularFileText(mode_t Mode)
+{
+  const char* kind = S_ISFIFO(Mode)  ? "a named pipe (FIFO)"
+                     : S_ISCHR(Mode) ? "a character device"
+                     : S_ISBLK(Mode) ? "a block device"
+                     : S_ISSOCK(Mode) ? "a socket"
+                     : S_ISDIR(Mode)  ? "a directory"
+                                      : "a special file";
+  return std::string("Is ") + kind + ", not a regular file";
+}
+
 }  // namespace quillfen

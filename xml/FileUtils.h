@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 
 namespace quillfen {
 
@@ -37,5 +38,9 @@ std::string ConfigDir(const std::string& Name, bool Create);
 
 // "Cannot <verb> file \"<path>\": <strerror(error)>".
 [[nodiscard]] std::string FileErrorText(const std::string& Verb, const std::string& Path, int Error);
+
+// What a file of Mode (a stat result) is when it is not a regular file, as
+// the cause in a message: "Is a named pipe (FIFO), not a regular file".
+[[nodiscard]] std::string NotRegularFileText(mode_t Mode);
 
 }  // namespace quillfen

@@ -1,22 +1,57 @@
-// Temporary file, complete write, sync, rename.
+// Temporary file (unnamed where possible), complete write, sync, name, rename,
+// folder sync.
 #include "xml/SafeFile.h"
 
 #include "xml/FileUtils.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace quillfen {
 
+namespace {
+
+constexpr const char* TempPrefix = ".quillfen.";
+
+int OpenUnnamed(const char* folder)
+{
+#ifdef O_TMPFILE
+  return ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#else
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+int CreateNamedTempFile(const char* Folder, std::string& Name)
+{
+  Name = PathCombine(Folder, std::string(TempPrefix) + "XXXXXX");
+  const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
+  if (fd < 0)
+    Name.clear();
+  return fd;
+}
+
+int CreateTempFile(const char* Folder, std::string& Name)
+{
+  Name.clear();
+  const int fd = OpenUnnamed(Folder);
+  // File systems without unnamed files say so in several ways; whatever the
+  // reason, the named way gives the error worth reporting.
+  return fd >= 0 ? fd : CreateNamedTempFile(Folder, Name);
+}
+
 TFileWriteCalls& FileWriteCalls()
 {
-  static TFileWriteCalls calls{::mkstemp, ::write, ::fsync, ::rename};
+  static TFileWriteCalls calls{CreateTempFile, ::write, ::fsync, ::rename, ::fsync};
   return calls;
 }
 
@@ -30,106 +65,157 @@ std::string FolderOf(const std::string& path)
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A link is followed, so that the file it points to is replaced and the link stays.
+// A followed link leads to the file it points to, so that the file is
+// replaced and the link stays.
 std::string ResolveLink(const std::string& path)
 {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-    return path;
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
   return resolved ? std::string(resolved.get()) : path;
 }
 
-// What the new file takes over from the one it replaces.
-struct TFileOwnership {
-  mode_t Mode;
-  uid_t Owner = static_cast<uid_t>(-1);
-  gid_t Group = static_cast<gid_t>(-1);
-};
-
-TFileOwnership OwnershipFor(const std::string& path)
+std::string ReadLinkText(const std::string& path)
 {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    return {info.st_mode & 07777, info.st_uid, info.st_gid};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return {static_cast<mode_t>(0666 & ~mask)};
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t size = ::readlink(path.c_str(), text.data(), text.size());
+    if (size < 0)
+      return {};
+    if (static_cast<std::size_t>(size) < text.size()) {
+      text.resize(static_cast<std::size_t>(size));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
 }
 
-// The temporary file: removed on destruction unless it was renamed.
-class TTemporaryFile {
-public:
-  // Target is where the file goes; errors name it as the caller did.
-  TTemporaryFile(const std::string& target, const std::string& shownName)
-      : Target(target), ShownName(shownName), Name(PathCombine(FolderOf(target), ".quillfen.XXXXXX"))
-  {
-    Fd = FileWriteCalls().CreateTemp(Name.data());
-    if (Fd < 0)
-      throw EInOutError(FileErrorText("create", ShownName, errno));
-  }
-  TTemporaryFile(const TTemporaryFile&) = delete;
-  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
-  ~TTemporaryFile()
-  {
-    if (Fd >= 0)
-      ::close(Fd);
-    if (!Renamed)
-      ::unlink(Name.c_str());
-  }
+// A name that no file in Folder has yet is found by trying: linkat refuses
+// to replace.
+std::string RandomTempName(const std::string& folder)
+{
+  static std::mt19937 generator{std::random_device{}()};
+  constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = TempPrefix;
+  for (int i = 0; i < 6; ++i)
+    name += letters[generator() % (sizeof letters - 1)];
+  return PathCombine(folder, name);
+}
 
-  void Write(std::string_view bytes)
-  {
-    while (!bytes.empty()) {
-      const ssize_t written = FileWriteCalls().Write(Fd, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR)
-        continue;
-      if (written <= 0)
-        Fail(written < 0 ? errno : ENOSPC);
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-
-  void Commit(const TFileOwnership& ownership)
-  {
-    // Only a privileged process can hand the file back to the old owner;
-    // anyone else keeps it as their own, as a newly created file would be.
-    if (ownership.Owner != static_cast<uid_t>(-1))
-      [[maybe_unused]] const int ignored = ::fchown(Fd, ownership.Owner, ownership.Group);
-    if (::fchmod(Fd, ownership.Mode) != 0 || FileWriteCalls().Sync(Fd) != 0)
-      Fail(errno);
-    const int fd = std::exchange(Fd, -1);
-    if (::close(fd) != 0)
-      Fail(errno);
-    if (FileWriteCalls().Rename(Name.c_str(), Target.c_str()) != 0)
-      Fail(errno);
-    Renamed = true;
-  }
-
-private:
-  [[noreturn]] void Fail(int error) const
-  {
-    throw EInOutError(FileErrorText("write", ShownName, error));
-  }
-
-  std::string Target;
-  std::string ShownName;
-  std::string Name;
-  int Fd = -1;
-  bool Renamed = false;
-};
+// Gives an unnamed file the name Name: through its /proc entry, which needs
+// no privilege, or else through the descriptor itself.
+bool LinkUnnamed(int fd, const std::string& name)
+{
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    return true;
+  if (errno == EEXIST)
+    return false;
+  return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
 
 }  // namespace
 
-void SaveFileSafely(const std::string& Path, std::string_view Bytes)
+TSafeFile::TSafeFile(const std::string& Path, TLinkPolicy Links) : FShownName(Path), FTarget(Path)
 {
-  if (DirExists(Path))
+  struct stat info {};
+  bool exists = ::lstat(Path.c_str(), &info) == 0;
+  if (exists && S_ISLNK(info.st_mode)) {
+    if (Links == TLinkPolicy::Replace) {
+      FLinkText = ReadLinkText(Path);
+      exists = false;  // the new file owes nothing to the link or its target
+    } else {
+      FTarget = ResolveLink(Path);
+      exists = ::stat(FTarget.c_str(), &info) == 0;
+    }
+  }
+  if (exists && S_ISDIR(info.st_mode))
     throw EInOutError(FileErrorText("create", Path, EISDIR));
-  const std::string target = ResolveLink(Path);
-  const TFileOwnership ownership = OwnershipFor(target);
-  TTemporaryFile file(target, Path);
+  if (exists && !S_ISREG(info.st_mode))
+    throw EInOutError("Cannot write file \"" + Path + "\": " + NotRegularFileText(info.st_mode));
+  if (exists) {
+    FMode = info.st_mode & 07777;
+    FOwner = info.st_uid;
+    FGroup = info.st_gid;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    FMode = 0666 & ~mask;
+  }
+  FFolder = FolderOf(FTarget);
+  FFd = FileWriteCalls().CreateTemp(FFolder.c_str(), FTempName);
+  if (FFd < 0)
+    throw EInOutError(FileErrorText("create", Path, errno));
+}
+
+TSafeFile::~TSafeFile()
+{
+  if (FFd >= 0)
+    ::close(FFd);
+  if (!FRenamed && !FTempName.empty())
+    ::unlink(FTempName.c_str());
+}
+
+void TSafeFile::Write(std::string_view Bytes)
+{
+  while (!Bytes.empty()) {
+    const ssize_t written = FileWriteCalls().Write(FFd, Bytes.data(), Bytes.size());
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      Fail(written < 0 ? errno : ENOSPC);
+    Bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void TSafeFile::GiveName()
+{
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = RandomTempName(FFolder);
+    if (LinkUnnamed(FFd, name)) {
+      FTempName = std::move(name);
+      return;
+    }
+    if (errno != EEXIST)
+      Fail(errno);
+  }
+  Fail(EEXIST);
+}
+
+void TSafeFile::Commit()
+{
+  // Only a privileged process can hand the file back to the old owner;
+  // anyone else keeps it as their own, as a newly created file would be.
+  if (FOwner != static_cast<uid_t>(-1))
+    [[maybe_unused]] const int ignored = ::fchown(FFd, FOwner, FGroup);
+  if (::fchmod(FFd, FMode) != 0 || FileWriteCalls().Sync(FFd) != 0)
+    Fail(errno);
+  if (FTempName.empty())
+    GiveName();
+  const int fd = std::exchange(FFd, -1);
+  if (::close(fd) != 0)
+    Fail(errno);
+  if (FileWriteCalls().Rename(FTempName.c_str(), FTarget.c_str()) != 0)
+    Fail(errno);
+  FRenamed = true;
+  // The new name is only safe from a power cut once the folder is on disk
+  // too. The file itself is already complete and in place, so a folder that
+  // cannot be synced (some file systems refuse) is no failure of the write.
+  const int folder = ::open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    [[maybe_unused]] const int ignored = FileWriteCalls().SyncFolder(folder);
+    ::close(folder);
+  }
+}
+
+void TSafeFile::Fail(int Error) const
+{
+  throw EInOutError(FileErrorText("write", FShownName, Error));
+}
+
+void SaveFileSafely(const std::string& Path, std::string_view Bytes, TLinkPolicy Links)
+{
+  TSafeFile file(Path, Links);
   file.Write(Bytes);
-  file.Commit(ownership);
+  file.Commit();
 }
 
 }  // namespace quillfen

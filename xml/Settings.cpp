@@ -5,7 +5,10 @@
 
 #include "xml/Document.h"
 #include "xml/FileUtils.h"
+#include "xml/InputFile.h"
 #include "xml/SafeFile.h"
+
+#include <sys/stat.h>
 
 namespace quillfen {
 
@@ -13,13 +16,46 @@ namespace {
 
 std::string SettingsFile(const std::string& Name) { return PathCombine(ConfigDir(Name, true), "settings.xml"); }
 
+// The settings file is read only when it is a regular file of at most
+// MaxSettingsBytes: a named pipe or a device would block or never end, and a
+// huge file of small elements would take gigabytes to parse. Anything else
+// reads as an empty document, as a damaged file does.
+TRef<IDocument> ReadSettingsFile(const std::string& file)
+{
+  TInputFile input;
+  try {
+    input.Open(file, TInputKinds::RegularOnly);
+  } catch (const EInOutError&) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+      // Missing or unreachable: libxml2 says so in its own words, as it
+      // always has; it has nothing to open that could block.
+      const TRef<IDocument> document = NewDocument();
+      document->LoadFromFile(file);
+      return document;
+    }
+    return NewDocument();
+  }
+  if (input.OpenedSize() > MaxSettingsBytes)
+    return NewDocument();
+  // One byte more than the size, to see a file that is being written to
+  // (the store renames a complete file into place, so it never grows).
+  const auto size = static_cast<std::size_t>(input.OpenedSize());
+  std::string bytes(size + 1, '\0');
+  input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(input.gcount()));
+  if (bytes.size() > size)
+    return NewDocument();
+  xmlDocPtr parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), file.c_str(), nullptr, 0);
+  return parsed ? TRef<IDocument>(MakeRef<TDocument>(parsed)) : NewDocument();
+}
+
 }  // namespace
 
 TRef<IFiler> OpenSettings(const std::string& Name)
 {
   const std::string file = SettingsFile(Name);
-  const TRef<IDocument> document = NewDocument();
-  document->LoadFromFile(file);
+  const TRef<IDocument> document = ReadSettingsFile(file);
   // "settings" always names an element, so ForceNode cannot fail here.
   return document->ForceNode("settings")->GetFiler();
 }

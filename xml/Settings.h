@@ -9,8 +9,13 @@
 
 namespace quillfen {
 
+// Settings files larger than this are taken as damaged, without being read.
+inline constexpr long MaxSettingsBytes = 1024 * 1024;
+
 // A filer over the root "settings" element of the file, creating the folder
-// now; a missing or damaged file, or another root, gives an empty element.
+// now; a missing or damaged file, one that is not a regular file (a named
+// pipe, a device, or a link to one) or one over MaxSettingsBytes, or another
+// root, gives an empty element.
 [[nodiscard]] TRef<IFiler> OpenSettings(const std::string& Name);
 
 // Writes the filer's whole document to the file. The old file is replaced only

@@ -83,7 +83,7 @@ protected:
 // The third copy (hdpi) fails; ldpi and mdpi are new, hdpi and the rest as before.
 TEST_F(FailureInjection, AFailedWriteKeepsThePreviousCopyAndLeavesNoTemporaryFile)
 {
-  const TFileWriteCalls real{::mkstemp, ::write, ::fsync, ::rename};
+  const TFileWriteCalls real = test::RealWriteCalls();
   const struct {
     const char* name;
     TFileWriteCalls calls;

@@ -11,6 +11,7 @@
 #include "graphics/Resample.h"
 #include "graphics/WindowHelpers.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
@@ -30,10 +31,12 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillfen {
@@ -981,6 +984,34 @@ TEST_F(MainFormTest, EnterAppliesTheFieldAndNeverRuns)
   QTest::keyClick(&Get("ResizeButton"), Qt::Key_Space);  // the deliberate way
   ASSERT_EQ(BoxesShown().size(), 1u);
   EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+}
+
+// A remembered source that is a named pipe, or a settings file that is one,
+// must not keep the window from appearing.
+TEST_F(MainFormTest, NamedPipesDoNotBlockTheStart)
+{
+  const std::string pipe = Work / "pipe.png";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  WriteSettings("<settings><source>" + pipe + "</source></settings>");
+  {
+    const test::TDeadline deadline(20, "a remembered source that is a named pipe");
+    Start();
+  }
+  EXPECT_EQ(Text("SourceEdit"), pipe);
+  EXPECT_EQ(Text("DetailsLabel"), "No image");
+  Form.reset();
+
+  std::filesystem::remove(SettingsPath());
+  ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0644), 0);
+  {
+    const test::TDeadline deadline(20, "a settings file that is a named pipe");
+    Start();
+  }
+  EXPECT_EQ(Text("SourceEdit"), "");
+  Close();
+  struct stat info {};
+  ASSERT_EQ(::lstat(SettingsPath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

@@ -185,6 +185,30 @@ TEST_F(CliTest, AWriteErrorEndsTheRunWithStatusThree)
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
 }
 
+// A cloned project's link is replaced by the copy, and the command says so
+// beside the paths; a named pipe at a copy's place is a write error.
+TEST_F(CliTest, WhatStandsAtACopysPlace)
+{
+  Dir.MakeDir("outside");
+  test::WriteFileBytes(Dir / "outside/notes.txt", "notes");
+  const std::string hdpi = Dir / "app/res/drawable-hdpi/icon.png";
+  const std::string xhdpi = Dir / "app/res/drawable-xhdpi/icon.png";
+  ASSERT_EQ(::symlink("../../../outside/notes.txt", hdpi.c_str()), 0);
+  TResult result = RunCommand({Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceDone);
+  EXPECT_EQ(result.Out, hdpi + "\n" + xhdpi + "\n");
+  EXPECT_EQ(result.Err, "\"" + hdpi + "\" was a symbolic link to \"../../../outside/notes.txt\": the link is "
+                        "replaced by the copy, and the file it pointed to is left as it was\n");
+  EXPECT_EQ(test::ReadFileBytes(Dir / "outside/notes.txt"), "notes");
+
+  ASSERT_EQ(::unlink(xhdpi.c_str()), 0);
+  ASSERT_EQ(::mkfifo(xhdpi.c_str(), 0644), 0);
+  result = RunCommand({Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceWriteFailed);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, "Cannot write file \"" + xhdpi + "\": Is a named pipe (FIFO), not a regular file\n");
+}
+
 // The source as an 8-bit RGBA PNG written by the test encoder, with or
 // without interlacing.
 std::string EncodeRgba(const TAlphaBitmap& bitmap, bool interlaced)

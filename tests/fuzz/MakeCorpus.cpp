@@ -76,6 +76,26 @@ void ResampleSeeds()
   Save("resample", "soft-alpha", seed(4, 4, 11, 2, std::string("\xFF\x00\x00\x01\x00\x00\x00\xFE", 8)));
 }
 
+// The size in hundredths of an inch less one (up to 64), then the source PNG.
+void StreamSeeds()
+{
+  const auto seed = [](int hundredths, const std::string& png) { return std::string(1, char(hundredths - 1)) + png; };
+  const TAlphaBitmap photo = test::MakePhotoLike(30, 20);
+  Save("stream", "soft-alpha", seed(20, EncodePng(photo)));
+  TAlphaBitmap opaque = photo;
+  for (std::size_t i = 0; i < opaque.PixelCount(); ++i)
+    opaque.Data()[i].alpha = 255;
+  Save("stream", "opaque", seed(10, EncodePng(opaque)));
+  TAlphaBitmap late = opaque;
+  late.ScanLine(17)[3].alpha = 0;
+  Save("stream", "late-transparency", seed(25, EncodePng(late)));
+  TPngSpec interlaced = Spec(13, 11, 6, 8);
+  interlaced.Interlaced = true;
+  Save("stream", "interlaced", seed(8, test::EncodeTestPng(interlaced)));
+  Save("stream", "tall", seed(3, EncodePng(test::MakePhotoLike(3, 200))));
+  Save("stream", "enlarge", seed(60, test::EncodeTestPng(Spec(4, 3, 2, 16))));
+}
+
 // The values to write (4 bytes of a float, a source name ended by a zero
 // byte), then the settings file.
 void SettingsSeeds()
@@ -123,6 +143,7 @@ int main(int argc, char** argv)
   Root = argv[1];
   PngSeeds();
   ResampleSeeds();
+  StreamSeeds();
   SettingsSeeds();
   NodePathSeeds();
   NumberSeeds();

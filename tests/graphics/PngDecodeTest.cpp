@@ -2,6 +2,8 @@
 // of bad input to an error that names the file and the cause.
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
+#include "graphics/PngFileReader.h"
+#include "tests/support/Deadline.h"
 
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace quillfen {
@@ -132,9 +136,10 @@ std::string Big32(std::uint32_t value)
 }
 
 // A header that claims Width x Height RGBA pixels, followed by no pixels.
-std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 100000)
+std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 100000, bool interlaced = false)
 {
-  const std::string header = Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  const std::string header =
+      Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00", 4) + std::string(1, interlaced ? 1 : 0);
   return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", "\x78\x9c") + Chunk("IEND", "");
 }
 
@@ -222,6 +227,85 @@ TEST(PngDecode, SizeLimits)
       EXPECT_EQ(error.what(), message);
     }
   }
+}
+
+// An interlaced source is read whole before its rows can be used, so the
+// streaming reader holds it to a quarter of the bitmap limit.
+TEST(PngDecode, TheStreamingReaderLimitsInterlacedImages)
+{
+  TTempDir dir;
+  const struct {
+    std::uint32_t width, height;
+    bool interlaced;
+    const char* message;  // empty: the header is accepted
+  } cases[] = {
+      {8192, 8192, true, ""},
+      {8193, 8192, true, "Interlaced image too large: 8193 x 8192 pixels (at most 67108864 pixels)"},
+      {16384, 16384, true, "Interlaced image too large: 16384 x 16384 pixels (at most 67108864 pixels)"},
+      {16384, 16384, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string path = dir / "big.png";
+    test::WriteFileBytes(path, HugeHeaderPng(c.width, c.height, c.interlaced));
+    try {
+      const TPngFileReader reader(path);
+      EXPECT_EQ(std::string(c.message), "");
+      EXPECT_EQ(reader.Interlaced(), c.interlaced);
+    } catch (const EImageError& error) {
+      EXPECT_EQ(error.what(), "Cannot read image \"" + path + "\": " + c.message);
+    }
+  }
+}
+
+// What is not a regular file is refused at once, without waiting for a
+// writer or reading for ever; only the streaming reader takes a pipe when
+// asked, and reads it front to back.
+TEST(PngDecode, SourcesThatAreNotRegularFiles)
+{
+  TTempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("pipe.png", (dir / "to-pipe.png").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "zero.png").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* cause;
+  } cases[] = {
+      {"pipe.png", "Is a named pipe (FIFO), not a regular file"},
+      {"to-pipe.png", "Is a named pipe (FIFO), not a regular file"},
+      {"zero.png", "Is a character device, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::TDeadline deadline(10, c.name);
+    TAlphaBitmap bitmap;
+    try {
+      bitmap.LoadFromFile(dir / c.name);
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+      EXPECT_EQ(error.what(), "Cannot open file \"" + (dir / c.name) + "\": " + c.cause);
+    }
+    EXPECT_THROW(TPngFileReader reader(dir / c.name), EInOutError);
+  }
+
+  const TAlphaBitmap image = test::MakePhotoLike(40, 30);
+  const std::string bytes = EncodePng(image);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(ends[1]);
+  {
+    const test::TDeadline deadline(10, "reading a pipe");
+    TPngFileReader reader("/dev/fd/" + std::to_string(ends[0]), TInputKinds::RegularOrPipe);
+    ASSERT_EQ(reader.Width(), 40);
+    std::vector<TBGRAPixel> row(40);
+    for (int y = 0; y < 30; ++y) {
+      reader.ReadRow(row.data());
+      EXPECT_TRUE(std::equal(row.begin(), row.end(), image.ScanLine(y))) << "row " << y;
+    }
+    reader.ReadEnd();
+  }
+  ::close(ends[0]);
 }
 
 TEST(PngDecode, StreamReadsOneImageAndStopsAfterIt)

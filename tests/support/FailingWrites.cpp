@@ -19,13 +19,13 @@ bool FailsNow()
 
 TFileWriteCalls RealWriteCalls()
 {
-  return {::mkstemp, ::write, ::fsync, ::rename};
+  return {CreateTempFile, ::write, ::fsync, ::rename, ::fsync};
 }
 
-int CreateFails(char* pattern)
+int CreateFails(const char* folder, std::string& name)
 {
   if (!FailsNow())
-    return ::mkstemp(pattern);
+    return CreateTempFile(folder, name);
   errno = Injected.Error;
   return -1;
 }

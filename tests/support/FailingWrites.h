@@ -14,7 +14,7 @@ struct TWriteFailure {
 };
 
 // Calls that fail as Failure says; the others reach the system.
-int CreateFails(char* pattern);
+int CreateFails(const char* folder, std::string& name);
 ssize_t WriteFails(int fd, const void* data, size_t size);
 int SyncFails(int fd);
 int RenameFails(const char* from, const char* to);

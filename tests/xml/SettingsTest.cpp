@@ -3,6 +3,7 @@
 // must never stop the program.
 #include "xml/Settings.h"
 
+#include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "tests/xml/XmlFixture.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -152,6 +154,61 @@ TEST_F(SettingsTest, UnusableFilesGiveDefaults)
     StoreSettings("quillfen", filer);
     EXPECT_EQ(ReadFileBytes(File()), Declaration + "<settings><units>1</units></settings>\n");
   }
+}
+
+// Past 1 MiB a settings file is damaged, whatever it holds: it is not parsed.
+TEST_F(SettingsTest, AFileOverOneMebibyteIsDamaged)
+{
+  ASSERT_TRUE(DirCreate(Folder()));
+  const std::string head = Declaration + "<settings><units>1</units>";
+  const std::string tail = "</settings>\n";
+  const auto padded = [&](std::size_t size) { return head + std::string(size - head.size() - tail.size(), ' ') + tail; };
+  for (const auto& [size, units] : {std::pair{std::size_t{1} << 20, 1}, std::pair{(std::size_t{1} << 20) + 1, 0}}) {
+    SCOPED_TRACE(size);
+    WriteFileBytes(File(), padded(size));
+    EXPECT_EQ(OpenSettings("quillfen")->ReadInt("units", 0, false), units);
+  }
+}
+
+// A settings file that is a named pipe or a device, or a link to one, reads
+// as missing without blocking, and a store leaves it as it is; a link to a
+// regular file is followed both ways.
+TEST_F(SettingsTest, OnlyARegularFileIsReadOrWritten)
+{
+  ASSERT_TRUE(DirCreate(Folder()));
+  WriteFileBytes(FDir / "kept.xml", Declaration + "<settings><units>1</units></settings>\n");
+  ASSERT_EQ(::mkfifo((FDir / "pipe").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    std::string link;  // where settings.xml points; empty: it is the pipe itself
+    int units;
+  } cases[] = {
+      {"a named pipe", "", 0},
+      {"a link to a named pipe", FDir / "pipe", 0},
+      {"a link to a device", "/dev/zero", 0},
+      {"a link to a regular file", FDir / "kept.xml", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(File());
+    if (c.link.empty())
+      ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    else
+      ASSERT_EQ(::symlink(c.link.c_str(), File().c_str()), 0);
+    const test::TDeadline deadline(10, c.name);
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    EXPECT_EQ(filer->ReadInt("units", 0, false), c.units);
+    filer->WriteInt("units", 2);
+    StoreSettings("quillfen", filer);
+    struct stat info {};
+    ASSERT_EQ(::lstat(File().c_str(), &info), 0);
+    EXPECT_EQ(S_ISFIFO(info.st_mode), c.link.empty());
+    EXPECT_EQ(S_ISLNK(info.st_mode), !c.link.empty());
+  }
+  EXPECT_EQ(ReadFileBytes(FDir / "kept.xml"), Declaration + "<settings><units>2</units></settings>\n");
+  struct stat info {};
+  ASSERT_EQ(::stat((FDir / "pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 // A store that fails keeps the settings file that was there, leaves no

@@ -1,0 +1,128 @@
+// Reading files through descriptors.
+#include "xml/InputFile.h"
+
+#include "xml/FileUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillfen {
+
+TInputFile::TBuffer::~TBuffer()
+{
+  Close();
+}
+
+void TInputFile::TBuffer::Close()
+{
+  if (FOwned && FFd >= 0)
+    ::close(FFd);
+  FFd = -1;
+  FOwned = false;
+}
+
+void TInputFile::TBuffer::Start(int Fd, bool Owned, bool Positional, std::int64_t Size)
+{
+  Close();
+  FFd = Fd;
+  FOwned = Owned;
+  FPositional = Positional;
+  FOffset = 0;
+  FSize = Size;
+  setg(nullptr, nullptr, nullptr);
+}
+
+TInputFile::TBuffer::int_type TInputFile::TBuffer::underflow()
+{
+  if (gptr() < egptr())
+    return traits_type::to_int_type(*gptr());
+  if (FFd < 0)
+    return traits_type::eof();
+  ssize_t got;
+  do
+    got = FPositional ? ::pread(FFd, FData.data(), FData.size(), FOffset) : ::read(FFd, FData.data(), FData.size());
+  while (got < 0 && errno == EINTR);
+  if (got <= 0)
+    return traits_type::eof();  // a read error ends the data as the end of file does
+  FOffset += got;
+  setg(FData.data(), FData.data(), FData.data() + got);
+  return traits_type::to_int_type(*gptr());
+}
+
+TInputFile::TInputFile() : std::istream(nullptr)
+{
+  rdbuf(&FBuffer);
+}
+
+TInputFile::~TInputFile() = default;
+
+namespace {
+
+int OpenWithoutBlocking(const std::string& fileName)
+{
+  int fd;
+  do
+    fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A named pipe in a file system, as opposed to a pipe reached through /proc
+// (/dev/fd/N, /dev/stdin), which has no name of its own to resolve to.
+bool IsNamedPipe(const std::string& fileName)
+{
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(fileName.c_str(), nullptr), &std::free);
+  return resolved && std::string_view(resolved.get()).substr(0, 6) != "/proc/";
+}
+
+}  // namespace
+
+void TInputFile::Open(const std::string& FileName, TInputKinds Kinds)
+{
+  FBuffer.Close();
+  int fd = OpenWithoutBlocking(FileName);
+  if (fd < 0)
+    throw EInOutError(FileErrorText("open", FileName, errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw EInOutError(FileErrorText("open", FileName, error));
+  }
+  const bool pipe = S_ISFIFO(info.st_mode) && Kinds == TInputKinds::RegularOrPipe;
+  if (!S_ISREG(info.st_mode) && !pipe) {
+    ::close(fd);
+    if (S_ISDIR(info.st_mode))
+      throw EInOutError(FileErrorText("open", FileName, EISDIR));
+    throw EInOutError("Cannot open file \"" + FileName + "\": " + NotRegularFileText(info.st_mode));
+  }
+  // Reading waits for data from here on. A named pipe opened without
+  // blocking may have no writer yet, which would read as an empty file, so
+  // it is opened again the ordinary way, which waits for one. A pipe that
+  // the shell handed over has its writer, or has had it and holds its data.
+  if (pipe && IsNamedPipe(FileName)) {
+    ::close(fd);
+    do
+      fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+      throw EInOutError(FileErrorText("open", FileName, errno));
+  } else {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  FBuffer.Start(fd, true, false, S_ISREG(info.st_mode) ? info.st_size : 0);
+  clear();
+}
+
+void TInputFile::ReadFromStart(int Fd)
+{
+  FBuffer.Start(Fd, false, true, 0);
+  clear();
+}
+
+}  // namespace quillfen

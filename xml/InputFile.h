@@ -1,0 +1,57 @@
+// Reading a file through a descriptor: opened without blocking, so that a
+// named pipe or a device given as a file name cannot hang the program, and
+// read as a plain stream (no seeking), so that a pipe that is allowed works.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+// What may be opened besides a regular file.
+enum class TInputKinds {
+  RegularOnly,    // anything else is refused without reading from it
+  RegularOrPipe,  // a pipe or named pipe too (a command's source: "<(curl ...)")
+};
+
+class TInputFile : public std::istream {
+public:
+  TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+  ~TInputFile() override;
+
+  // Opens FileName for reading. Throws EInOutError naming the file and the
+  // cause when it cannot be opened or is not of the kinds allowed (a folder,
+  // a device or a socket; a pipe too unless allowed).
+  void Open(const std::string& FileName, TInputKinds Kinds);
+  // Reads the file behind Fd from its start, without moving its offset; Fd
+  // stays the caller's, open while this stream reads.
+  void ReadFromStart(int Fd);
+
+  // The size that the file had when it was opened (0 for a pipe).
+  [[nodiscard]] std::int64_t OpenedSize() const { return FBuffer.FSize; }
+
+private:
+  class TBuffer : public std::streambuf {
+  public:
+    ~TBuffer() override;
+    void Close();
+    void Start(int Fd, bool Owned, bool Positional, std::int64_t Size);
+    int FFd = -1;
+    bool FOwned = false;
+    bool FPositional = false;  // pread from FOffset instead of read
+    std::int64_t FOffset = 0;
+    std::int64_t FSize = 0;
+    std::vector<char> FData = std::vector<char>(64 * 1024);
+
+  protected:
+    int_type underflow() override;
+  };
+  TBuffer FBuffer;
+};
+
+}  // namespace quillfen
