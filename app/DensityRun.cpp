@@ -1,6 +1,8 @@
 // The size check, the copies' name, and the copies written into the density folders.
 #include "app/DensityRun.h"
 
+#include "android/NinePatch.h"
+#include "android/ResourceName.h"
 #include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,10 +18,27 @@ namespace quillfen {
 
 bool SizesValid(const TImageDetails& Details)
 {
+  const int least = 1 + FramePixels(Details);
   for (TDotsPerInch d : AllDensities)
-    if (Details.Sizes[d].Width < 1 || Details.Sizes[d].Height < 1)
+    if (Details.Sizes[d].Width < least || Details.Sizes[d].Height < least)
       return false;
   return true;
+}
+
+std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details)
+{
+  if (!Details.NinePatch)
+    return {};
+  const std::optional<std::string> fault = NinePatchFault(Source);
+  return fault ? "Cannot read image \"" + Details.FileName + "\": " + *fault : std::string();
+}
+
+std::string NameFault(const std::string& FileName)
+{
+  const std::string fault = ResourceNameFault(FileName);
+  if (fault.empty())
+    return {};
+  return "\"" + FileName + "\": " + fault;
 }
 
 std::string TrimSourceName(const std::string& Name)
@@ -70,6 +90,16 @@ public:
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
 
+  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
+  TCopyInProgress(std::string path, const TAlphaBitmap& image) : Path(std::move(path))
+  {
+    if (image.Empty())
+      return;
+    File = std::make_unique<TPngFileWriter>(Path, image.Width(), image.Height(), TLinkPolicy::Replace);
+    for (int y = 0; y < image.Height(); ++y)
+      File->WriteRow(image.ScanLine(y));
+  }
+
   // Names the file and tells the caller.
   void Commit(const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced)
   {
@@ -99,11 +129,20 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
                         const TLinkReplaced& OnLinkReplaced)
 {
   CheckCopySizes(Details, Folders, FileName);
+  std::optional<TNinePatchFrame> frame;
+  if (Details.NinePatch)
+    frame = ReadNinePatchFrame(Source);
   for (TDotsPerInch d : AllDensities) {
     if (Folders[d].empty())
       continue;
+    const std::string path = PathCombine(Folders[d], FileName);
     const TImageSize size = Source.Empty() ? TImageSize{} : Details.Sizes[d];
-    TCopyInProgress copy(PathCombine(Folders[d], FileName), size, Source.Width(), Source.Height());
+    if (frame) {
+      TCopyInProgress copy(path, ResampleNinePatch(Source, *frame, size.Width, size.Height));
+      copy.Commit(OnWritten, OnLinkReplaced);
+      continue;
+    }
+    TCopyInProgress copy(path, size, Source.Width(), Source.Height());
     if (copy.Resampler)
       PushBitmapRows(Source, *copy.Resampler);
     copy.Commit(OnWritten, OnLinkReplaced);

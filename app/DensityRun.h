@@ -13,13 +13,26 @@
 
 namespace quillfen {
 
-// The run's three checks, in the order they are made, and their messages.
+// The run's checks, in the order they are made, and their messages. The
+// fourth is about the copies' name: Android's build rejects a resource whose
+// name breaks its rule, so the run offers the nearest valid name instead.
 inline constexpr std::string_view SourceInvalidMessage = "The source is not a valid png image file";
 inline constexpr std::string_view ProjectInvalidMessage = "The destination is not an Android project folder";
 inline constexpr std::string_view SizeTooSmallMessage = "The desired size is too small";
+inline constexpr std::string_view NameInvalidMessage = "The source's file name is not a valid Android resource name";
 
-// True when every density's width and height are at least 1 pixel.
+// True when every density's width and height are at least 1 pixel (inside
+// the frame, for a nine-patch).
 [[nodiscard]] bool SizesValid(const TImageDetails& Details);
+
+// Why a source that loaded cannot be written as Details describes it: for a
+// nine-patch whose frame breaks the rules, "Cannot read image \"<file>\": "
+// and the fault; empty otherwise.
+[[nodiscard]] std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details);
+
+// Why FileName cannot name the copies, as "\"Ic Camera.png\": \"I\" is not
+// allowed: ..."; empty when it is a valid resource name.
+[[nodiscard]] std::string NameFault(const std::string& FileName);
 
 // The source name as the run uses it: without leading and trailing
 // characters of code 32 or less.
@@ -37,12 +50,13 @@ using TCopyWritten = std::function<void(const std::string& Path)>;
 using TLinkReplaced = std::function<void(const std::string& Path, const std::string& LinkText)>;
 
 // For each density with a folder, in density order: resamples Source to that
-// density's size in Details, each row going to the PNG file as soon as it is
-// done, saves the file under FileName in the folder, then tells OnWritten
-// the path. The first error ends the run with the error; copies already
-// written stay. A copy over MaxBitmapPixels (a tall source at a large size)
-// throws ECopyTooLarge naming its file before any is written; so does a
-// place that holds a device, a named pipe or a socket (EInOutError).
+// density's size in Details (a nine-patch's picture, inside its rebuilt
+// frame), each row going to the PNG file as soon as it is done, saves the
+// file under FileName in the folder, then tells OnWritten the path. The
+// first error ends the run with the error; copies already written stay. A
+// copy over MaxBitmapPixels (a tall source at a large size) throws
+// ECopyTooLarge naming its file before any is written; so does a place that
+// holds a device, a named pipe or a socket (EInOutError).
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
                         const TDpiFolders& Folders, const std::string& FileName, const TCopyWritten& OnWritten,
                         const TLinkReplaced& OnLinkReplaced = nullptr);
@@ -53,7 +67,8 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
 // needed are held, never a whole image (an interlaced source is read whole
 // first). The files take their names only once the source has been read to
 // its end: an error before that (the source's or a file's) writes no copy;
-// one while naming them keeps the copies already named.
+// one while naming them keeps the copies already named. Not for a
+// nine-patch, whose frame is read whole: WriteDensityCopies serves it.
 void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
                          const std::string& FileName, const TCopyWritten& OnWritten,
                          const TLinkReplaced& OnLinkReplaced = nullptr);

@@ -47,18 +47,26 @@ std::int32_t RoundToPixels(double value)
 
 }  // namespace
 
+int FramePixels(const TImageDetails& Details)
+{
+  return Details.NinePatch ? 2 : 0;
+}
+
 void ComputeSizes(TImageDetails& Details)
 {
   Details.Size = ClampSize(Details.Size, Details.Units);
-  if (Details.Width > 0 && Details.Height > 0)
-    Details.PhysicalHeight =
-        static_cast<float>(double(Details.Height) / double(Details.Width) * double(Details.Size));
+  const int frame = FramePixels(Details);
+  const std::int32_t width = Details.Width - frame;
+  const std::int32_t height = Details.Height - frame;
+  if (width > 0 && height > 0)
+    Details.PhysicalHeight = static_cast<float>(double(height) / double(width) * double(Details.Size));
   else
     Details.PhysicalHeight = 0.0f;
   for (TDotsPerInch d : AllDensities) {
     const float factor = PixelsPerUnit(Details.Units, d);
-    Details.Sizes[d] = {RoundToPixels(double(factor) * double(Details.Size)),
-                        RoundToPixels(double(factor) * double(Details.PhysicalHeight))};
+    // The frame is added before saturating, so that it cannot overflow.
+    Details.Sizes[d] = {RoundToPixels(std::nearbyint(double(factor) * double(Details.Size)) + frame),
+                        RoundToPixels(std::nearbyint(double(factor) * double(Details.PhysicalHeight)) + frame)};
   }
 }
 
@@ -103,6 +111,8 @@ std::string FormatDetails(const TImageDetails& Details)
   for (TDotsPerInch d : AllDensities)
     text += "  " + std::string(DensityLabels[d]) + " " + std::to_string(Details.Sizes[d].Width) +
             " x " + std::to_string(Details.Sizes[d].Height) + "\n";
+  if (Details.NinePatch)
+    text += "Nine-patch\n  size inside the frame\n  pixels with the frame\n";
   return text;
 }
 

@@ -52,7 +52,7 @@ struct TImageSize {
 };
 
 // One source image's details. PhysicalHeight and Sizes are derived: change
-// Width, Height, Units or Size, then call ComputeSizes.
+// Width, Height, Units, Size or NinePatch, then call ComputeSizes.
 struct TImageDetails {
   bool Valid = false;
   std::string FileName;
@@ -62,11 +62,18 @@ struct TImageDetails {
   float Size = 0.0f;
   float PhysicalHeight = 0.0f;
   TDensityArray<TImageSize> Sizes{};
+  // A nine-patch's desired size is its picture's, inside the one-pixel frame
+  // that it and every copy keep: PhysicalHeight follows the picture, and
+  // Sizes are the picture's plus the frame.
+  bool NinePatch = false;
 };
 
+// The pixels that a nine-patch's frame adds along each axis: 2, or 0.
+[[nodiscard]] int FramePixels(const TImageDetails& Details);
+
 // Clamps Size to the range of Units and recomputes PhysicalHeight and Sizes.
-// Without an image (Width or Height 0) the heights are 0 and the widths
-// still follow Size.
+// Without an image (Width or Height 0, or no picture inside a nine-patch's
+// frame) the heights are 0 and the widths still follow Size.
 void ComputeSizes(TImageDetails& Details);
 
 struct TNormalizedSize {
@@ -89,7 +96,8 @@ struct TNormalizedSize {
 [[nodiscard]] std::optional<float> ParseSize(std::string_view Text);
 
 // The details panel's text: the source's file name, pixel size, physical
-// size and the pixel size at each density, each line ending in a line feed.
+// size and the pixel size at each density, each line ending in a line feed;
+// for a nine-patch, two more lines say which sizes include its frame.
 [[nodiscard]] std::string FormatDetails(const TImageDetails& Details);
 
 }  // namespace quillfen

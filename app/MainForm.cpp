@@ -3,6 +3,7 @@
 // remembered settings, and the window's own events.
 #include "app/MainForm.h"
 
+#include "android/ResourceName.h"
 #include "app/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
@@ -282,6 +283,7 @@ bool TMainForm::LoadSource()
       Details.Width = PreviewImage->Image().Width();
       Details.Height = PreviewImage->Image().Height();
       Details.Units = SelectedUnit();
+      Details.NinePatch = IsNinePatchName(OutputFileName(name));
       ComputeSizes(Details);
     } catch (const std::exception&) {
       // The run reports a source that does not load; the panel shows "No image".
@@ -415,13 +417,15 @@ void TMainForm::ResizeButtonClick()
     const TBusyCursor busy;
     valid = LoadSource();
   }
-  CheckInput(*SourceEdit, std::string(SourceInvalidMessage), valid);
+  const std::string fault = valid ? SourceFault(PreviewImage->Image(), Details) : std::string();
+  CheckInput(*SourceEdit, std::string(SourceInvalidMessage) + (fault.empty() ? "" : "\n" + fault),
+             valid && fault.empty());
   const TFolderKind kind = SelectedFolders();
   TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), kind);
   const bool create = project.CanCreate() && AskToMakeFolders(project, kind);
   CheckInput(*ProjectEdit, ProjectCheckMessage(project, kind), project.Found || create);
   CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
-  const std::string fileName = OutputFileName(SourceEdit->text().toStdString());
+  const std::string fileName = CopyFileName();
   {
     const TBusyCursor busy;
     // The folders are made only once every check has passed.
@@ -460,6 +464,20 @@ std::string TMainForm::ProjectCheckMessage(const TProjectFolders& Project, TFold
     message += "\n\n" + ProjectFailureCause(ProjectEdit->text().toStdString(), {}, Project, Kind) + ".";
   }
   return message;
+}
+
+// A name that Android's build would reject is offered its nearest valid
+// form; the source itself keeps its name.
+std::string TMainForm::CopyFileName()
+{
+  const std::string name = OutputFileName(SourceEdit->text().toStdString());
+  const std::string fault = NameFault(name);
+  if (fault.empty())
+    return name;
+  const std::string suggested = SuggestResourceFileName(name);
+  ConfirmInput(*SourceEdit, std::string(NameInvalidMessage) + ":\n" + fault + ".\n\nWrite the copies as \"" +
+                                suggested + "\"? The source keeps its name.");
+  return suggested;
 }
 
 // --- Settings ---

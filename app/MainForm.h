@@ -67,6 +67,9 @@ private:
   void RefreshDetails();
   void FillColumnWithLabel();
 
+  // The run's name for the copies, asked for when the source's is not valid.
+  std::string CopyFileName();
+
   // The settings.
   void ReadSettings();
   void WriteSettings();

@@ -3,8 +3,11 @@
 // only the PNG's header; its pixels are decoded while the copies are made, so
 // an image that turns out damaged past its header fails the source check only
 // then, after the project and size checks, and before any copy is written.
+// A nine-patch is the exception: it is read whole before the checks, so that
+// its frame is checked with the source, and it is small.
 #include "cli/CliRun.h"
 
+#include "android/ResourceName.h"
 #include "app/DensityRun.h"
 #include "cli/CommandLine.h"
 #include "cli/SourceBatch.h"
@@ -13,6 +16,7 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
 #include <unordered_map>
 
 #ifndef QUILLFEN_VERSION
@@ -26,9 +30,32 @@ namespace {
 // pixels are decoded while the copies are made.
 struct TOpenedSource {
   std::optional<TPngFileReader> Reader;
+  std::optional<TAlphaBitmap> Whole;  // a nine-patch's pixels, read before the checks
   TImageDetails Details;
   std::string Failure;  // why the source did not open
 };
+
+// A pipe or a device has no file name to give the copies (a shell's
+// "<(...)" is "/dev/fd/63"). A missing source or a folder fails the source
+// check instead.
+bool HasFileName(const std::string& source)
+{
+  struct stat info {};
+  return ::stat(source.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}
+
+// --name, with ".png" added when it has no such extension (".9.png" for a
+// nine-patch source, which stays one), or else the source's file name.
+std::string CopyFileName(const TCliOptions& options)
+{
+  const std::string sourceName = OutputFileName(TrimSourceName(options.Source));
+  if (!options.Name)
+    return sourceName;
+  std::string name = *options.Name;
+  if (SplitResourceFileName(name).Extension.empty())
+    name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
+  return name;
+}
 
 // Fills Source in place: the reader refers to its own file stream, so it never moves.
 void OpenSource(const TCliOptions& options, TOpenedSource& source)
@@ -37,6 +64,7 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   details.FileName = TrimSourceName(options.Source);
   details.Units = options.Units;
   details.Size = options.Size;
+  details.NinePatch = IsNinePatchName(CopyFileName(options));
   try {
     // A pipe serves as well as a file: the source is read once, front to back.
     source.Reader.emplace(details.FileName, TInputKinds::RegularOrPipe);
@@ -49,14 +77,28 @@ void OpenSource(const TCliOptions& options, TOpenedSource& source)
   ComputeSizes(details);
 }
 
+// A nine-patch's frame runs down both sides of the image, so it is known only
+// once every row is read: the whole image is read before the checks.
+void ReadWhole(TOpenedSource& source)
+{
+  try {
+    source.Whole = source.Reader->ReadImage();
+    source.Failure = SourceFault(*source.Whole, source.Details);
+  } catch (const EImageError& error) {
+    source.Failure = error.what();
+  }
+  source.Details.Valid = source.Failure.empty();
+}
+
 std::string SizeFailure(const TImageDetails& details)
 {
+  const int frame = FramePixels(details);
   for (TDotsPerInch d : AllDensities) {
-    const TImageSize size = details.Sizes[d];
+    const TImageSize size = {details.Sizes[d].Width - frame, details.Sizes[d].Height - frame};
     if (size.Width < 1 || size.Height < 1)
       return "At " + FormatSize(details.Size) + " " + std::string(UnitAbbreviations[details.Units]) +
              ", " + std::string(DensityFolderNames[d]) + " would get " + std::to_string(size.Width) +
-             " x " + std::to_string(size.Height) + " pixels";
+             " x " + std::to_string(size.Height) + " pixels" + (frame ? " inside the nine-patch frame" : "");
   }
   return {};
 }
@@ -73,6 +115,8 @@ std::string ProjectCause(const TCliOptions& options, const TProjectFolders& proj
   return cause;
 }
 
+constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
+
 // Standard output keeps to one path a line; the note goes beside it.
 std::string LinkReplacedText(const std::string& path, const std::string& link)
 {
@@ -86,12 +130,6 @@ int CheckFailed(std::ostream& err, std::string_view message, const std::string& 
   return ceCheckFailed;
 }
 
-// The name that the copies of options.Source carry.
-std::string CopyFileName(const TCliOptions& options)
-{
-  return OutputFileName(TrimSourceName(options.Source));
-}
-
 // Each written path, and how it ends: NUL for xargs -0, else a line feed.
 void PrintPath(std::ostream& out, const TCliOptions& options, const std::string& path)
 {
@@ -102,13 +140,15 @@ void PrintPath(std::ostream& out, const TCliOptions& options, const std::string&
 int WriteCopies(const TCliOptions& options, TOpenedSource& source, const TDpiFolders& folders,
                 const std::string& fileName, std::ostream& out, std::ostream& err)
 {
+  const auto written = [&](const std::string& path) { PrintPath(out, options, path); };
   try {
-    StreamDensityCopies(
-        *source.Reader, source.Details, folders, fileName,
-        [&](const std::string& path) { PrintPath(out, options, path); },
-        [&err](const std::string& path, const std::string& link) {
-          err << LinkReplacedText(path, link) << '\n';
-        });
+    const auto replaced = [&err](const std::string& path, const std::string& link) {
+      err << LinkReplacedText(path, link) << '\n';
+    };
+    if (source.Whole)
+      WriteDensityCopies(*source.Whole, source.Details, folders, fileName, written, replaced);
+    else
+      StreamDensityCopies(*source.Reader, source.Details, folders, fileName, written, replaced);
   } catch (const ECopyTooLarge& error) {
     err << error.what() << '\n';
     return ceWriteFailed;
@@ -139,6 +179,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 {
   TOpenedSource source;
   OpenSource(options, source);
+  if (source.Details.Valid && source.Details.NinePatch)
+    ReadWhole(source);
   const TImageDetails& details = source.Details;
   if (!details.Valid)
     return CheckFailed(err, SourceInvalidMessage, source.Failure);
@@ -148,8 +190,12 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return CheckFailed(err, ProjectInvalidMessage, ProjectCause(options, project));
   if (!SizesValid(details))
     return CheckFailed(err, SizeTooSmallMessage, SizeFailure(details));
-
   const std::string fileName = CopyFileName(options);
+  if (const std::string fault = NameFault(fileName); !fault.empty())
+    return CheckFailed(err, options.Name ? NameGivenInvalidMessage : NameInvalidMessage,
+                       fault + "; suggested name \"" + SuggestResourceFileName(fileName) + "\"" +
+                           (options.Name ? "" : " (give it with --name)"));
+
   const TDpiFolders folders = create ? CreatedDpiFolders(project.Resources, options.Folders) : project.Folders;
   if (options.DryRun) {
     out << FormatDetails(details) << '\n';
@@ -166,12 +212,24 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   return status;
 }
 
+// A source without a file name (a pipe) needs --name for its copies.
+void CheckNamedSources(const TCliOptions& options)
+{
+  if (options.Name)
+    return;
+  for (const std::string& source : options.Sources)
+    if (!HasFileName(TrimSourceName(source)))
+      throw EUsageError("SOURCE \"" + TrimSourceName(source) +
+                        "\" is not a regular file and has no name to give the copies: name them with --name");
+}
+
 // Two sources whose copies would carry the same name would overwrite each
 // other's copies: refused before anything is written.
 void CheckDistinctCopyNames(const TCliOptions& options)
 {
   std::unordered_map<std::string, const std::string*> owners;
   TCliOptions one;
+  one.Name = options.Name;
   for (const std::string& source : options.Sources) {
     one.Source = source;
     const auto [owner, added] = owners.emplace(CopyFileName(one), &source);
@@ -213,8 +271,10 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   TCliOptions options;
   try {
     options = ParseCommandLine(Arguments);
-    if (options.Action == TCliAction::Run)
+    if (options.Action == TCliAction::Run) {
+      CheckNamedSources(options);
       CheckDistinctCopyNames(options);
+    }
   } catch (const EUsageError& error) {
     Err << "quillfen-cli: " << error.what() << "\n\n" << UsageText();
     return ceUsage;

@@ -75,6 +75,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Size = ParseSizeOption(takeValue());
     else if (name == "--unit")
       options.Units = ParseUnitOption(takeValue());
+    else if (name == "--name")
+      options.Name = takeValue();
     else if (name == "--module")
       options.Module = ParseModuleOption(takeValue());
     else if (name == "--mipmap" && !inlineValue)
@@ -122,7 +124,9 @@ std::string UsageText()
          "when it holds density folders, a Gradle module's src/main/res, or a Gradle\n"
          "project's app/src/main/res (or its one module with src/main/res). Only\n"
          "density folders that exist are written. A source that fails is reported\n"
-         "and the others go on.\n"
+         "and the others go on. The name must be a valid Android resource name:\n"
+         "lowercase a-z, 0-9 and _, starting with a letter. A SOURCE named *.9.png\n"
+         "is a nine-patch: its frame of guides is kept.\n"
          "\n"
          "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
          "  --unit in|cm|dp  unit of the size (default in)\n"
@@ -130,6 +134,9 @@ std::string UsageText()
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
+         "  --name NAME      write the copies as NAME (\".png\" added when missing)\n"
+         "                   instead of the source's file name; needed when SOURCE is\n"
+         "                   a pipe\n"
          "  --dry-run        print the sizes and the files that would be written\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"

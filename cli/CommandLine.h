@@ -3,6 +3,7 @@
 
 #include "app/ImageDetails.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct TCliOptions {
   std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
   std::vector<std::string> Sources;  // in the order given
+  std::optional<std::string> Name;   // the copies' file name, when not the source's
   std::string Source;                // the one source that a run works on
   std::string Project;
   unsigned Jobs = 0;  // sources made at the same time; 0: one per processor

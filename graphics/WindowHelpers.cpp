@@ -84,4 +84,12 @@ void CheckInput(QWidget& Control, const std::string& Message, bool Condition)
   throw EAbort();
 }
 
+void ConfirmInput(QWidget& Control, const std::string& Question)
+{
+  if (ShowQuestion(Question))
+    return;
+  Control.setFocus();
+  throw EAbort();
+}
+
 }  // namespace quillfen

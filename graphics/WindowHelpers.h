@@ -37,4 +37,8 @@ void ShowInformation(const std::string& Message);
 // EAbort, which ends the event handler silently.
 void CheckInput(QWidget& Control, const std::string& Message, bool Condition);
 
+// Asks Question with Yes and No. Yes returns; No abandons the action as a
+// failed CheckInput does: focuses Control and throws EAbort.
+void ConfirmInput(QWidget& Control, const std::string& Question);
+
 }  // namespace quillfen

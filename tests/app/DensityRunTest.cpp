@@ -1,6 +1,7 @@
 // Finding the density folders of a project and writing the copies into them.
 #include "app/DensityRun.h"
 
+#include "android/NinePatch.h"
 #include "graphics/Resample.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -23,6 +24,30 @@ TEST(DensityRun, SizesValidNeedsOnePixelEverywhere)
   EXPECT_FALSE(SizesValid(details));
   details.Sizes = {{{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}};
   EXPECT_FALSE(SizesValid(details));
+  // A nine-patch's picture needs the pixel inside its frame.
+  details.NinePatch = true;
+  details.Sizes = {{{3, 3}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}};
+  EXPECT_TRUE(SizesValid(details));
+  details.Sizes[dpiLow].Width = 2;
+  EXPECT_FALSE(SizesValid(details));
+}
+
+TEST(DensityRun, SourceAndNameFaults)
+{
+  TImageDetails details;
+  details.FileName = "/art/bg.9.png";
+  TAlphaBitmap notNinePatch = test::MakeUniform(8, 8, {0, 0, 0, 255});
+  notNinePatch.ScanLine(0)[3] = {0, 0, 0, 100};
+  EXPECT_EQ(SourceFault(notNinePatch, details), "");
+  details.NinePatch = true;
+  EXPECT_EQ(SourceFault(notNinePatch, details),
+            "Cannot read image \"/art/bg.9.png\": not a nine-patch: frame pixel (3, 0) is neither opaque black, "
+            "opaque red nor transparent");
+  EXPECT_EQ(SourceFault(test::MakeNinePatchButton(6, 6), details), "");
+
+  EXPECT_EQ(NameFault("ic_camera.png"), "");
+  EXPECT_EQ(NameFault("ic-camera.png"),
+            "\"ic-camera.png\": \"-\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \"_\"");
 }
 
 TEST(DensityRun, Names)
@@ -63,6 +88,29 @@ TEST(DensityRun, WritesEachExistingFolderInDensityOrder)
     TAlphaBitmap copy;
     copy.LoadFromFile(folders[d] + "/icon.png");
     const TAlphaBitmap expected = ResampleBitmap(source, details.Sizes[d].Width, details.Sizes[d].Height);
+    ASSERT_EQ(copy.Width(), expected.Width());
+    ASSERT_EQ(copy.Height(), expected.Height());
+    EXPECT_TRUE(std::equal(copy.Data(), copy.Data() + copy.PixelCount(), expected.Data()));
+  }
+}
+
+// A nine-patch's copies are its picture resampled inside a rebuilt frame.
+TEST(DensityRun, NinePatchCopiesKeepTheirFrame)
+{
+  TTempDir dir;
+  TDpiFolders folders{dir.MakeDir("drawable-ldpi"), "", "", dir.MakeDir("drawable-xhdpi")};
+  const TAlphaBitmap source = test::MakeNinePatchButton(48, 30);
+  TImageDetails details = DetailsFor(source, 0.25f);
+  details.NinePatch = true;
+  ComputeSizes(details);
+  ASSERT_EQ(details.Sizes[dpiLow], (TImageSize{32, 21}));
+  WriteDensityCopies(source, details, folders, "bg.9.png", [](const std::string&) {});
+  const TNinePatchFrame frame = ReadNinePatchFrame(source);
+  for (TDotsPerInch d : {dpiLow, dpiExtraHigh}) {
+    SCOPED_TRACE(DensityFolderNames[d]);
+    TAlphaBitmap copy;
+    copy.LoadFromFile(folders[d] + "/bg.9.png");
+    const TAlphaBitmap expected = ResampleNinePatch(source, frame, details.Sizes[d].Width, details.Sizes[d].Height);
     ASSERT_EQ(copy.Width(), expected.Width());
     ASSERT_EQ(copy.Height(), expected.Height());
     EXPECT_TRUE(std::equal(copy.Data(), copy.Data() + copy.PixelCount(), expected.Data()));

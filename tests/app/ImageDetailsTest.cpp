@@ -84,6 +84,35 @@ TEST(SizeModel, DerivedValues)
             std::numeric_limits<std::int32_t>::max());
 }
 
+// A nine-patch's size is its picture's, inside the frame that every copy
+// keeps: 100 x 50 inside a 102 x 52 file.
+TEST(SizeModel, NinePatchSizesArePictureSizesPlusTheFrame)
+{
+  TImageDetails details;
+  details.Width = 102;
+  details.Height = 52;
+  details.Size = 1.0f;
+  details.NinePatch = true;
+  ComputeSizes(details);
+  EXPECT_EQ(details.PhysicalHeight, 0.5f);
+  EXPECT_EQ(details.Sizes, (TSizes{{{122, 62}, {162, 82}, {242, 122}, {322, 162}, {482, 242}, {642, 322}}}));
+  EXPECT_EQ(FramePixels(details), 2);
+  details.FileName = "bg_button.9.png";
+  EXPECT_EQ(FormatDetails(details),
+            "Source\n  bg_button.9.png\nSize\n  102 x 52\n  1 in by 0.5 in\nSize at dpis\n"
+            "  low 122 x 62\n  medium 162 x 82\n  high 242 x 122\n  x-high 322 x 162\n"
+            "  xx-high 482 x 242\n  xxx-high 642 x 322\n"
+            "Nine-patch\n  size inside the frame\n  pixels with the frame\n");
+  details.Width = 2;  // a frame around nothing
+  ComputeSizes(details);
+  EXPECT_EQ(details.Sizes[dpiLow], (TImageSize{122, 2}));
+  details.Width = 3;
+  details.Height = std::numeric_limits<std::int32_t>::max();
+  details.Size = 5.0f;
+  ComputeSizes(details);
+  EXPECT_EQ(details.Sizes[dpiExtraHigh].Height, std::numeric_limits<std::int32_t>::max());
+}
+
 TEST(SizeModel, NormalizeSize)
 {
   const struct {

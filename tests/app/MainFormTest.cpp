@@ -4,13 +4,16 @@
 // seam) and the settings file, with HOME in a temporary folder.
 #include "app/MainForm.h"
 
+#include "android/NinePatch.h"
 #include "app/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "graphics/Resample.h"
 #include "graphics/WindowHelpers.h"
+#include "tests/support/Aapt2.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
@@ -369,13 +372,20 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
   test::WriteFileBytes(Work / "photo.png", "\xFF\xD8\xFF\xE0 not a png");
   const std::string project = MakeProject({"hdpi"});
   Work.MakeDir("empty/res");
+  TAlphaBitmap badFrame = test::MakeNinePatchButton(30, 30);
+  badFrame.ScanLine(17)[0] = {0, 0, 0, 100};
+  badFrame.SaveToFile(Work / "bad.9.png");
   const struct {
     const char* name;
     std::string source, project;
-    const char* message;
+    std::string message;
     const char* focused;
     bool asked = false;  // whether to make the density folders, answered No
   } cases[] = {
+      {"nine-patch with a bad frame", Work / "bad.9.png", Work / "empty",
+       "The source is not a valid png image file\nCannot read image \"" + (Work / "bad.9.png") +
+           "\": not a nine-patch: frame pixel (0, 17) is neither opaque black, opaque red nor transparent",
+       "SourceEdit"},
       {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
       {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
       {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit",
@@ -401,6 +411,75 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     EXPECT_FALSE(std::ifstream(SettingsPath()).good());
     Form.reset();  // a window that is not closed normally...
     std::remove(SettingsPath().c_str());  // ...still stores on destruction; start clean
+  }
+}
+
+// A name that Android's build would reject: the window asks whether to
+// write the copies under the nearest valid name. No abandons the run as a
+// failed check does; Yes writes them so and leaves the source as it is.
+TEST_F(MainFormTest, AnInvalidNameAsksForTheNearestValidOne)
+{
+  const std::string source = MakeSource("Ic Camera.png", 100, 50);
+  const std::string project = MakeProject({"hdpi", "xhdpi"});
+  const std::string question =
+      "The source's file name is not a valid Android resource name:\n\"Ic Camera.png\": \"I\" is not allowed: a "
+      "resource name holds only lowercase a-z, 0-9 and \"_\".\n\nWrite the copies as \"ic_camera.png\"? The source "
+      "keeps its name.";
+  for (TModalResult answer : {mrNo, mrYes}) {
+    SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+    test::TBoxRecorder boxes(answer);
+    Start();
+    Type("SizeEdit", "0.5");
+    Type("SourceEdit", source);
+    Type("ProjectEdit", project);
+    Click("ResizeButton");
+    ASSERT_GE(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+    EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), question);
+    if (answer == mrNo) {
+      EXPECT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(QApplication::focusWidget(), &Get("SourceEdit"));
+      EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+      EXPECT_FALSE(std::ifstream(SettingsPath()).good());
+      Form.reset();
+      std::remove(SettingsPath().c_str());
+      continue;
+    }
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1].Text, "Resize and copy completed");
+    ExpectResampledCopy(project + "/res/drawable-hdpi/ic_camera.png", source, {120, 60});
+    EXPECT_EQ(ListDir(project + "/res/drawable-xhdpi"), std::vector<std::string>{"ic_camera.png"});
+    EXPECT_EQ(ListDir(Work.Path()), (std::vector<std::string>{"Ic Camera.png", "app"}));
+    EXPECT_EQ(Text("SourceEdit"), source);
+    EXPECT_NE(ReadFileBytes(SettingsPath()).find("<source>" + source + "</source>"), std::string::npos);
+  }
+}
+
+// A nine-patch: the details give its picture's size and the copies' sizes
+// with the frame, and the copies keep a rebuilt frame.
+TEST_F(MainFormTest, ANinePatchSource)
+{
+  const std::string source = Work / "bg_button.9.png";
+  const TAlphaBitmap button = test::MakeNinePatchButton(100, 50);
+  button.SaveToFile(source);
+  const std::string project = MakeProject({"hdpi"});
+  Start();
+  Type("SizeEdit", "0.5");
+  Type("SourceEdit", source);
+  Type("ProjectEdit", project);
+  EXPECT_EQ(Text("DetailsLabel"), "Source\n  bg_button.9.png\nSize\n  102 x 52\n  0.5 in by 0.25 in\nSize at dpis\n"
+                                  "  low 62 x 32\n  medium 82 x 42\n  high 122 x 62\n  x-high 162 x 82\n"
+                                  "  xx-high 242 x 122\n  xxx-high 322 x 162\n"
+                                  "Nine-patch\n  size inside the frame\n  pixels with the frame\n");
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  const std::string copy = project + "/res/drawable-hdpi/bg_button.9.png";
+  TAlphaBitmap written;
+  written.LoadFromFile(copy);
+  test::ExpectSamePixels(written, ResampleNinePatch(button, ReadNinePatchFrame(button), 122, 62));
+  if (test::Aapt2Available()) {
+    EXPECT_EQ(test::Aapt2Refusal(copy), "");
   }
 }
 

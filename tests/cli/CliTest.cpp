@@ -2,16 +2,21 @@
 // its exit status for every kind of failure.
 #include "cli/CliRun.h"
 
+#include "android/NinePatch.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
+#include "tests/support/Aapt2.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
 
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillfen {
@@ -19,6 +24,8 @@ namespace {
 
 using test::ListDir;
 using test::TTempDir;
+
+const std::string ProjectInvalidText = "The destination is not an Android project folder\n";
 
 struct TResult {
   int Status;
@@ -216,7 +223,7 @@ TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
   EXPECT_NE(RunCommand({"--help"}).Out.find("--dry-run"), std::string::npos);
   EXPECT_EQ(RunCommand({"--version"}).Out.rfind("quillfen-cli ", 0), 0u);
   test::MakePhotoLike(8, 8).SaveToFile(Dir / "-icon.png");
-  const TResult result = RunCommand({"--", Dir / "-icon.png", Dir / "app"});
+  const TResult result = RunCommand({"--name", "icon", "--", Dir / "-icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone) << result.Err;
 }
 
@@ -342,6 +349,135 @@ TEST_F(CliTest, ADecodeErrorAfterTheHeaderWritesNothing)
   // The project is still checked before anything is decoded.
   Dir.MakeDir("empty");
   EXPECT_EQ(RunCommand({Dir / "bad.png", Dir / "empty"}).Err.rfind("The destination is not an Android project folder\n", 0), 0u);
+}
+
+// A name that Android's build would reject fails the fourth check, with the
+// rule broken and the name to use instead; --name gives the copies another.
+TEST_F(CliTest, CopiesNeedAValidResourceName)
+{
+  const std::string rule = "is not allowed: a resource name holds only lowercase a-z, 0-9 and \"_\"";
+  const struct {
+    const char* source;
+    std::vector<std::string> options;
+    std::string err;  // empty: done
+    std::vector<std::string> written;
+  } cases[] = {
+      {"Ic Camera.png", {},
+       "The source's file name is not a valid Android resource name\n\"Ic Camera.png\": \"I\" " + rule +
+           "; suggested name \"ic_camera.png\" (give it with --name)\n",
+       {}},
+      {"1icon.png", {},
+       "The source's file name is not a valid Android resource name\n\"1icon.png\": a resource name must start "
+       "with a letter; suggested name \"ic_1icon.png\" (give it with --name)\n",
+       {}},
+      {"Ic Camera.png", {"--name", "ic_camera"}, "", {"ic_camera.png"}},
+      {"Ic Camera.png", {"--name=ic_camera.png"}, "", {"ic_camera.png"}},
+      {"icon.png", {"--name", "switch"},
+       "The name given is not a valid Android resource name\n\"switch.png\": \"switch\" is a Java keyword; "
+       "suggested name \"ic_switch.png\"\n",
+       {}},
+      {"icon.png", {"--name", "../icon"},
+       "The name given is not a valid Android resource name\n\"../icon.png\": \".\" " + rule +
+           "; suggested name \"ic_icon.png\"\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " " + ::testing::PrintToString(c.options));
+    Source.SaveToFile(Dir / c.source);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {Dir / c.source, Dir / "app"});
+    const TResult result = RunCommand(arguments);
+    EXPECT_EQ(result.Status, c.err.empty() ? ceDone : ceCheckFailed);
+    EXPECT_EQ(result.Err, c.err);
+    EXPECT_EQ(ListDir(Dir / "app/res/drawable-xhdpi"), c.written);
+    for (const std::string& name : c.written)
+      EXPECT_EQ(result.Out, (Dir / "app/res/drawable-hdpi/") + name + "\n" + (Dir / "app/res/drawable-xhdpi/") +
+                                name + "\n");
+    std::filesystem::remove_all(Dir / "app/res/drawable-hdpi");
+    std::filesystem::remove_all(Dir / "app/res/drawable-xhdpi");
+    Dir.MakeDir("app/res/drawable-hdpi");
+    Dir.MakeDir("app/res/drawable-xhdpi");
+  }
+  // The name is the fourth check: a missing project is reported first.
+  Dir.MakeDir("empty");
+  EXPECT_EQ(RunCommand({Dir / "Ic Camera.png", Dir / "empty"}).Err.rfind(ProjectInvalidText, 0), 0u);
+  // The dry run shows the name that would be written.
+  const TResult dry = RunCommand({"--dry-run", "--name", "ic_camera", Dir / "Ic Camera.png", Dir / "app"});
+  EXPECT_EQ(dry.Status, ceDone);
+  EXPECT_NE(dry.Out.find("\n" + (Dir / "app/res/drawable-xhdpi/ic_camera.png") + "\n"), std::string::npos) << dry.Out;
+  EXPECT_NE(dry.Out.find("  Ic Camera.png\n"), std::string::npos);
+}
+
+// A pipe has no name of its own to give the copies ("63" for a shell's
+// "<(...)"): the command asks for --name, and reads the pipe with one.
+TEST_F(CliTest, APipeSourceNeedsAName)
+{
+  const std::string fifo = Dir / "63";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const TResult unnamed = RunCommand({fifo, Dir / "app"});
+  EXPECT_EQ(unnamed.Status, ceUsage);
+  EXPECT_EQ(unnamed.Err.rfind("quillfen-cli: SOURCE \"" + fifo +
+                                  "\" is not a regular file and has no name to give the copies: name them with --name\n",
+                              0),
+            0u)
+      << unnamed.Err;
+
+  const std::string bytes = test::ReadFileBytes(Dir / "icon.png");
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd >= 0) {
+      (void)!::write(fd, bytes.data(), bytes.size());
+      ::close(fd);
+    }
+  });
+  const TResult named = RunCommand({"--name", "piped", fifo, Dir / "app"});
+  writer.join();
+  EXPECT_EQ(named.Status, ceDone) << named.Err;
+  EXPECT_EQ(ListDir(Dir / "app/res/drawable-hdpi"), std::vector<std::string>{"piped.png"});
+}
+
+// A nine-patch is read whole and checked with the source; its copies keep a
+// rebuilt frame that Android's compiler accepts.
+TEST_F(CliTest, NinePatchSources)
+{
+  const TAlphaBitmap button = test::MakeNinePatchButton(60, 30);
+  button.SaveToFile(Dir / "bg_button.9.png");
+  const TResult result = RunCommand({"--size", "0.25", Dir / "bg_button.9.png", Dir / "app"});
+  ASSERT_EQ(result.Status, ceDone) << result.Err;
+  const TNinePatchFrame frame = ReadNinePatchFrame(button);
+  for (auto [folder, width, height] : {std::tuple{"hdpi", 62, 32}, {"xhdpi", 82, 42}}) {
+    SCOPED_TRACE(folder);
+    const std::string path = Dir / ("app/res/drawable-" + std::string(folder) + "/bg_button.9.png");
+    TAlphaBitmap written;
+    written.LoadFromFile(path);
+    test::ExpectSamePixels(written, ResampleNinePatch(button, frame, width, height));
+    if (test::Aapt2Available()) {
+      EXPECT_EQ(test::Aapt2Refusal(path), "");
+    }
+  }
+
+  // --name without an extension keeps the source a nine-patch.
+  EXPECT_EQ(RunCommand({"--name", "bg_other", Dir / "bg_button.9.png", Dir / "app"}).Status, ceDone);
+  EXPECT_TRUE(std::filesystem::exists(Dir / "app/res/drawable-hdpi/bg_other.9.png"));
+
+  TAlphaBitmap smeared = button;
+  smeared.ScanLine(17)[0] = {0, 0, 0, 128};
+  smeared.SaveToFile(Dir / "bad.9.png");
+  Dir.MakeDir("empty");
+  const TResult bad = RunCommand({Dir / "bad.9.png", Dir / "empty"});  // before the project check
+  EXPECT_EQ(bad.Status, ceCheckFailed);
+  EXPECT_EQ(bad.Err, "The source is not a valid png image file\nCannot read image \"" + (Dir / "bad.9.png") +
+                         "\": not a nine-patch: frame pixel (0, 17) is neither opaque black, opaque red nor "
+                         "transparent\n");
+
+  test::MakeNinePatchButton(60, 10).SaveToFile(Dir / "flat.9.png");
+  const TResult tooSmall = RunCommand({"--size", "0.05", "--unit", "cm", Dir / "flat.9.png", Dir / "app"});
+  EXPECT_EQ(tooSmall.Err, "The desired size is too small\nAt 0.05 cm, ldpi would get 2 x 0 pixels inside the "
+                          "nine-patch frame\n");
+  TAlphaBitmap frameOnly(2, 9);
+  frameOnly.SaveToFile(Dir / "empty.9.png");
+  EXPECT_NE(RunCommand({Dir / "empty.9.png", Dir / "app"}).Err.find("the picture inside its frame is empty"),
+            std::string::npos);
 }
 
 // Which folders get the copies, or which cause the project check gives, in

@@ -129,4 +129,22 @@ TAlphaBitmap MakeUniform(int Width, int Height, TBGRAPixel Pixel)
   return bitmap;
 }
 
+TAlphaBitmap MakeNinePatchButton(int Width, int Height)
+{
+  const TAlphaBitmap picture = MakePhotoLike(Width, Height, 3);
+  TAlphaBitmap bitmap(Width + 2, Height + 2);
+  for (int y = 0; y < Height; ++y)
+    std::copy_n(picture.ScanLine(y), Width, bitmap.ScanLine(y + 1) + 1);
+  constexpr TBGRAPixel black{0, 0, 0, 255};
+  for (int x = Width / 3; x < Width - Width / 3; ++x)
+    bitmap.ScanLine(0)[x + 1] = black;
+  for (int x = Width / 6; x < Width - Width / 6; ++x)
+    bitmap.ScanLine(Height + 1)[x + 1] = black;
+  for (int y = Height / 3; y < Height - Height / 3; ++y)
+    bitmap.ScanLine(y + 1)[0] = black;
+  for (int y = Height / 6; y < Height - Height / 6; ++y)
+    bitmap.ScanLine(y + 1)[Width + 1] = black;
+  return bitmap;
+}
+
 }  // namespace quillfen::test

@@ -35,4 +35,9 @@ struct TPngSpec {
 // Every pixel the same.
 [[nodiscard]] TAlphaBitmap MakeUniform(int Width, int Height, TBGRAPixel Pixel);
 
+// A nine-patch button: a photo-like picture of Width x Height (at least 3 x 3)
+// inside a frame whose black guides stretch the middle third of the top and
+// left edges and pad to all but the outer sixth of the bottom and right.
+[[nodiscard]] TAlphaBitmap MakeNinePatchButton(int Width, int Height);
+
 }  // namespace quillfen::test
