@@ -198,6 +198,12 @@ TEST_F(CliTest, TwoSourcesWithOneNameAreAUsageErrorBeforeAnyWrite)
       << result.Err;
   EXPECT_EQ(result.Out, "");
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+
+  // --name gives every source's copies the one name.
+  const TResult named = RunCommand({"--name", "ic_one", Dir / "second.png", Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(named.Status, ceUsage);
+  EXPECT_NE(named.Err.find("would both write ic_one.png"), std::string::npos) << named.Err;
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
 }
 
 // -0: each path ends in NUL, for one source and for several; progress only
