@@ -3,6 +3,7 @@
 #include "app/ImageDetails.h"
 
 #include "xml/FileUtils.h"
+#include "xml/ValueText.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,46 +43,6 @@ std::int32_t RoundToPixels(double value)
   if (rounded >= std::numeric_limits<std::int32_t>::max())
     return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(rounded);
-}
-
-bool IsDigit(char c)
-{
-  return c >= '0' && c <= '9';
-}
-
-std::size_t SkipDigits(std::string_view text, std::size_t at)
-{
-  while (at < text.size() && IsDigit(text[at]))
-    ++at;
-  return at;
-}
-
-// The length of the number at the start of text, or 0 when it is none.
-std::size_t NumberLength(std::string_view text)
-{
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    ++at;
-  const std::size_t integerStart = at;
-  at = SkipDigits(text, at);
-  std::size_t digits = at - integerStart;
-  if (at < text.size() && text[at] == '.') {
-    const std::size_t fractionStart = ++at;
-    at = SkipDigits(text, at);
-    digits += at - fractionStart;
-  }
-  if (digits == 0)
-    return 0;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    std::size_t exponent = at + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-      ++exponent;
-    const std::size_t exponentEnd = SkipDigits(text, exponent);
-    if (exponentEnd == exponent)
-      return 0;
-    at = exponentEnd;
-  }
-  return at;
 }
 
 }  // namespace
@@ -132,17 +93,10 @@ std::string FormatSize(float Size)
 
 std::optional<float> ParseSize(std::string_view Text)
 {
-  if (Text.find(',') != std::string_view::npos)
-    return std::nullopt;
-  while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t'))
-    Text.remove_prefix(1);
-  if (NumberLength(Text) != Text.size() || Text.empty())
-    return std::nullopt;
-  if (Text.front() == '+')
-    Text.remove_prefix(1);  // from_chars takes no "+"
-  float value = 0.0f;
-  const auto result = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-  if (result.ec != std::errc() || result.ptr != Text.data() + Text.size())
+  // The settings' reader takes the same grammar, and reads a number below the
+  // float range as 0 (which the clamp then lifts) and one above it as no number.
+  const float value = ReadFloatText(Text, std::numeric_limits<float>::quiet_NaN());
+  if (std::isnan(value))
     return std::nullopt;
   return value;
 }

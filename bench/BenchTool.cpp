@@ -1,42 +1,72 @@
 // Helpers for the whole-process timing:
 //   quillfen-bench-tool make SIDE OUT.png                writes a photo-like RGBA source
-//   quillfen-bench-tool decode IN.png                    decodes and does nothing else (the decode floor)
+//   quillfen-bench-tool decode IN.png                    decodes with libpng into a whole bitmap and does
+//                                                        nothing else (the decode floor)
+//   quillfen-bench-tool decode-rows IN.png [own]         decodes with libpng row by row into one reused
+//                                                        row (the row-decode floor); with "own", with the
+//                                                        tool's own reader
 //   quillfen-bench-tool crop IN.png WIDTH OUT.png...     decodes and writes the top-left corner of each
-//                                                        output size, unresampled (the I/O floor)
+//                                                        output size, unresampled, the source repeated
+//                                                        where the copy is larger (the I/O floor)
 //   quillfen-bench-tool baseline IN.png WIDTH OUT.png... decodes, resamples with the baseline and writes
 // Each WIDTH OUT.png pair is one output; its height follows the source's aspect.
 #include "bench/BaselineResample.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/PngCodec.h"
 
 #include "tests/support/PngFixtures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 using quillfen::TAlphaBitmap;
 
+// The floors decode with libpng, as before the tool had a reader of its own.
+TAlphaBitmap LoadWithLibpng(const char* FileName)
+{
+  std::ifstream file(FileName, std::ios::binary);
+  if (!file)
+    throw std::runtime_error(std::string("cannot open ") + FileName);
+  return quillfen::DecodePng(file, quillfen::TPngDecoder::Libpng);
+}
+
 TAlphaBitmap Load(const char* FileName)
 {
-  TAlphaBitmap bitmap;
-  bitmap.LoadFromFile(FileName);
+  TAlphaBitmap bitmap = LoadWithLibpng(FileName);
   if (bitmap.Empty())
     throw std::runtime_error(std::string("empty image: ") + FileName);
   return bitmap;
 }
 
+void DecodeRows(const char* FileName, quillfen::TPngDecoder Decoder)
+{
+  std::ifstream file(FileName, std::ios::binary);
+  if (!file)
+    throw std::runtime_error(std::string("cannot open ") + FileName);
+  quillfen::TPngRowReader reader(file, Decoder);
+  std::vector<quillfen::TBGRAPixel> row(static_cast<std::size_t>(reader.Width()));
+  for (int y = 0; y < reader.Height(); ++y)
+    reader.ReadRow(row.data());
+  reader.ReadEnd();
+}
+
+// The top-left corner of the source, unresampled; a copy larger than the
+// source repeats it (640² from a 512² source).
 TAlphaBitmap TopLeft(const TAlphaBitmap& Source, int Width, int Height)
 {
-  if (Width > Source.Width() || Height > Source.Height())
-    throw std::runtime_error("crop larger than the source");
   TAlphaBitmap copy = TAlphaBitmap::ForOverwrite(Width, Height);
   for (int y = 0; y < Height; ++y)
-    std::memcpy(copy.ScanLine(y), Source.ScanLine(y), std::size_t(Width) * sizeof(quillfen::TBGRAPixel));
+    for (int x = 0; x < Width; x += Source.Width())
+      std::memcpy(copy.ScanLine(y) + x, Source.ScanLine(y % Source.Height()),
+                  std::size_t(std::min(Width - x, Source.Width())) * sizeof(quillfen::TBGRAPixel));
   return copy;
 }
 
@@ -68,7 +98,11 @@ int main(int argc, char** argv)
       return 0;
     }
     if (command == "decode" && argc == 3) {
-      Load(argv[2]);
+      LoadWithLibpng(argv[2]);
+      return 0;
+    }
+    if (command == "decode-rows" && (argc == 3 || (argc == 4 && std::string(argv[3]) == "own"))) {
+      DecodeRows(argv[2], argc == 4 ? quillfen::TPngDecoder::Own : quillfen::TPngDecoder::Libpng);
       return 0;
     }
     if (command == "crop" && argc > 3)
@@ -80,7 +114,7 @@ int main(int argc, char** argv)
     return 1;
   }
   if (status == 2)
-    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png | decode IN.png\n"
+    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png | decode IN.png | decode-rows IN.png [own]\n"
                  "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png...\n";
   return status;
 }

@@ -10,12 +10,14 @@
 #include "android/ResourceName.h"
 #include "app/DensityRun.h"
 #include "cli/CommandLine.h"
+#include "cli/SourceBatch.h"
 #include "xml/FileUtils.h"
 
 #include <exception>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
+#include <unordered_map>
 
 #ifndef QUILLFEN_VERSION
 #define QUILLFEN_VERSION "unknown"
@@ -128,11 +130,17 @@ int CheckFailed(std::ostream& err, std::string_view message, const std::string& 
   return ceCheckFailed;
 }
 
-// The copies, and the exit status that their errors give.
-int WriteCopies(TOpenedSource& source, const TDpiFolders& folders, const std::string& fileName, std::ostream& out,
-                std::ostream& err)
+// Each written path, and how it ends: NUL for xargs -0, else a line feed.
+void PrintPath(std::ostream& out, const TCliOptions& options, const std::string& path)
 {
-  const auto written = [&out](const std::string& path) { out << path << std::endl; };
+  out << path << (options.Null ? '\0' : '\n') << std::flush;
+}
+
+// The copies, and the exit status that their errors give.
+int WriteCopies(const TCliOptions& options, TOpenedSource& source, const TDpiFolders& folders,
+                const std::string& fileName, std::ostream& out, std::ostream& err)
+{
+  const auto written = [&](const std::string& path) { PrintPath(out, options, path); };
   try {
     const auto replaced = [&err](const std::string& path, const std::string& link) {
       err << LinkReplacedText(path, link) << '\n';
@@ -153,6 +161,20 @@ int WriteCopies(TOpenedSource& source, const TDpiFolders& folders, const std::st
   return ceDone;
 }
 
+// --create: the density folders of a fresh project; false when one could
+// not be made, which Err is told.
+bool MakeFolders(TProjectFolders& project, TFolderKind kind, std::ostream& err)
+{
+  try {
+    MakeDpiFolders(project, kind);
+    return true;
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return false;
+  }
+}
+
+// One source's run: options.Source into options.Project.
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 {
   TOpenedSource source;
@@ -174,24 +196,69 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
                        fault + "; suggested name \"" + SuggestResourceFileName(fileName) + "\"" +
                            (options.Name ? "" : " (give it with --name)"));
 
-
   const TDpiFolders folders = create ? CreatedDpiFolders(project.Resources, options.Folders) : project.Folders;
   if (options.DryRun) {
     out << FormatDetails(details) << '\n';
     for (TDotsPerInch d : AllDensities)
       if (!folders[d].empty())
-        out << PathCombine(folders[d], fileName) << '\n';
+        PrintPath(out, options, PathCombine(folders[d], fileName));
     return ceDone;
   }
-  if (create) {
-    try {
-      MakeDpiFolders(project, options.Folders);
-    } catch (const std::exception& error) {
-      err << error.what() << '\n';
-      return ceWriteFailed;
-    }
+  if (create && !MakeFolders(project, options.Folders, err))
+    return ceWriteFailed;
+  const int status = WriteCopies(options, source, folders, fileName, out, err);
+  if (create && status != ceDone)
+    RemoveEmptyDpiFolders(project.Resources, options.Folders);
+  return status;
+}
+
+// A source without a file name (a pipe) needs --name for its copies.
+void CheckNamedSources(const TCliOptions& options)
+{
+  if (options.Name)
+    return;
+  for (const std::string& source : options.Sources)
+    if (!HasFileName(TrimSourceName(source)))
+      throw EUsageError("SOURCE \"" + TrimSourceName(source) +
+                        "\" is not a regular file and has no name to give the copies: name them with --name");
+}
+
+// Two sources whose copies would carry the same name would overwrite each
+// other's copies: refused before anything is written.
+void CheckDistinctCopyNames(const TCliOptions& options)
+{
+  std::unordered_map<std::string, const std::string*> owners;
+  TCliOptions one;
+  one.Name = options.Name;
+  for (const std::string& source : options.Sources) {
+    one.Source = source;
+    const auto [owner, added] = owners.emplace(CopyFileName(one), &source);
+    if (!added)
+      throw EUsageError("\"" + *owner->second + "\" and \"" + source + "\" would both write " + owner->first);
   }
-  const int status = WriteCopies(source, folders, fileName, out, err);
+}
+
+// Several sources: each run as a single one would be, on the batch's threads.
+// --create makes the folders here, once, before the runs, so that no run sees
+// them half made; as for one source, those still empty at the end go again.
+int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+  TCliOptions shared = options;
+  shared.Sources.clear();  // each run copies the options: not the whole list
+  TProjectFolders project;
+  if (options.Create && !options.DryRun)
+    project = FindProjectFolders(options.Project, options.Folders, options.Module);
+  const bool create = project.CanCreate();
+  if (create && !MakeFolders(project, options.Folders, err))
+    return ceWriteFailed;
+  shared.Create = shared.Create && !create;
+  const TSourceRun run = [&shared](const std::string& source, std::ostream& sourceOut, std::ostream& sourceErr) {
+    TCliOptions one = shared;
+    one.Source = source;
+    return Run(one, sourceOut, sourceErr);
+  };
+  const TBatchOptions batch{options.Jobs != 0 ? options.Jobs : ProcessorCount(), errIsTerminal && !options.Quiet};
+  const int status = RunSourceBatch(options.Sources, run, batch, out, err);
   if (create && status != ceDone)
     RemoveEmptyDpiFolders(project.Resources, options.Folders);
   return status;
@@ -199,14 +266,15 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err)
+int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err, bool ErrIsTerminal)
 {
   TCliOptions options;
   try {
     options = ParseCommandLine(Arguments);
-    if (options.Action == TCliAction::Run && !options.Name && !HasFileName(TrimSourceName(options.Source)))
-      throw EUsageError("SOURCE \"" + TrimSourceName(options.Source) +
-                        "\" is not a regular file and has no name to give the copies: name them with --name");
+    if (options.Action == TCliAction::Run) {
+      CheckNamedSources(options);
+      CheckDistinctCopyNames(options);
+    }
   } catch (const EUsageError& error) {
     Err << "quillfen-cli: " << error.what() << "\n\n" << UsageText();
     return ceUsage;
@@ -221,7 +289,10 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
-  return Run(options, Out, Err);
+  // One source is made as it always was: on this thread, straight to Out.
+  if (options.Sources.size() == 1)
+    return Run(options, Out, Err);
+  return RunSources(options, Out, Err, ErrIsTerminal);
 }
 
 }  // namespace quillfen

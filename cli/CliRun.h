@@ -10,7 +10,9 @@ namespace quillfen {
 
 enum TCliExit : int { ceDone = 0, ceCheckFailed = 1, ceUsage = 2, ceWriteFailed = 3 };
 
-// Runs the command for Arguments (without the program name).
-[[nodiscard]] int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
+// Runs the command for Arguments (without the program name). Progress is
+// shown on Err only when it is a terminal.
+[[nodiscard]] int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err,
+                         bool ErrIsTerminal = false);
 
 }  // namespace quillfen

@@ -1,5 +1,7 @@
-// Parsing "quillfen-cli [OPTION...] SOURCE PROJECT".
+// Parsing "quillfen-cli [OPTION...] SOURCE... PROJECT".
 #include "cli/CommandLine.h"
+
+#include <charconv>
 
 namespace quillfen {
 namespace {
@@ -25,6 +27,15 @@ std::string ParseModuleOption(const std::string& text)
   if (text.empty())
     throw EUsageError("--module needs a module's folder name");
   return text;
+}
+
+unsigned ParseJobsOption(const std::string& text)
+{
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > MaxJobs)
+    throw EUsageError("--jobs: \"" + text + "\" is not a number from 1 to " + std::to_string(MaxJobs));
+  return jobs;
 }
 
 // Splits "--name=value" into name and value.
@@ -74,6 +85,14 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Create = true;
     else if (name == "--dry-run" && !inlineValue)
       options.DryRun = true;
+    else if (name == "--jobs" || name == "-j")
+      options.Jobs = ParseJobsOption(takeValue());
+    else if (name.rfind("-j", 0) == 0 && !inlineValue)  // -j4, as make takes it
+      options.Jobs = ParseJobsOption(name.substr(2));
+    else if ((name == "--null" || name == "-0") && !inlineValue)
+      options.Null = true;
+    else if ((name == "--quiet" || name == "-q") && !inlineValue)
+      options.Quiet = true;
     else if ((name == "--help" || name == "-h") && !inlineValue)
       options.Action = TCliAction::Help;
     else if (name == "--version" && !inlineValue)
@@ -85,26 +104,29 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     return options;
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
-  if (operands.size() != 2)
+  if (operands.size() < 2)
     throw EUsageError("expected a source PNG and a project folder");
-  options.Source = operands[0];
-  options.Project = operands[1];
+  options.Project = operands.back();
+  operands.pop_back();
+  options.Sources = std::move(operands);
+  options.Source = options.Sources.front();
   return options;
 }
 
 std::string UsageText()
 {
-  return "Usage: quillfen-cli [OPTION...] SOURCE PROJECT\n"
+  return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "\n"
-         "Resizes the PNG image SOURCE to N inches, centimeters or dp wide at the\n"
+         "Resizes each PNG image SOURCE to N inches, centimeters or dp wide at the\n"
          "Android densities ldpi, mdpi, hdpi, xhdpi, xxhdpi and xxxhdpi, and writes\n"
          "each copy under the source's file name into the matching drawable- (or\n"
          "mipmap-) folder of PROJECT's resources: its res folder, the folder itself\n"
          "when it holds density folders, a Gradle module's src/main/res, or a Gradle\n"
          "project's app/src/main/res (or its one module with src/main/res). Only\n"
-         "density folders that exist are written. The name must be a valid Android\n"
-         "resource name: lowercase a-z, 0-9 and _, starting with a letter. A SOURCE\n"
-         "named *.9.png is a nine-patch: its frame of guides is kept.\n"
+         "density folders that exist are written. A source that fails is reported\n"
+         "and the others go on. The name must be a valid Android resource name:\n"
+         "lowercase a-z, 0-9 and _, starting with a letter. A SOURCE named *.9.png\n"
+         "is a nine-patch: its frame of guides is kept.\n"
          "\n"
          "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
          "  --unit in|cm|dp  unit of the size (default in)\n"
@@ -116,10 +138,14 @@ std::string UsageText()
          "                   instead of the source's file name; needed when SOURCE is\n"
          "                   a pipe\n"
          "  --dry-run        print the sizes and the files that would be written\n"
-         "  --help           show this text\n"
+         "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
+         "  -0, --null       end each written path with NUL instead of a line feed\n"
+         "  -q, --quiet      show no progress\n"
+         "  -h, --help       show this text\n"
          "  --version        show the version\n"
          "\n"
-         "Exit status: 0 done, 1 a check failed, 2 usage error, 3 an error while writing.\n";
+         "Exit status: 0 done, 1 a check failed, 2 usage error, 3 an error while writing;\n"
+         "with several sources, the highest among them.\n";
 }
 
 }  // namespace quillfen

@@ -12,6 +12,9 @@ namespace quillfen {
 
 enum class TCliAction { Run, Help, Version };
 
+// More threads than this would only cost memory: each holds a source's run.
+inline constexpr unsigned MaxJobs = 1024;
+
 struct TCliOptions {
   TCliAction Action = TCliAction::Run;
   float Size = 1.0f;  // as the size field would hold it: through NormalizeSize in Units
@@ -20,9 +23,13 @@ struct TCliOptions {
   bool Create = false;  // make the density folders of a fresh project
   std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
-  std::optional<std::string> Name;  // the copies' file name, when not the source's
-  std::string Source;
+  std::vector<std::string> Sources;  // in the order given
+  std::optional<std::string> Name;   // the copies' file name, when not the source's
+  std::string Source;                // the one source that a run works on
   std::string Project;
+  unsigned Jobs = 0;  // sources made at the same time; 0: one per processor
+  bool Null = false;  // written paths end in NUL instead of a line feed
+  bool Quiet = false; // no progress
 };
 
 // A command line that cannot be run; the message says why.

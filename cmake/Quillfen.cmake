@@ -48,3 +48,19 @@ function(quillfen_window_resource target text name)
     COMMENT "Compiling window resource ${text}")
   target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# quillfen_man_page(<page> <section>): installs a manual page kept as roff
+# source beside the CMakeLists, with its version filled in and compressed as
+# Debian's manual pages are (gzip -n: the same bytes on every build).
+function(quillfen_man_page page section)
+  set(roff ${CMAKE_CURRENT_BINARY_DIR}/${page}.${section})
+  configure_file(${page}.${section} ${roff} @ONLY)
+  add_custom_command(
+    OUTPUT ${roff}.gz
+    COMMAND gzip -9nc ${roff} > ${roff}.gz
+    DEPENDS ${roff}
+    COMMENT "Compressing manual page ${page}(${section})")
+  add_custom_target(${page}-man-page ALL DEPENDS ${roff}.gz)
+  include(GNUInstallDirs)
+  install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()

@@ -4,6 +4,8 @@
 // context's message. The handles themselves are owned by RAII types outside.
 #include "graphics/PngCodec.h"
 
+#include "graphics/PngDataReader.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <new>
 #include <png.h>
 #include <utility>
+#include <vector>
 #include <zlib.h>
 
 namespace quillfen {
@@ -21,6 +24,8 @@ struct TCodecContext {
   std::istream* Input = nullptr;
   std::string* Output = nullptr;
   char Message[256] = {};
+  // The last chunk header read: after the header chunks, that of the first IDAT.
+  std::uint8_t ChunkHeader[8] = {};
 };
 
 TCodecContext& ContextOf(png_structp png)
@@ -44,6 +49,9 @@ void ReadBytes(png_structp png, png_bytep data, std::size_t size)
     std::istream& input = *ContextOf(png).Input;
     input.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
     complete = input.gcount() == static_cast<std::streamsize>(size);
+    // libpng reads each chunk's length and type in one piece of 8 bytes.
+    if (complete && size == sizeof ContextOf(png).ChunkHeader)
+      std::memcpy(ContextOf(png).ChunkHeader, data, size);
   } catch (...) {
   }
   if (!complete)
@@ -108,6 +116,9 @@ struct TPngHeader {
   png_uint_32 Width = 0;
   png_uint_32 Height = 0;
   int Passes = 1;
+  // 3 or 4 for 8-bit RGB or RGBA without interlace, palette or tRNS, the
+  // images that TPngDataReader reads; 0 for every other.
+  int CommonChannels = 0;
 };
 
 // Reads the chunks before the image data and sets the transformations that
@@ -121,6 +132,9 @@ bool ReadHeader(png_structp png, png_infop info, TPngHeader* header)
   const int colorType = png_get_color_type(png, info);
   const int bitDepth = png_get_bit_depth(png, info);
   const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (bitDepth == 8 && png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && !transparency &&
+      png_get_valid(png, info, PNG_INFO_PLTE) == 0)
+    header->CommonChannels = colorType == PNG_COLOR_TYPE_RGB ? 3 : colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 0;
   if (colorType == PNG_COLOR_TYPE_PALETTE)
     png_set_palette_to_rgb(png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
@@ -222,23 +236,53 @@ bool HasTransparency(const TAlphaBitmap& bitmap)
   return false;
 }
 
-}  // namespace
-
-struct TPngRowReader::TState {
+// libpng reading one image: its handles and what it read of the header.
+struct TLibpngImage {
   TCodecContext Context;
   TPngRead Reader{Context};
   TPngHeader Header;
 };
 
-TPngRowReader::TPngRowReader(std::istream& Stream) : FState(std::make_unique<TState>())
+std::unique_ptr<TLibpngImage> ReadLibpngHeader(std::istream& stream)
 {
-  FState->Context.Input = &Stream;
-  TPngHeader& header = FState->Header;
-  if (!ReadHeader(FState->Reader.Png, FState->Reader.Info, &header))
-    throw EImageError(FState->Context.Message);
+  auto image = std::make_unique<TLibpngImage>();
+  image->Context.Input = &stream;
+  if (!ReadHeader(image->Reader.Png, image->Reader.Info, &image->Header))
+    throw EImageError(image->Context.Message);
+  return image;
+}
+
+}  // namespace
+
+// The own reader takes the image data when libpng's header says it can;
+// Start is where the PNG begins, for reading it again with libpng.
+struct TPngRowReader::TState {
+  std::istream* Stream = nullptr;
+  std::streampos Start;
+  TPngHeader Header;
+  std::unique_ptr<TLibpngImage> Libpng;
+  std::unique_ptr<TPngDataReader> Own;
+  int RowsRead = 0;
+};
+
+TPngRowReader::TPngRowReader(std::istream& Stream, TPngDecoder Decoder) : FState(std::make_unique<TState>())
+{
+  FState->Stream = &Stream;
+  FState->Start = Stream.tellg();
+  FState->Libpng = ReadLibpngHeader(Stream);
+  const TPngHeader& header = FState->Header = FState->Libpng->Header;
   const auto pixels = std::int64_t{header.Width} * std::int64_t{header.Height};
   if (pixels > MaxBitmapPixels)
     throw EImageError(ImageTooLargeText(header.Width, header.Height));
+  const std::uint8_t* idat = FState->Libpng->Context.ChunkHeader;
+  if (Decoder == TPngDecoder::Libpng || header.CommonChannels == 0 || FState->Start == std::streampos(-1) ||
+      std::memcmp(idat + 4, "IDAT", 4) != 0)
+    return;
+  const std::uint32_t length = std::uint32_t{idat[0]} << 24 | std::uint32_t{idat[1]} << 16 |
+                               std::uint32_t{idat[2]} << 8 | idat[3];
+  FState->Own = std::make_unique<TPngDataReader>(Stream, length, Width(), Height(), header.CommonChannels,
+                                                 Decoder == TPngDecoder::Own);
+  FState->Libpng.reset();
 }
 
 TPngRowReader::~TPngRowReader() = default;
@@ -258,30 +302,62 @@ bool TPngRowReader::Interlaced() const
   return FState->Header.Passes > 1;
 }
 
+bool TPngRowReader::UsesOwnDecoder() const
+{
+  return FState->Own != nullptr;
+}
+
+// The own reader met something it does not expect: libpng reads the file
+// from its start, decodes again the rows already given and takes over, so
+// that every verdict and message is libpng's.
+void TPngRowReader::FallBack()
+{
+  FState->Own.reset();
+  std::istream& stream = *FState->Stream;
+  stream.clear();
+  if (!stream.seekg(FState->Start))
+    throw EImageError("Cannot read the image again");
+  FState->Libpng = ReadLibpngHeader(stream);
+  std::vector<TBGRAPixel> skipped(static_cast<std::size_t>(Width()));
+  for (int y = 0; y < FState->RowsRead; ++y)
+    if (!quillfen::ReadRow(FState->Libpng->Reader.Png, reinterpret_cast<png_bytep>(skipped.data())))
+      throw EImageError(FState->Libpng->Context.Message);
+}
+
 void TPngRowReader::ReadRow(TBGRAPixel* Row)
 {
-  if (!quillfen::ReadRow(FState->Reader.Png, reinterpret_cast<png_bytep>(Row)))
-    throw EImageError(FState->Context.Message);
+  if (FState->Own && !FState->Own->ReadRow(Row))
+    FallBack();
+  if (!FState->Own && !quillfen::ReadRow(FState->Libpng->Reader.Png, reinterpret_cast<png_bytep>(Row)))
+    throw EImageError(FState->Libpng->Context.Message);
+  ++FState->RowsRead;
 }
 
 TAlphaBitmap TPngRowReader::ReadImage()
 {
   TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(Width(), Height());
-  if (!quillfen::ReadImage(FState->Reader.Png, &FState->Header, reinterpret_cast<png_bytep>(bitmap.Data())))
-    throw EImageError(FState->Context.Message);
+  if (FState->Own) {
+    for (int y = 0; y < Height(); ++y)
+      ReadRow(bitmap.ScanLine(y));
+  } else if (!quillfen::ReadImage(FState->Libpng->Reader.Png, &FState->Header,
+                                  reinterpret_cast<png_bytep>(bitmap.Data()))) {
+    throw EImageError(FState->Libpng->Context.Message);
+  }
   ReadEnd();
   return bitmap;
 }
 
 void TPngRowReader::ReadEnd()
 {
-  if (!quillfen::ReadEnd(FState->Reader.Png))
-    throw EImageError(FState->Context.Message);
+  if (FState->Own && !FState->Own->ReadEnd())
+    FallBack();
+  if (!FState->Own && !quillfen::ReadEnd(FState->Libpng->Reader.Png))
+    throw EImageError(FState->Libpng->Context.Message);
 }
 
-TAlphaBitmap DecodePng(std::istream& Stream)
+TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder)
 {
-  return TPngRowReader(Stream).ReadImage();
+  return TPngRowReader(Stream, Decoder).ReadImage();
 }
 
 struct TPngRowWriter::TState {

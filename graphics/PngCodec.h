@@ -9,10 +9,17 @@
 
 namespace quillfen {
 
+// What reads the image data. libpng always reads the chunks before it and
+// gives every verdict; the common images (8-bit RGB or RGBA, not interlaced,
+// no palette or tRNS) are faster with the own reader, which hands back to
+// libpng on anything it does not expect. OwnPlain and Libpng are for the
+// tests that compare the three.
+enum class TPngDecoder { Own, OwnPlain, Libpng };
+
 // Decodes one PNG image (any colour type, 1 to 16 bits, tRNS, interlaced) to
 // blue, green, red, alpha bytes; 16-bit samples keep their high byte.
 // Throws EImageError with libpng's reason.
-[[nodiscard]] TAlphaBitmap DecodePng(std::istream& Stream);
+[[nodiscard]] TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own);
 
 // Decodes a PNG a row at a time, so that a caller can work on the rows as
 // they come without holding the whole image. Every failure throws EImageError
@@ -20,8 +27,8 @@ namespace quillfen {
 class TPngRowReader {
 public:
   // Reads everything before the image data and checks the size against
-  // MaxBitmapPixels.
-  explicit TPngRowReader(std::istream& Stream);
+  // MaxBitmapPixels. A stream that cannot seek is read by libpng alone.
+  explicit TPngRowReader(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own);
   TPngRowReader(const TPngRowReader&) = delete;
   TPngRowReader& operator=(const TPngRowReader&) = delete;
   ~TPngRowReader();
@@ -31,6 +38,8 @@ public:
   // An interlaced image's rows are complete only after the last pass, so it
   // can only be read whole.
   [[nodiscard]] bool Interlaced() const;
+  // True while the own reader reads the image data.
+  [[nodiscard]] bool UsesOwnDecoder() const;
 
   // The next row, top to bottom, into Width() pixels; not for interlaced images.
   void ReadRow(TBGRAPixel* Row);
@@ -40,6 +49,8 @@ public:
   [[nodiscard]] TAlphaBitmap ReadImage();
 
 private:
+  void FallBack();
+
   struct TState;
   std::unique_ptr<TState> FState;
 };

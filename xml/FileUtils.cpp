@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -127,7 +128,8 @@ std::string ExtractFileName(const std::string& Path)
 
 std::string FileErrorText(const std::string& Verb, const std::string& Path, int Error)
 {
-  return "Cannot " + Verb + " file \"" + Path + "\": " + std::strerror(Error);
+  // Not strerror: the command writes files from several threads at once.
+  return "Cannot " + Verb + " file \"" + Path + "\": " + std::generic_category().message(Error);
 }
 
 std::string NotRegularFileText(mode_t Mode)

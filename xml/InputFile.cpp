@@ -54,6 +54,30 @@ TInputFile::TBuffer::int_type TInputFile::TBuffer::underflow()
   return traits_type::to_int_type(*gptr());
 }
 
+TInputFile::TBuffer::pos_type TInputFile::TBuffer::seekoff(off_type Offset, std::ios_base::seekdir Direction,
+                                                           std::ios_base::openmode Which)
+{
+  const pos_type failed(off_type(-1));
+  if (FFd < 0 || (Which & std::ios_base::in) == 0 || (!FPositional && ::lseek(FFd, 0, SEEK_CUR) < 0))
+    return failed;
+  const std::int64_t current = FOffset - (egptr() - gptr());
+  if (Direction == std::ios_base::cur && Offset == 0)
+    return pos_type(off_type(current));
+  if (Direction != std::ios_base::beg && Direction != std::ios_base::cur)
+    return failed;
+  const std::int64_t target = Direction == std::ios_base::beg ? Offset : current + Offset;
+  if (target < 0 || (!FPositional && ::lseek(FFd, target, SEEK_SET) < 0))
+    return failed;
+  FOffset = target;
+  setg(nullptr, nullptr, nullptr);
+  return pos_type(off_type(target));
+}
+
+TInputFile::TBuffer::pos_type TInputFile::TBuffer::seekpos(pos_type Position, std::ios_base::openmode Which)
+{
+  return seekoff(off_type(Position), std::ios_base::beg, Which);
+}
+
 TInputFile::TInputFile() : std::istream(nullptr)
 {
   rdbuf(&FBuffer);

@@ -50,6 +50,10 @@ private:
 
   protected:
     int_type underflow() override;
+    // A file that can seek (not a pipe) tells its position and goes back to
+    // one, so that a PNG can be read again from its start.
+    pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction, std::ios_base::openmode Which) override;
+    pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override;
   };
   TBuffer FBuffer;
 };

@@ -162,6 +162,8 @@ TEST(SizeModel, ParseSizeGrammar)
       {".", std::nullopt},  {"+", std::nullopt}, {"1e", std::nullopt},  {"1e+", std::nullopt},
       {"--1", std::nullopt}, {"1.5.", std::nullopt}, {"0x10", std::nullopt}, {"inf", std::nullopt},
       {"nan", std::nullopt}, {"1e99", std::nullopt}, {"\n1", std::nullopt}, {" ,1", std::nullopt},
+      // Below the float range a number still is one: it rounds to zero.
+      {"1e-50", 0.0f},      {"-1e-50", -0.0f},   {"0.0000000000000000000000000000000000000000000000001", 0.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");

@@ -32,11 +32,11 @@ struct TResult {
   std::string Err;
 };
 
-TResult RunCommand(const std::vector<std::string>& arguments)
+TResult RunCommand(const std::vector<std::string>& arguments, bool errIsTerminal = false)
 {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunCli(arguments, out, err);
+  const int status = RunCli(arguments, out, err, errIsTerminal);
   return {status, out.str(), err.str()};
 }
 
@@ -141,8 +141,9 @@ TEST_F(CliTest, UsageErrors)
   const std::vector<std::string> cases[] = {
       {"--size", "", source, app},     {"--size", "abc", source, app}, {"--size", "1,5", source, app},
       {"--size", "2 ", source, app},   {"--unit", "mm", source, app},  {"--bogus", source, app},
-      {source},                        {source, app, app},             {source, app, "--size"},
-      {"--dry-run=yes", source, app},  {},
+      {source},                        {source, app, "--size"},        {"--dry-run=yes", source, app},
+      {},                              {"--jobs", "0", source, app},   {"-j", "x", source, app},
+      {"--jobs=-1", source, app},      {"-j1025", source, app},        {"--null=1", source, app},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -152,6 +153,67 @@ TEST_F(CliTest, UsageErrors)
     EXPECT_NE(result.Err.find("Usage: quillfen-cli"), std::string::npos);
   }
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
+// Several sources: each checked and written as alone, a failure reported
+// under the source's name while the others go on, the written paths grouped
+// by source in the order given, and the highest status.
+TEST_F(CliTest, ManySourcesGoOnPastAFailureAndKeepTheirOrder)
+{
+  const TAlphaBitmap second = test::MakePhotoLike(40, 40, 7);
+  second.SaveToFile(Dir / "second.png");
+  Source.SaveToFile(Dir / "stuck.png");
+  Dir.MakeDir("app/res/drawable-hdpi/stuck.png");  // a folder where a copy goes
+  const std::string hdpi = Dir / "app/res/drawable-hdpi/";
+  const std::string xhdpi = Dir / "app/res/drawable-xhdpi/";
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    const TResult result = RunCommand({"-j", jobs, Dir / "icon.png", Dir / "none.png", Dir / "stuck.png",
+                                       Dir / "second.png", Dir / "app"});
+    EXPECT_EQ(result.Status, ceWriteFailed);
+    EXPECT_EQ(result.Out, hdpi + "icon.png\n" + xhdpi + "icon.png\n" + hdpi + "second.png\n" + xhdpi +
+                              "second.png\n");
+    EXPECT_EQ(result.Err, (Dir / "none.png") + ": The source is not a valid png image file\nCannot open file \"" +
+                              (Dir / "none.png") + "\": No such file or directory\n" + (Dir / "stuck.png") +
+                              ": Cannot create file \"" + hdpi + "stuck.png\": Is a directory\n");
+    TAlphaBitmap written;
+    written.LoadFromFile(xhdpi + "second.png");
+    test::ExpectSamePixels(written, ResampleBitmap(second, 320, 320));
+  }
+  const TResult checks = RunCommand({Dir / "icon.png", Dir / "none.png", Dir / "app"});
+  EXPECT_EQ(checks.Status, ceCheckFailed);
+}
+
+TEST_F(CliTest, TwoSourcesWithOneNameAreAUsageErrorBeforeAnyWrite)
+{
+  Dir.MakeDir("other");
+  Source.SaveToFile(Dir / "other/icon.png");
+  const TResult result = RunCommand({Dir / "second.png", Dir / "icon.png", Dir / "other/icon.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceUsage);
+  EXPECT_EQ(result.Err.rfind("quillfen-cli: \"" + (Dir / "icon.png") + "\" and \"" + (Dir / "other/icon.png") +
+                                 "\" would both write icon.png\n",
+                             0),
+            0u)
+      << result.Err;
+  EXPECT_EQ(result.Out, "");
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
+// -0: each path ends in NUL, for one source and for several; progress only
+// on a terminal and never with --quiet.
+TEST_F(CliTest, NullSeparatedPathsAndProgressOnlyOnATerminal)
+{
+  test::MakePhotoLike(20, 10).SaveToFile(Dir / "two.png");
+  const std::string hdpi = Dir / "app/res/drawable-hdpi/";
+  const std::string xhdpi = Dir / "app/res/drawable-xhdpi/";
+  const TResult one = RunCommand({"-0", Dir / "icon.png", Dir / "app"}, true);
+  EXPECT_EQ(one.Out, hdpi + "icon.png" + '\0' + xhdpi + "icon.png" + '\0');
+  EXPECT_EQ(one.Err, "");
+  const TResult two = RunCommand({"--null", Dir / "icon.png", Dir / "two.png", Dir / "app"}, true);
+  EXPECT_EQ(two.Out, one.Out + hdpi + "two.png" + '\0' + xhdpi + "two.png" + '\0');
+  EXPECT_NE(two.Err.find("[2/2] "), std::string::npos);
+  EXPECT_EQ(RunCommand({"--quiet", Dir / "icon.png", Dir / "two.png", Dir / "app"}, true).Err, "");
+  EXPECT_EQ(RunCommand({Dir / "icon.png", Dir / "two.png", Dir / "app"}, false).Err, "");
 }
 
 TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
@@ -511,6 +573,32 @@ TEST_F(CliTest, CreateMakesTheFoldersOnlyForARealRun)
   const TResult small = RunCommand({"--create", "--size", "0.5", Dir / "flat.png", Dir / "Fresh"});
   EXPECT_EQ(small.Status, ceCheckFailed);  // too small: checked before anything is made
   EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
+}
+
+// Several sources with --create: the folders are made once, before the runs,
+// so that every source is written into all of them, whichever runs first; when
+// no source is written they go again.
+TEST_F(CliTest, CreateWithManySourcesMakesTheFoldersOnceForAll)
+{
+  Dir.MakeDir("Fresh/res/values");
+  const std::string res = Dir / "Fresh/res";
+  test::MakePhotoLike(30, 30, 3).SaveToFile(Dir / "second.png");
+  const TResult result =
+      RunCommand({"--create", "-j3", Dir / "icon.png", Dir / "none.png", Dir / "second.png", Dir / "Fresh"});
+  EXPECT_EQ(result.Status, ceCheckFailed);
+  std::string expected;
+  for (const char* name : {"icon.png", "second.png"})
+    for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+      expected += res + "/drawable-" + density + "/" + name + "\n";
+  EXPECT_EQ(result.Out, expected);
+  EXPECT_EQ(ListDir(res), (std::vector<std::string>{"drawable-hdpi", "drawable-mdpi", "drawable-xhdpi",
+                                                     "drawable-xxhdpi", "drawable-xxxhdpi", "values"}));
+
+  Dir.MakeDir("Empty/res/values");
+  test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
+  const TResult none = RunCommand({"--create", "--size", "0.5", Dir / "none.png", Dir / "flat.png", Dir / "Empty"});
+  EXPECT_EQ(none.Status, ceCheckFailed);
+  EXPECT_EQ(ListDir(Dir / "Empty/res"), std::vector<std::string>{"values"});
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // here so that none is copied from elsewhere. Run by scripts/fuzz-corpus;
 // the files it writes are committed under tests/fuzz/corpus/<target>/.
 #include "graphics/PngCodec.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 using namespace quillfen;
 using test::TPngSpec;
@@ -56,6 +58,39 @@ void PngSeeds()
   key.Transparent = std::array<std::uint16_t, 3>{11, 48, 85};
   Save("png", "rgb-trns", test::EncodeTestPng(key));
   Save("png", "photo", EncodePng(test::MakePhotoLike(16, 12)));
+}
+
+// Images for the own reader: every filter type, widths 1 to 37, stored,
+// fixed, dynamic and run-length streams split into odd IDAT chunks; the
+// tool's own files and libpng's with its adaptive filters. Files written by
+// other encoders are kept under other-encoders/ (see scripts/fuzz-corpus).
+void PngReaderSeeds()
+{
+  const test::TDeflateKind kinds[] = {test::TDeflateKind::Stored, test::TDeflateKind::Fixed,
+                                      test::TDeflateKind::Dynamic, test::TDeflateKind::RunLength};
+  const std::vector<std::vector<std::size_t>> pieces = {{1u << 16}, {1, 40}, {7, 0, 13}, {33}};
+  for (int width = 1; width <= 37; ++width) {
+    const int channels = width % 2 == 0 ? 4 : 3;
+    const int height = 1 + width % 5;
+    const TAlphaBitmap photo = test::MakePhotoLike(width, height, static_cast<std::uint32_t>(width));
+    std::vector<std::uint8_t> pixels;
+    for (std::size_t i = 0; i < photo.PixelCount(); ++i) {
+      const TBGRAPixel p = photo.Data()[i];
+      pixels.insert(pixels.end(), {p.red, p.green, p.blue});
+      if (channels == 4)
+        pixels.push_back(p.alpha);
+    }
+    const std::vector<int> filters =
+        width <= 25 ? std::vector<int>{width % 5} : std::vector<int>{4, 0, 1, 2, 3};
+    const std::string filtered = test::FilterRows(pixels, width, height, channels, filters);
+    Save("pngreader", "w" + std::to_string(width),
+         test::PngStart(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), channels == 4 ? 6 : 2) +
+             test::IdatAndEnd(test::DeflateBytes(filtered, kinds[width % 4]), pieces[(width / 4) % 4]));
+  }
+  Save("pngreader", "tool-photo", EncodePng(test::MakePhotoLike(24, 20)));
+  TPngSpec adaptive = Spec(20, 9, 6, 8);
+  Save("pngreader", "libpng-adaptive", test::EncodeTestPng(adaptive));
+  Save("pngreader", "libpng-rgb", test::EncodeTestPng(Spec(13, 6, 2, 8)));
 }
 
 // Source width, source height (each a byte mod 25), target width and
@@ -142,6 +177,7 @@ int main(int argc, char** argv)
   }
   Root = argv[1];
   PngSeeds();
+  PngReaderSeeds();
   ResampleSeeds();
   StreamSeeds();
   SettingsSeeds();

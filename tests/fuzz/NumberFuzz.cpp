@@ -61,28 +61,16 @@ bool MatchesGrammar(std::string_view text)
   return state == sWhole || state == sFraction || state == sExponent;
 }
 
-// The mantissa has a digit other than 0 (so a result of 0 is an underflow).
-bool NonZeroMantissa(std::string_view text)
-{
-  for (const char c : text) {
-    if (c == 'e' || c == 'E')
-      return false;
-    if (c >= '1' && c <= '9')
-      return true;
-  }
-  return false;
-}
-
 // A number above the float range is refused by both readers; one below it is
-// refused by the size field's and read as 0 (or -0) by the filer's.
-std::optional<float> ModelFloat(std::string_view text, bool ZeroBelowTheRange)
+// read as 0 (or -0).
+std::optional<float> ModelFloat(std::string_view text)
 {
   if (!MatchesGrammar(text))
     return std::nullopt;
   static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
   const std::string copy(text);
   const float value = strtof_l(copy.c_str(), nullptr, c);
-  if (std::isinf(value) || (value == 0.0f && NonZeroMantissa(text) && !ZeroBelowTheRange))
+  if (std::isinf(value))
     return std::nullopt;
   return value;
 }
@@ -124,12 +112,12 @@ std::optional<T> ReadWithDefaults(TRead read, T first, T second)
 
 void CheckReaders(std::string_view text)
 {
-  const std::optional<float> model = ModelFloat(text, false);
+  const std::optional<float> model = ModelFloat(text);
   const std::optional<float> size = ParseSize(text);
   Check(size.has_value() == model.has_value(), "ParseSize accepts what the model accepts");
   if (size)
     Check(Same(*size, *model), "ParseSize gives the model's value");
-  const std::optional<float> filerModel = ModelFloat(text, true);
+  const std::optional<float> filerModel = model;
   const std::optional<float> read =
       ReadWithDefaults<float>([text](float d) { return ReadFloatText(text, d); }, 0.25f, 0.75f);
   Check(read.has_value() == filerModel.has_value() ||

@@ -5,6 +5,7 @@
 #include "graphics/PngFileReader.h"
 #include "tests/support/Deadline.h"
 
+#include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "xml/FileUtils.h"
@@ -115,20 +116,6 @@ TEST(PngDecode, EveryColourTypeAndDepth)
   }
 }
 
-std::string Chunk(const std::string& type, const std::string& data)
-{
-  std::string chunk;
-  const auto put32 = [&chunk](std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-      chunk += static_cast<char>((value >> shift) & 0xFF);
-  };
-  put32(static_cast<std::uint32_t>(data.size()));
-  const std::string body = type + data;
-  chunk += body;
-  put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-  return chunk;
-}
-
 std::string Big32(std::uint32_t value)
 {
   return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
@@ -140,7 +127,7 @@ std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 1
 {
   const std::string header =
       Big32(width) + Big32(height) + std::string("\x08\x06\x00\x00", 4) + std::string(1, interlaced ? 1 : 0);
-  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", "\x78\x9c") + Chunk("IEND", "");
+  return "\x89PNG\r\n\x1a\n" + test::PngChunk("IHDR", header) + test::PngChunk("IDAT", "\x78\x9c") + test::PngChunk("IEND", "");
 }
 
 TEST(PngDecode, BadInputNamesTheFileAndTheCause)

@@ -1,11 +1,13 @@
 // Path joining, folder tests and creation, and the per-user folder.
 #include "xml/FileUtils.h"
+#include "xml/InputFile.h"
 
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -100,6 +102,41 @@ TEST_F(ConfigDirTest, CreatesTheFolderOnceAndAgain)
   EXPECT_EQ(ConfigDir("Quillfen", true), dir / ".quillfen");
   EXPECT_EQ(ConfigDir("Quillfen", true), dir / ".quillfen");
   EXPECT_EQ(test::ListDir(dir.Path()), std::vector<std::string>{".quillfen"});
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// A regular file tells its position and goes back to it (the PNG reader reads
+// a file again from its start that way); a pipe tells none.
+TEST(InputFile, RegularFilesSeekPipesDoNot)
+{
+  test::TTempDir dir;
+  const std::string path = dir / "data.bin";
+  test::WriteFileBytes(path, std::string(100000, 'a') + "xyz");
+  TInputFile file;
+  file.Open(path, TInputKinds::RegularOnly);
+  std::string head(99999, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(static_cast<long long>(file.tellg()), 99999);
+  ASSERT_TRUE(file.seekg(100000));
+  std::string tail(3, '\0');
+  file.read(tail.data(), 3);
+  EXPECT_EQ(tail, "xyz");
+  file.clear();
+  ASSERT_TRUE(file.seekg(0));
+  EXPECT_EQ(file.get(), 'a');
+
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  TInputFile pipe;
+  pipe.Open("/dev/fd/" + std::to_string(fds[0]), TInputKinds::RegularOrPipe);
+  EXPECT_EQ(static_cast<long long>(pipe.tellg()), -1);
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace

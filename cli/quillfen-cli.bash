@@ -1,0 +1,48 @@
+# bash completion for quillfen-cli                         -*- shell-script -*-
+
+_quillfen_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --unit)
+            COMPREPLY=($(compgen -W 'in cm dp' -- "$cur"))
+            return
+            ;;
+        --jobs | -j)
+            COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 1)")" -- "$cur"))
+            return
+            ;;
+        --module)
+            # A module is a folder of the project, which is often the current one.
+            _filedir -d
+            return
+            ;;
+        --size | --name)
+            return
+            ;;
+        --help | -h | --version)
+            return
+            ;;
+    esac
+    $split && return
+
+    local word
+    for word in "${words[@]:1:cword-1}"; do
+        [[ $word == -- ]] && { _filedir '@(png|PNG)'; return; }
+    done
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --dry-run
+            --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+
+    # Sources are PNG files and the project is a folder; both may come anywhere.
+    _filedir '@(png|PNG)'
+} &&
+    complete -F _quillfen_cli quillfen-cli
+
+# ex: filetype=sh
