@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quillfen {
@@ -418,26 +417,24 @@ TEST_F(CliTest, CopiesNeedAValidResourceName)
 // "<(...)"): the command asks for --name, and reads the pipe with one.
 TEST_F(CliTest, APipeSourceNeedsAName)
 {
-  const std::string fifo = Dir / "63";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const TResult unnamed = RunCommand({fifo, Dir / "app"});
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string pipe = "/dev/fd/" + std::to_string(ends[0]);
+  const TResult unnamed = RunCommand({pipe, Dir / "app"});
   EXPECT_EQ(unnamed.Status, ceUsage);
-  EXPECT_EQ(unnamed.Err.rfind("quillfen-cli: SOURCE \"" + fifo +
+  EXPECT_EQ(unnamed.Err.rfind("quillfen-cli: SOURCE \"" + pipe +
                                   "\" is not a regular file and has no name to give the copies: name them with --name\n",
                               0),
             0u)
       << unnamed.Err;
 
+  // The whole source fits in the pipe's buffer: written before the command reads.
   const std::string bytes = test::ReadFileBytes(Dir / "icon.png");
-  std::thread writer([&] {
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    if (fd >= 0) {
-      (void)!::write(fd, bytes.data(), bytes.size());
-      ::close(fd);
-    }
-  });
-  const TResult named = RunCommand({"--name", "piped", fifo, Dir / "app"});
-  writer.join();
+  ASSERT_LT(bytes.size(), 65536u);
+  ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(ends[1]);
+  const TResult named = RunCommand({"--name", "piped", pipe, Dir / "app"});
+  ::close(ends[0]);
   EXPECT_EQ(named.Status, ceDone) << named.Err;
   EXPECT_EQ(ListDir(Dir / "app/res/drawable-hdpi"), std::vector<std::string>{"piped.png"});
 }
