@@ -690,7 +690,7 @@ TEST_F(MainFormTest, MipmapFoldersAndTheirMessage)
   ExpectResampledCopy(Work / "app/res/mipmap-xxxhdpi/icon.png", source, {192, 192});
   EXPECT_TRUE(ListDir(Work / "app/res/drawable-hdpi").empty());
 
-  // Where the spec's message alone would not say which kind was looked for.
+  // The plain project message alone would not say which kind of folder was looked for.
   Work.MakeDir("other/res/drawable-hdpi");
   Type("ProjectEdit", Work / "other");
   BoxesShown().clear();
