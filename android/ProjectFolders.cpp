@@ -45,15 +45,15 @@ std::string Quoted(const std::string& text)
   return "\"" + text + "\"";
 }
 
-std::string JoinNames(const std::vector<std::string>& names)
+}  // namespace
+
+std::string JoinNames(const std::vector<std::string>& Names)
 {
   std::string list;
-  for (const std::string& name : names)
+  for (const std::string& name : Names)
     list += (list.empty() ? "" : ", ") + name;
   return list;
 }
-
-}  // namespace
 
 std::string FindResourceFolder(const std::string& Project, const std::string& Module,
                                std::vector<std::string>& Modules)

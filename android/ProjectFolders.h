@@ -67,6 +67,9 @@ void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
 [[nodiscard]] std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities,
                                             const std::string& Last);
 
+// "a, b, c": names such as a project's modules, for a message.
+[[nodiscard]] std::string JoinNames(const std::vector<std::string>& Names);
+
 // Why Project has no density folder of Kind, saying where it looked.
 [[nodiscard]] std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
                                               const TProjectFolders& Folders, TFolderKind Kind);

@@ -455,10 +455,7 @@ std::string TMainForm::ProjectCheckMessage(const TProjectFolders& Project, TFold
 {
   std::string message(ProjectInvalidMessage);
   if (!Project.Modules.empty()) {
-    std::string modules;
-    for (const std::string& module : Project.Modules)
-      modules += (modules.empty() ? "" : ", ") + module;
-    message += "\n\nThis project has several modules with resources (" + modules +
+    message += "\n\nThis project has several modules with resources (" + JoinNames(Project.Modules) +
                "). Choose the folder of the module that gets the copies.";
   } else if (Kind != fkDrawable) {
     message += "\n\n" + ProjectFailureCause(ProjectEdit->text().toStdString(), {}, Project, Kind) + ".";
