@@ -4,16 +4,16 @@
 #include "app/MainForm.h"
 
 #include "android/ResourceName.h"
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
-#include "graphics/WindowHelpers.h"
+#include "toolkit/WindowHelpers.h"
 #include "layout/PlatformLayout.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Image.h"
 #include "toolkit/StdControls.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 #include "xml/Settings.h"
 
 #include <QApplication>

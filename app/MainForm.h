@@ -4,7 +4,7 @@
 #pragma once
 
 #include "android/ProjectFolders.h"
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
 

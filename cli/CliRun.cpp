@@ -8,10 +8,10 @@
 #include "cli/CliRun.h"
 
 #include "android/ResourceName.h"
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 #include "cli/CommandLine.h"
 #include "cli/SourceBatch.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <exception>
 #include <optional>

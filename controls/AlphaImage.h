@@ -6,7 +6,7 @@
 
 #include "graphics/AlphaBitmap.h"
 #include "toolkit/Colors.h"
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <QImage>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <QToolButton>
 #include <memory>

@@ -3,8 +3,8 @@
 
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <fstream>

@@ -3,7 +3,7 @@
 // and written as PNG. Row order in memory is top to bottom.
 #pragma once
 
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <cstdint>
 #include <iosfwd>

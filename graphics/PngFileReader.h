@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/PngCodec.h"
-#include "xml/InputFile.h"
+#include "files/InputFile.h"
 
 #include <optional>
 #include <string>

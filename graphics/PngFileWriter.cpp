@@ -3,7 +3,7 @@
 #include "graphics/PngFileWriter.h"
 
 #include "graphics/PngCodec.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 

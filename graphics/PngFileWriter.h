@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
-#include "xml/SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "toolkit/Colors.h"
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 #include "toolkit/StdControls.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "xml/Filer.h"
 
 #include "xml/Node.h"
-#include "xml/ValueText.h"
+#include "strings/ValueText.h"
 
 namespace quillfen {
 

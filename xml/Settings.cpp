@@ -4,9 +4,9 @@
 #include "xml/Settings.h"
 
 #include "xml/Document.h"
-#include "xml/FileUtils.h"
-#include "xml/InputFile.h"
-#include "xml/SafeFile.h"
+#include "files/FileUtils.h"
+#include "files/InputFile.h"
+#include "files/SafeFile.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 #include "android/ProjectFolders.h"
 
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,11 +5,11 @@
 #include "app/MainForm.h"
 
 #include "android/NinePatch.h"
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "graphics/Resample.h"
-#include "graphics/WindowHelpers.h"
+#include "toolkit/WindowHelpers.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
@@ -21,7 +21,7 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Shape.h"
 #include "toolkit/StdControls.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <QCloseEvent>
 #include <QCursor>

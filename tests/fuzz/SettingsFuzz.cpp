@@ -3,7 +3,7 @@
 // whatever was there are read back the same, before and after a store.
 #include "tests/fuzz/FuzzInput.h"
 #include "xml/Document.h"
-#include "xml/SafeFile.h"
+#include "files/SafeFile.h"
 #include "xml/Settings.h"
 
 #include <bit>

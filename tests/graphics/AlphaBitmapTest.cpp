@@ -7,7 +7,7 @@
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <functional>
 #include <gtest/gtest.h>

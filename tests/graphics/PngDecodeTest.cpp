@@ -8,7 +8,7 @@
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

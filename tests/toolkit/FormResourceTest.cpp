@@ -7,7 +7,7 @@
 #include "tests/support/PngFixtures.h"
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 #include "toolkit/StdControls.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "tests/xml/XmlFixture.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 
 #include <gtest/gtest.h>
 

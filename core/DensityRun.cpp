@@ -1,12 +1,12 @@
 // The size check, the copies' name, and the copies written into the density folders.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
 #include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
 // Finding the density folders of a project and writing the copies into them.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
 #include "android/NinePatch.h"
 #include "graphics/Resample.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 
