@@ -3,10 +3,10 @@
 
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
-#include "graphics/PngFileWriter.h"
-#include "graphics/RowResampler.h"
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
+#include "graphics/PngFileWriter.h"
+#include "graphics/RowResampler.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 // first row with transparency decides.
 #include "graphics/PngFileWriter.h"
 
-#include "graphics/PngCodec.h"
 #include "files/FileUtils.h"
+#include "graphics/PngCodec.h"
 
 #include <algorithm>
 

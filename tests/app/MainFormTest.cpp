@@ -5,11 +5,11 @@
 #include "app/MainForm.h"
 
 #include "android/NinePatch.h"
-#include "core/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
+#include "core/DensityRun.h"
+#include "files/FileUtils.h"
 #include "graphics/Resample.h"
-#include "toolkit/WindowHelpers.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
@@ -21,7 +21,7 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Shape.h"
 #include "toolkit/StdControls.h"
-#include "files/FileUtils.h"
+#include "toolkit/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QCursor>

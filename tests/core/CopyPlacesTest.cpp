@@ -4,11 +4,11 @@
 // the window's (from the bitmap) and the command's (streamed from the file).
 #include "core/DensityRun.h"
 
+#include "files/FileUtils.h"
 #include "graphics/Resample.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -82,8 +82,9 @@ TEST_F(CopyRunTest, QuestionsComeInTheChecksOrderAndStopWithTheFirstFailure)
     TRunSource source(c.source, TInputKinds::RegularOnly);
     const TRunOutcome outcome = RunResizeAndCopy(Request(c.project), source, frontEnd);
     ASSERT_EQ(outcome.Failure.has_value(), c.failed.has_value());
-    if (c.failed)
+    if (c.failed) {
       EXPECT_EQ(outcome.Failure->Check, *c.failed);
+    }
     EXPECT_EQ(frontEnd.Events, c.events);
     EXPECT_TRUE(ListDir(Dir / "old/res/drawable-hdpi").empty());
   }

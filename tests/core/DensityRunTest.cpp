@@ -2,10 +2,10 @@
 #include "core/DensityRun.h"
 
 #include "android/NinePatch.h"
+#include "files/FileUtils.h"
 #include "graphics/Resample.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "files/FileUtils.h"
 
 #include <gtest/gtest.h>
 

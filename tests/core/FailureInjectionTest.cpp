@@ -4,11 +4,11 @@
 // stop no write, so most failures are injected through the file-write seam.
 #include "core/DensityRun.h"
 
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "files/FileUtils.h"
-#include "files/SafeFile.h"
 
 #include <cerrno>
 #include <cstdlib>

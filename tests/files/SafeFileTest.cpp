@@ -1,9 +1,9 @@
 // Replacing files without ever leaving one half-written.
 #include "files/SafeFile.h"
 
+#include "files/FileUtils.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
-#include "files/FileUtils.h"
 
 #include <cerrno>
 #include <filesystem>

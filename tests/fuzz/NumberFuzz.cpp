@@ -3,8 +3,8 @@
 // machine for the grammar and the C library's strtof in the "C" locale for
 // the value; and the writers' text read back to the same value.
 #include "core/ImageDetails.h"
-#include "tests/fuzz/FuzzInput.h"
 #include "strings/ValueText.h"
+#include "tests/fuzz/FuzzInput.h"
 
 #include <algorithm>
 #include <bit>
