@@ -20,6 +20,8 @@ TRunSource::TRunSource(std::string Path, TInputKinds Kinds) : FPath(std::move(Pa
 TRunSource::TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string Failure)
     : FPath(std::move(Path)), FBorrowed(Pixels), FFailure(std::move(Failure)), FRead(true)
 {
+  if (!FBorrowed && FFailure.empty())
+    FFailure = "Cannot read image \"" + FPath + "\"";
 }
 
 void TRunSource::Open(bool Whole)

@@ -87,7 +87,7 @@ private:
   std::optional<TPngFileReader> FReader;
   std::optional<TAlphaBitmap> FOwned;
   std::string FFailure;  // why the source could not be read; empty when it could
-  bool FRead = false;    // the caller read it: the run opens nothing
+  bool FRead = false;    // opened already, by the run or by the caller
 };
 
 // What the run asks of the window or the command, and tells it.
