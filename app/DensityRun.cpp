@@ -3,6 +3,7 @@
 
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
+#include "graphics/PngCodec.h"
 #include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
 #include "xml/FileUtils.h"
@@ -78,14 +79,16 @@ namespace {
 
 // One density's copy while it is made: its file and the resampler that
 // feeds it. A copy of no pixels is a file of length 0, as an empty bitmap's.
+// The resampler keeps an opaque source opaque, so such a copy is encoded
+// once, without alpha.
 class TCopyInProgress {
 public:
-  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight)
+  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight, bool opaqueSource)
       : Path(std::move(path))
   {
     if (size.Width < 1 || size.Height < 1)
       return;
-    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace);
+    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace, opaqueSource);
     Resampler = std::make_unique<TRowResampler>(sourceWidth, sourceHeight, size.Width, size.Height,
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
@@ -132,6 +135,7 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
   std::optional<TNinePatchFrame> frame;
   if (Details.NinePatch)
     frame = ReadNinePatchFrame(Source);
+  const bool opaque = !frame && !HasTransparency(Source);
   for (TDotsPerInch d : AllDensities) {
     if (Folders[d].empty())
       continue;
@@ -142,7 +146,7 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
       copy.Commit(OnWritten, OnLinkReplaced);
       continue;
     }
-    TCopyInProgress copy(path, size, Source.Width(), Source.Height());
+    TCopyInProgress copy(path, size, Source.Width(), Source.Height(), opaque);
     if (copy.Resampler)
       PushBitmapRows(Source, *copy.Resampler);
     copy.Commit(OnWritten, OnLinkReplaced);
@@ -157,7 +161,8 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
   std::vector<TCopyInProgress> copies;
   for (TDotsPerInch d : AllDensities)
     if (!Folders[d].empty())
-      copies.emplace_back(PathCombine(Folders[d], FileName), Details.Sizes[d], Source.Width(), Source.Height());
+      copies.emplace_back(PathCombine(Folders[d], FileName), Details.Sizes[d], Source.Width(), Source.Height(),
+                          Source.Opaque());
 
   // Rows in groups, each converted once for all densities that still read it.
   constexpr int group = TRowResampler::RowGroup;

@@ -119,6 +119,7 @@ struct TPngHeader {
   // 3 or 4 for 8-bit RGB or RGBA without interlace, palette or tRNS, the
   // images that TPngDataReader reads; 0 for every other.
   int CommonChannels = 0;
+  bool Opaque = false;  // no alpha channel and no tRNS
 };
 
 // Reads the chunks before the image data and sets the transformations that
@@ -145,7 +146,8 @@ bool ReadHeader(png_structp png, png_infop info, TPngHeader* header)
     png_set_strip_16(png);  // keeps the high byte, no rounding
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
     png_set_gray_to_rgb(png);
-  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+  header->Opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency;
+  if (header->Opaque)
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
   header->Passes = png_set_interlace_handling(png);
@@ -226,16 +228,6 @@ bool EndWrite(png_structp png)
   return true;
 }
 
-bool HasTransparency(const TAlphaBitmap& bitmap)
-{
-  const TBGRAPixel* pixel = bitmap.Data();
-  const TBGRAPixel* end = pixel + bitmap.PixelCount();
-  for (; pixel != end; ++pixel)
-    if (pixel->alpha != 255)
-      return true;
-  return false;
-}
-
 // libpng reading one image: its handles and what it read of the header.
 struct TLibpngImage {
   TCodecContext Context;
@@ -253,6 +245,16 @@ std::unique_ptr<TLibpngImage> ReadLibpngHeader(std::istream& stream)
 }
 
 }  // namespace
+
+bool HasTransparency(const TAlphaBitmap& Bitmap)
+{
+  const TBGRAPixel* pixel = Bitmap.Data();
+  const TBGRAPixel* end = pixel + Bitmap.PixelCount();
+  for (; pixel != end; ++pixel)
+    if (pixel->alpha != 255)
+      return true;
+  return false;
+}
 
 // The own reader takes the image data when libpng's header says it can;
 // Start is where the PNG begins, for reading it again with libpng.
@@ -300,6 +302,11 @@ int TPngRowReader::Height() const
 bool TPngRowReader::Interlaced() const
 {
   return FState->Header.Passes > 1;
+}
+
+bool TPngRowReader::Opaque() const
+{
+  return FState->Header.Opaque;
 }
 
 bool TPngRowReader::UsesOwnDecoder() const
