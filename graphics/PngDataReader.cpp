@@ -1,6 +1,7 @@
-// The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked,
-// inflated a row at a time into one of two row buffers (this row and the one
-// above), unfiltered in place and converted into the caller's row.
+// The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked and
+// inflated a batch of rows at a time (on the second thread when the image has
+// more than one batch); each row unfiltered in place against the one above as
+// it is given out, and converted into the caller's row.
 #include "graphics/PngDataReader.h"
 
 #include "graphics/PngUnfilter.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr std::size_t InputSize = 64 * 1024;
 constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::uint32_t LargestChunk = 0x7FFFFFFF;
-// libpng's default limit on a chunk's length (its "user chunk malloc max");
-// IDAT chunks may also be as long as the filtered image.
-constexpr std::uint64_t LibpngChunkLimit = 8000000;
 
 std::uint32_t Big32(const std::uint8_t* p)
 {
@@ -64,7 +62,7 @@ TPngDataReader::TPngDataReader(std::istream& Stream, std::uint32_t FirstLength, 
 {
   // A bound at or under libpng's own, so that no chunk it refuses is read here.
   const std::uint64_t filtered = std::uint64_t(FHeight) * (FRowBytes + 1);
-  FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max(LibpngChunkLimit, filtered)));
+  FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max<std::uint64_t>(PngChunkMallocMax, filtered)));
   FBatchSize = static_cast<int>(std::clamp<std::size_t>(BatchBytes / (FRowBytes + 1), 1, std::size_t(FHeight)));
   // The vector code reads a little past the end of a row.
   FAbove.assign(FRowBytes + UnfilterPadding, 0);

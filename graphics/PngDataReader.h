@@ -25,6 +25,12 @@
 
 namespace quillfen {
 
+// The longest chunk other than IDAT that libpng reads whole, set on every
+// read (libpng's own default): text, ICC profiles and EXIF fit easily, and a
+// longer ancillary chunk is skipped unread. IDAT chunks may also be as long
+// as the filtered image.
+inline constexpr std::uint32_t PngChunkMallocMax = 8000000;
+
 class TPngDataReader {
 public:
   // Stream stands just after the type of the first IDAT chunk, whose data is
