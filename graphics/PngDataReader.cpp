@@ -28,6 +28,13 @@ std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size)
   return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
 }
 
+// Four letters, the first lower case: a chunk that a decoder may ignore.
+bool IsAncillaryType(const std::uint8_t* type)
+{
+  const auto letter = [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return std::all_of(type, type + 4, letter) && (type[0] & 0x20) != 0;
+}
+
 }  // namespace
 
 struct TPngDataReader::TInflate {
@@ -192,12 +199,41 @@ bool TPngDataReader::ReadEnd()
   return FEndRight;
 }
 
-// IEND, empty, right after the last IDAT chunk.
+// After the last IDAT chunk: ancillary chunks (text, time, EXIF), skipped as
+// libpng skips what it does not use once their CRCs are right, then IEND,
+// empty. Anything else, a wrong CRC included, is left to libpng's verdict.
 bool TPngDataReader::CheckEnd()
 {
-  std::uint8_t end[12];
-  static constexpr std::uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  return ReadBytes(end, sizeof end) && std::memcmp(end, iend, sizeof end) == 0;
+  static constexpr std::uint8_t iend[8] = {0, 0, 0, 0, 'I', 'E', 'N', 'D'};
+  static constexpr std::uint8_t iendCrc[4] = {0xAE, 0x42, 0x60, 0x82};
+  for (;;) {
+    std::uint8_t header[8];
+    if (!ReadBytes(header, sizeof header))
+      return false;
+    if (std::memcmp(header, iend, sizeof iend) == 0) {
+      std::uint8_t crc[4];
+      return ReadBytes(crc, sizeof crc) && std::memcmp(crc, iendCrc, sizeof crc) == 0;
+    }
+    if (!IsAncillaryType(header + 4) || !SkipChunk(header + 4, Big32(header)))
+      return false;
+  }
+}
+
+// Reads past a chunk's data in pieces, true when its stored CRC is right.
+bool TPngDataReader::SkipChunk(const std::uint8_t* Type, std::uint32_t Length)
+{
+  if (Length > LargestChunk)
+    return false;
+  std::uint32_t crc = Crc(Crc(0, nullptr, 0), Type, 4);
+  for (std::uint32_t left = Length; left > 0;) {
+    const std::size_t size = std::min<std::size_t>(left, FInput.size());
+    if (!ReadBytes(FInput.data(), size))
+      return false;
+    crc = Crc(crc, FInput.data(), size);
+    left -= static_cast<std::uint32_t>(size);
+  }
+  std::uint8_t stored[4];
+  return ReadBytes(stored, sizeof stored) && Big32(stored) == crc;
 }
 
 bool TPngDataReader::Inflate(std::uint8_t* Output, std::size_t Size)
