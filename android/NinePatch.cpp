@@ -12,12 +12,26 @@ namespace {
 
 constexpr TBGRAPixel GuideBlack{0, 0, 0, 255};
 constexpr TBGRAPixel GuideRed{0, 0, 255, 255};
+constexpr TBGRAPixel OpaqueWhite{255, 255, 255, 255};
 
 enum TFramePixel { fpClear, fpGuide, fpBounds, fpBad };
 
-TFramePixel ClassifyFramePixel(TBGRAPixel p)
+// What stands for "no guide" in a frame: Android's compiler takes it from the
+// top-left corner, which must be transparent or opaque white, and holds every
+// other unmarked frame pixel to it.
+enum class TNeutral { Transparent, White, Neither };
+
+TNeutral NeutralOf(const TAlphaBitmap& source)
 {
-  if (p.alpha == 0)
+  const TBGRAPixel corner = source.ScanLine(0)[0];
+  if (corner.alpha == 0)
+    return TNeutral::Transparent;
+  return corner == OpaqueWhite ? TNeutral::White : TNeutral::Neither;
+}
+
+TFramePixel ClassifyFramePixel(TBGRAPixel p, TNeutral neutral)
+{
+  if (neutral == TNeutral::White ? p == OpaqueWhite : p.alpha == 0)
     return fpClear;
   if (p == GuideBlack)
     return fpGuide;
@@ -28,12 +42,12 @@ TFramePixel ClassifyFramePixel(TBGRAPixel p)
 
 // One edge without its corners, read as runs: Pixel(i) for i in 0..Length-1.
 template <typename PixelAt>
-std::vector<TGuideRun> ReadRuns(int Length, PixelAt Pixel)
+std::vector<TGuideRun> ReadRuns(int Length, TNeutral neutral, PixelAt Pixel)
 {
   std::vector<TGuideRun> runs;
   TFramePixel current = fpClear;
   for (int i = 0; i < Length; ++i) {
-    const TFramePixel kind = ClassifyFramePixel(Pixel(i));
+    const TFramePixel kind = ClassifyFramePixel(Pixel(i), neutral);
     if (kind != fpClear && kind == current)
       ++runs.back().Length;
     else if (kind != fpClear)
@@ -43,29 +57,94 @@ std::vector<TGuideRun> ReadRuns(int Length, PixelAt Pixel)
   return runs;
 }
 
-std::string BadPixelText(int x, int y)
+std::string At(int x, int y)
 {
-  return "not a nine-patch: frame pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-         ") is neither opaque black, opaque red nor transparent";
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+std::string PixelFault(const TAlphaBitmap& source, int x, int y, TNeutral neutral)
+{
+  const TFramePixel kind = ClassifyFramePixel(source.ScanLine(y)[x], neutral);
+  if (kind == fpBad)
+    return "not a nine-patch: frame pixel " + At(x, y) + " is neither opaque black, opaque red nor " +
+           (neutral == TNeutral::White ? "opaque white" : "transparent");
+  // Layout bounds belong to the padding edges only.
+  if (kind == fpBounds && (x == 0 || y == 0))
+    return "not a nine-patch: frame pixel " + At(x, y) + " is opaque red, which marks layout bounds only on the " +
+           "bottom and right edges";
+  return {};
+}
+
+// The first pixel fault in reading order. The corners carry no guides: only
+// the top-left one, which sets the neutral colour, has been looked at.
+std::string FindPixelFault(const TAlphaBitmap& source, TNeutral neutral)
+{
+  const int right = source.Width() - 1;
+  const int bottom = source.Height() - 1;
+  std::string fault;
+  for (int y = 0; y <= bottom && fault.empty(); ++y) {
+    if (y == 0 || y == bottom) {
+      for (int x = 1; x < right && fault.empty(); ++x)
+        fault = PixelFault(source, x, y, neutral);
+    } else {
+      fault = PixelFault(source, 0, y, neutral);
+      if (fault.empty())
+        fault = PixelFault(source, right, y, neutral);
+    }
+  }
+  return fault;
+}
+
+// A padding edge holds at most one padding run, and each layout bounds run
+// starts or ends at a corner. Position(i) is the frame pixel of the edge's
+// i-th guide pixel.
+template <typename PositionOf>
+std::string PaddingEdgeFault(const std::vector<TGuideRun>& runs, int length, const char* edge, PositionOf Position)
+{
+  int padding = 0;
+  for (const TGuideRun& run : runs) {
+    const auto [x, y] = Position(run.Start);
+    if (!run.LayoutBounds && ++padding > 1)
+      return std::string("not a nine-patch: the ") + edge + " edge has more than one padding run (the second " +
+             "starts at " + At(x, y) + ")";
+    if (run.LayoutBounds && run.Start != 0 && run.Start + run.Length != length)
+      return "not a nine-patch: the layout bounds at " + At(x, y) + " touch neither end of the " + edge + " edge";
+  }
+  return {};
+}
+
+// The runs of every edge, whatever they are.
+TNinePatchFrame ReadFrame(const TAlphaBitmap& source, TNeutral neutral)
+{
+  TNinePatchFrame frame;
+  frame.Width = source.Width() - 2;
+  frame.Height = source.Height() - 2;
+  const int right = source.Width() - 1;
+  const int bottom = source.Height() - 1;
+  frame.Top = ReadRuns(frame.Width, neutral, [&](int i) { return source.ScanLine(0)[i + 1]; });
+  frame.Bottom = ReadRuns(frame.Width, neutral, [&](int i) { return source.ScanLine(bottom)[i + 1]; });
+  frame.Left = ReadRuns(frame.Height, neutral, [&](int i) { return source.ScanLine(i + 1)[0]; });
+  frame.Right = ReadRuns(frame.Height, neutral, [&](int i) { return source.ScanLine(i + 1)[right]; });
+  return frame;
 }
 
 std::string FindFault(const TAlphaBitmap& source)
 {
   if (source.Width() < 3 || source.Height() < 3)
     return "not a nine-patch: the picture inside its frame is empty";
+  const TNeutral neutral = NeutralOf(source);
+  if (neutral == TNeutral::Neither)
+    return "not a nine-patch: the top-left corner pixel (0, 0) is neither transparent nor opaque white";
+  if (std::string fault = FindPixelFault(source, neutral); !fault.empty())
+    return fault;
+  const TNinePatchFrame frame = ReadFrame(source, neutral);
   const int right = source.Width() - 1;
   const int bottom = source.Height() - 1;
-  const auto bad = [&](int x, int y) { return ClassifyFramePixel(source.ScanLine(y)[x]) == fpBad; };
-  for (int y = 0; y <= bottom; ++y) {
-    if (y == 0 || y == bottom) {
-      for (int x = 0; x <= right; ++x)
-        if (bad(x, y))
-          return BadPixelText(x, y);
-    } else if (bad(0, y) || bad(right, y)) {
-      return BadPixelText(bad(0, y) ? 0 : right, y);
-    }
-  }
-  return {};
+  std::string fault =
+      PaddingEdgeFault(frame.Bottom, frame.Width, "bottom", [&](int i) { return std::pair{i + 1, bottom}; });
+  if (fault.empty())
+    fault = PaddingEdgeFault(frame.Right, frame.Height, "right", [&](int i) { return std::pair{right, i + 1}; });
+  return fault;
 }
 
 // Integer division rounding up, for any sign of the dividend.
@@ -115,16 +194,7 @@ TNinePatchFrame ReadNinePatchFrame(const TAlphaBitmap& Source)
 {
   if (const auto fault = NinePatchFault(Source))
     throw ENinePatchError(*fault);
-  TNinePatchFrame frame;
-  frame.Width = Source.Width() - 2;
-  frame.Height = Source.Height() - 2;
-  const int right = Source.Width() - 1;
-  const int bottom = Source.Height() - 1;
-  frame.Top = ReadRuns(frame.Width, [&](int i) { return Source.ScanLine(0)[i + 1]; });
-  frame.Bottom = ReadRuns(frame.Width, [&](int i) { return Source.ScanLine(bottom)[i + 1]; });
-  frame.Left = ReadRuns(frame.Height, [&](int i) { return Source.ScanLine(i + 1)[0]; });
-  frame.Right = ReadRuns(frame.Height, [&](int i) { return Source.ScanLine(i + 1)[right]; });
-  return frame;
+  return ReadFrame(Source, NeutralOf(Source));
 }
 
 TGuideRun ScaleGuideRun(const TGuideRun& Run, int From, int To)

@@ -1,13 +1,17 @@
 // Nine-patch images: a PNG whose outermost one-pixel frame holds guides for
 // Android instead of picture. Stretch areas are marked on the top and left
-// edges and content padding on the bottom and right, in opaque black; layout
-// bounds in opaque red; every other frame pixel is fully transparent.
+// edges in opaque black, any number of runs; content padding on the bottom
+// and right in opaque black, at most one run on each; layout bounds in opaque
+// red, only on the bottom and right, each run touching an end of its edge.
+// Every other frame pixel is fully transparent, or opaque white when the
+// top-left corner is. The other corners carry nothing. These are the rules of
+// Android's resource compiler: a frame that breaks one fails the build.
 //
 // Resampling the frame with the picture would smear its marks into grey,
 // half-transparent pixels, which Android's compiler rejects, and shift them
 // against the picture. So a copy is made of two parts: the picture inside
-// the frame, resampled like any image, and a frame rebuilt at the new size,
-// each guide run scaled to cover the same fraction of its edge.
+// the frame, resampled like any image, and a transparent frame rebuilt at the
+// new size, each guide run scaled to cover the same fraction of its edge.
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
@@ -47,9 +51,11 @@ public:
   using EImageError::EImageError;
 };
 
-// Empty when Source is a nine-patch; otherwise the cause, naming the first
-// bad frame pixel in reading order, or the empty picture of a bitmap smaller
-// than 3 x 3.
+// Empty when Source is a nine-patch; otherwise the cause: the empty picture
+// of a bitmap smaller than 3 x 3, a top-left corner that is neither
+// transparent nor opaque white, the first frame pixel in reading order of a
+// colour that is not allowed where it stands, or a padding edge's second
+// padding run or layout bounds that touch neither of its ends.
 [[nodiscard]] std::optional<std::string> NinePatchFault(const TAlphaBitmap& Source);
 
 // Source's guides; throws ENinePatchError with the fault above.

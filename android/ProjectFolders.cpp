@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <dirent.h>
 #include <memory>
 #include <unistd.h>
@@ -120,7 +120,7 @@ void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
       const int error = errno;
       for (auto at = made.rbegin(); at != made.rend(); ++at)
         ::rmdir(at->c_str());
-      throw EInOutError("Cannot create folder " + Quoted(folder) + ": " + std::strerror(error));
+      throw EInOutError("Cannot create folder " + Quoted(folder) + ": " + std::generic_category().message(error));
     }
     made.push_back(folder);
   }

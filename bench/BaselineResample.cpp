@@ -1,6 +1,7 @@
 // The first working version of the resampler, copied unchanged (scalar, one
-// channel at a time) so that the benchmark can report the optimised one next
-// to it and check that both give the same pixels.
+// channel at a time) but for the alpha normalisation added since, so that the
+// benchmark can report the optimised one next to it and check that both give
+// the same pixels.
 #include "bench/BaselineResample.h"
 
 #include "graphics/WeightTable.h"
@@ -25,12 +26,14 @@ std::uint8_t ToLevel(float value)
   return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
 }
 
-// Alpha totals below one half give a fully transparent pixel, zeros throughout.
-TBGRAPixel OutputPixel(const TSums& total)
+// Alpha is the total over the weights' sum; below one half it gives a fully
+// transparent pixel, zeros throughout.
+TBGRAPixel OutputPixel(const TSums& total, float weightSum)
 {
-  if (!(total.Alpha >= 0.5f))
+  const float normal = weightSum > 0.0f ? total.Alpha / weightSum : total.Alpha;
+  if (!(normal >= 0.5f))
     return {0, 0, 0, 0};
-  const float alpha = total.Alpha > 255.0f ? 255.0f : std::nearbyint(total.Alpha);
+  const float alpha = normal > 255.0f ? 255.0f : std::nearbyint(normal);
   return {ToLevel(total.Blue / total.Alpha), ToLevel(total.Green / total.Alpha),
           ToLevel(total.Red / total.Alpha), static_cast<std::uint8_t>(alpha)};
 }
@@ -54,7 +57,7 @@ void FilterColumns(const TAlphaBitmap& source, std::span<const TWeightEntry> lis
 }
 
 void FilterRow(const std::vector<TSums>& line, const TWeightTable& horizontal, int first,
-               TBGRAPixel* destination)
+               const std::vector<float>& columnWeightSums, float rowWeightSum, TBGRAPixel* destination)
 {
   for (int xd = 0; xd < horizontal.Size(); ++xd) {
     TSums total;
@@ -65,7 +68,7 @@ void FilterRow(const std::vector<TSums>& line, const TWeightTable& horizontal, i
       total.Red += entry.Weight * sums.Red;
       total.Alpha += entry.Weight * sums.Alpha;
     }
-    destination[xd] = OutputPixel(total);
+    destination[xd] = OutputPixel(total, columnWeightSums[static_cast<std::size_t>(xd)] * rowWeightSum);
   }
 }
 
@@ -85,9 +88,12 @@ TAlphaBitmap BaselineResample(const TAlphaBitmap& Source, int NewWidth, int NewH
   const TWeightTable vertical = BuildWeightTable(NewHeight, Source.Height());
   const int first = horizontal.FirstIndex();
   std::vector<TSums> line(static_cast<std::size_t>(horizontal.LastIndex() - first + 1));
+  std::vector<float> columnWeightSums;
+  for (int xd = 0; xd < NewWidth; ++xd)
+    columnWeightSums.push_back(WeightSum(horizontal.List(xd)));
   for (int yd = 0; yd < NewHeight; ++yd) {
     FilterColumns(Source, vertical.List(yd), first, line);
-    FilterRow(line, horizontal, first, result.ScanLine(yd));
+    FilterRow(line, horizontal, first, columnWeightSums, WeightSum(vertical.List(yd)), result.ScanLine(yd));
   }
   return result;
 }

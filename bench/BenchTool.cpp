@@ -1,5 +1,7 @@
 // Helpers for the whole-process timing:
-//   quillfen-bench-tool make SIDE OUT.png                writes a photo-like RGBA source
+//   quillfen-bench-tool make SIDE OUT.png [opaque]       writes a photo-like RGBA source, or with
+//                                                        "opaque" the same picture without transparency
+//                                                        (saved as RGB)
 //   quillfen-bench-tool decode IN.png                    decodes with libpng into a whole bitmap and does
 //                                                        nothing else (the decode floor)
 //   quillfen-bench-tool decode-rows IN.png [own]         decodes with libpng row by row into one reused
@@ -92,9 +94,13 @@ int main(int argc, char** argv)
   const std::string command = argc > 1 ? argv[1] : "";
   int status = 2;
   try {
-    if (command == "make" && argc == 4) {
+    if (command == "make" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "opaque"))) {
       const int side = std::stoi(argv[2]);
-      quillfen::test::MakePhotoLike(side, side).SaveToFile(argv[3]);
+      quillfen::TAlphaBitmap source = quillfen::test::MakePhotoLike(side, side);
+      if (argc == 5)
+        for (std::size_t i = 0; i < source.PixelCount(); ++i)
+          source.Data()[i].alpha = 255;
+      source.SaveToFile(argv[3]);
       return 0;
     }
     if (command == "decode" && argc == 3) {
@@ -114,7 +120,7 @@ int main(int argc, char** argv)
     return 1;
   }
   if (status == 2)
-    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png | decode IN.png | decode-rows IN.png [own]\n"
+    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | decode IN.png | decode-rows IN.png [own]\n"
                  "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png...\n";
   return status;
 }

@@ -13,6 +13,11 @@ if(QUILLFEN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QUILLFEN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Every library is instrumented for coverage-guided fuzzing; only the fuzz
 # programs link libFuzzer's main.
 if(QUILLFEN_FUZZ)

@@ -5,6 +5,7 @@
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
+#include "graphics/PngCodec.h"
 #include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
 
@@ -91,14 +92,16 @@ namespace {
 
 // One density's copy while it is made: its file and the resampler that
 // feeds it. A copy of no pixels is a file of length 0, as an empty bitmap's.
+// The resampler keeps an opaque source opaque, so such a copy is encoded
+// once, without alpha.
 class TCopyInProgress {
 public:
-  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight)
+  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight, bool opaqueSource)
       : Path(std::move(path))
   {
     if (size.Width < 1 || size.Height < 1)
       return;
-    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace);
+    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace, opaqueSource);
     Resampler = std::make_unique<TRowResampler>(sourceWidth, sourceHeight, size.Width, size.Height,
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
@@ -144,6 +147,7 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
   std::optional<TNinePatchFrame> frame;
   if (NinePatch)
     frame = ReadNinePatchFrame(Source);
+  const bool opaque = !frame && !HasTransparency(Source);
   for (const TPlannedCopy& planned : Copies) {
     const std::string path = planned.Path();
     const TImageSize size = Source.Empty() ? TImageSize{} : planned.Size;
@@ -152,7 +156,7 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
       copy.Commit(OnWritten, OnLinkReplaced);
       continue;
     }
-    TCopyInProgress copy(path, size, Source.Width(), Source.Height());
+    TCopyInProgress copy(path, size, Source.Width(), Source.Height(), opaque);
     if (copy.Resampler)
       PushBitmapRows(Source, *copy.Resampler);
     copy.Commit(OnWritten, OnLinkReplaced);
@@ -166,7 +170,7 @@ void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copie
   std::vector<TCopyInProgress> copies;
   copies.reserve(Copies.size());
   for (const TPlannedCopy& planned : Copies)
-    copies.emplace_back(planned.Path(), planned.Size, Source.Width(), Source.Height());
+    copies.emplace_back(planned.Path(), planned.Size, Source.Width(), Source.Height(), Source.Opaque());
 
   // Rows in groups, each converted once for all densities that still read it.
   constexpr int group = TRowResampler::RowGroup;

@@ -26,12 +26,11 @@ void TInputFile::TBuffer::Close()
   FOwned = false;
 }
 
-void TInputFile::TBuffer::Start(int Fd, bool Owned, bool Positional, std::int64_t Size)
+void TInputFile::TBuffer::Start(int Fd, bool Owned, std::int64_t Size)
 {
   Close();
   FFd = Fd;
   FOwned = Owned;
-  FPositional = Positional;
   FOffset = 0;
   FSize = Size;
   setg(nullptr, nullptr, nullptr);
@@ -45,7 +44,7 @@ TInputFile::TBuffer::int_type TInputFile::TBuffer::underflow()
     return traits_type::eof();
   ssize_t got;
   do
-    got = FPositional ? ::pread(FFd, FData.data(), FData.size(), FOffset) : ::read(FFd, FData.data(), FData.size());
+    got = ::read(FFd, FData.data(), FData.size());
   while (got < 0 && errno == EINTR);
   if (got <= 0)
     return traits_type::eof();  // a read error ends the data as the end of file does
@@ -58,15 +57,17 @@ TInputFile::TBuffer::pos_type TInputFile::TBuffer::seekoff(off_type Offset, std:
                                                            std::ios_base::openmode Which)
 {
   const pos_type failed(off_type(-1));
-  if (FFd < 0 || (Which & std::ios_base::in) == 0 || (!FPositional && ::lseek(FFd, 0, SEEK_CUR) < 0))
+  if (FFd < 0 || (Which & std::ios_base::in) == 0 || ::lseek(FFd, 0, SEEK_CUR) < 0)
     return failed;
   const std::int64_t current = FOffset - (egptr() - gptr());
   if (Direction == std::ios_base::cur && Offset == 0)
     return pos_type(off_type(current));
-  if (Direction != std::ios_base::beg && Direction != std::ios_base::cur)
+  struct stat info {};
+  if (Direction == std::ios_base::end && ::fstat(FFd, &info) != 0)
     return failed;
-  const std::int64_t target = Direction == std::ios_base::beg ? Offset : current + Offset;
-  if (target < 0 || (!FPositional && ::lseek(FFd, target, SEEK_SET) < 0))
+  const std::int64_t base = Direction == std::ios_base::beg ? 0 : Direction == std::ios_base::cur ? current : info.st_size;
+  const std::int64_t target = base + Offset;
+  if (target < 0 || ::lseek(FFd, target, SEEK_SET) < 0)
     return failed;
   FOffset = target;
   setg(nullptr, nullptr, nullptr);
@@ -139,13 +140,7 @@ void TInputFile::Open(const std::string& FileName, TInputKinds Kinds)
   } else {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
-  FBuffer.Start(fd, true, false, S_ISREG(info.st_mode) ? info.st_size : 0);
-  clear();
-}
-
-void TInputFile::ReadFromStart(int Fd)
-{
-  FBuffer.Start(Fd, false, true, 0);
+  FBuffer.Start(fd, true, S_ISREG(info.st_mode) ? info.st_size : 0);
   clear();
 }
 

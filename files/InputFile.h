@@ -1,6 +1,7 @@
 // Reading a file through a descriptor: opened without blocking, so that a
 // named pipe or a device given as a file name cannot hang the program, and
-// read as a plain stream (no seeking), so that a pipe that is allowed works.
+// read as a plain stream, so that a pipe that is allowed works (a regular
+// file can also seek).
 #pragma once
 
 #include <cstdint>
@@ -28,9 +29,6 @@ public:
   // cause when it cannot be opened or is not of the kinds allowed (a folder,
   // a device or a socket; a pipe too unless allowed).
   void Open(const std::string& FileName, TInputKinds Kinds);
-  // Reads the file behind Fd from its start, without moving its offset; Fd
-  // stays the caller's, open while this stream reads.
-  void ReadFromStart(int Fd);
 
   // The size that the file had when it was opened (0 for a pipe).
   [[nodiscard]] std::int64_t OpenedSize() const { return FBuffer.FSize; }
@@ -40,18 +38,18 @@ private:
   public:
     ~TBuffer() override;
     void Close();
-    void Start(int Fd, bool Owned, bool Positional, std::int64_t Size);
+    void Start(int Fd, bool Owned, std::int64_t Size);
     int FFd = -1;
     bool FOwned = false;
-    bool FPositional = false;  // pread from FOffset instead of read
     std::int64_t FOffset = 0;
     std::int64_t FSize = 0;
     std::vector<char> FData = std::vector<char>(64 * 1024);
 
   protected:
     int_type underflow() override;
-    // A file that can seek (not a pipe) tells its position and goes back to
-    // one, so that a PNG can be read again from its start.
+    // A file that can seek (not a pipe) tells its position and its end and
+    // goes back to a position, so that a PNG can be read again from its
+    // start and its chunks' lengths checked against what the file holds.
     pos_type seekoff(off_type Offset, std::ios_base::seekdir Direction, std::ios_base::openmode Which) override;
     pos_type seekpos(pos_type Position, std::ios_base::openmode Which) override;
   };

@@ -4,11 +4,15 @@
 
 #include "files/FileUtils.h"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -88,11 +92,53 @@ std::string ReadLinkText(const std::string& path)
   }
 }
 
+// The umask as the kernel reports it, or -1 where it does not (before
+// Linux 4.7, or without /proc).
+int UmaskFromProc()
+{
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  std::array<char, 4096> text{};
+  ssize_t size;
+  do
+    size = ::read(fd, text.data(), text.size());
+  while (size < 0 && errno == EINTR);
+  ::close(fd);
+  if (size <= 0)
+    return -1;
+  const std::string_view status(text.data(), static_cast<std::size_t>(size));
+  constexpr std::string_view key = "\nUmask:\t";
+  const auto at = status.find(key);
+  if (at == std::string_view::npos)
+    return -1;
+  unsigned mask = 0;
+  const char* first = status.data() + at + key.size();
+  const auto [end, error] = std::from_chars(first, status.data() + status.size(), mask, 8);
+  return error == std::errc() && end != first && mask <= 0777 ? static_cast<int>(mask) : -1;
+}
+
+// The process's umask, read without changing it: files are created from
+// several threads at once, and umask(0) would let another thread's file be
+// made while the mask is 0. Only where the kernel does not report it is the
+// old way taken, serialised so that the safe writes at least do not race
+// one another.
+mode_t ProcessUmask()
+{
+  if (const int mask = UmaskFromProc(); mask >= 0)
+    return static_cast<mode_t>(mask);
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 // A name that no file in Folder has yet is found by trying: linkat refuses
-// to replace.
+// to replace. Each thread draws from its own engine.
 std::string RandomTempName(const std::string& folder)
 {
-  static std::mt19937 generator{std::random_device{}()};
+  thread_local std::mt19937 generator{std::random_device{}()};
   constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string name = TempPrefix;
   for (int i = 0; i < 6; ++i)
@@ -136,9 +182,7 @@ TSafeFile::TSafeFile(const std::string& Path, TLinkPolicy Links) : FShownName(Pa
     FOwner = info.st_uid;
     FGroup = info.st_gid;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    FMode = 0666 & ~mask;
+    FMode = 0666 & ~ProcessUmask();
   }
   FFolder = FolderOf(FTarget);
   FFd = FileWriteCalls().CreateTemp(FFolder.c_str(), FTempName);

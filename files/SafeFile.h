@@ -41,8 +41,6 @@ public:
   // Syncs the file, gives it the target's name and syncs the folder.
   void Commit();
 
-  // The temporary file, open for reading and writing.
-  [[nodiscard]] int Handle() const { return FFd; }
   [[nodiscard]] const std::string& Path() const { return FShownName; }
   // With TLinkPolicy::Replace, the text of the link found at the target's
   // place (which Commit replaces); empty when there was none.

@@ -26,6 +26,9 @@ struct TCodecContext {
   char Message[256] = {};
   // The last chunk header read: after the header chunks, that of the first IDAT.
   std::uint8_t ChunkHeader[8] = {};
+  // Bytes of the input not yet read; -1 where its size is unknown (a pipe).
+  std::int64_t Remaining = -1;
+  bool SawHeader = false;  // IHDR's chunk header has been read
 };
 
 TCodecContext& ContextOf(png_structp png)
@@ -42,20 +45,50 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) {}
 
+bool IsLetter(png_byte c)
+{
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A chunk header that libpng has just read. A chunk that claims more bytes
+// than the input still holds is damage at once, before libpng reads or
+// allocates what it claims. An ancillary chunk past the length limit is
+// skipped unread: libpng only warns about its length and would still
+// allocate it whole for text, ICC or EXIF. Before IHDR such a chunk is left
+// to libpng, which refuses it before allocating.
+void CheckChunkHeader(png_structp png, TCodecContext& context, png_const_bytep header)
+{
+  std::memcpy(context.ChunkHeader, header, sizeof context.ChunkHeader);
+  const png_const_bytep type = header + 4;
+  if (!IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2]) || !IsLetter(type[3]))
+    return;  // libpng's own verdict: not a chunk type
+  const png_uint_32 length = png_get_uint_32(header);
+  if (length > PNG_UINT_31_MAX)
+    return;  // libpng's own verdict: out of range
+  if (context.Remaining >= 0 && std::int64_t{length} + 4 > context.Remaining)
+    png_error(png, "Unexpected end of file");
+  const bool ancillary = (type[0] & 0x20) != 0;
+  if (ancillary && length > PngChunkMallocMax && context.SawHeader)
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, type, 1);
+  context.SawHeader = context.SawHeader || std::memcmp(type, "IHDR", 4) == 0;
+}
+
 void ReadBytes(png_structp png, png_bytep data, std::size_t size)
 {
+  TCodecContext& context = ContextOf(png);
   bool complete = false;
   try {
-    std::istream& input = *ContextOf(png).Input;
+    std::istream& input = *context.Input;
     input.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
     complete = input.gcount() == static_cast<std::streamsize>(size);
-    // libpng reads each chunk's length and type in one piece of 8 bytes.
-    if (complete && size == sizeof ContextOf(png).ChunkHeader)
-      std::memcpy(ContextOf(png).ChunkHeader, data, size);
   } catch (...) {
   }
   if (!complete)
     png_error(png, "Unexpected end of file");
+  if (context.Remaining >= 0)
+    context.Remaining -= static_cast<std::int64_t>(size);
+  if ((png_get_io_state(png) & PNG_IO_MASK_LOC) == PNG_IO_CHUNK_HDR)
+    CheckChunkHeader(png, context, data);
 }
 
 void WriteBytes(png_structp png, png_bytep data, std::size_t size)
@@ -83,6 +116,10 @@ public:
       png_destroy_read_struct(&Png, nullptr, nullptr);
       throw std::bad_alloc();
     }
+    // The same limits whatever libpng's build: no chunk read whole beyond
+    // PngChunkMallocMax, images as wide and high as libpng's defaults allow.
+    png_set_chunk_malloc_max(Png, PngChunkMallocMax);
+    png_set_user_limits(Png, PNG_USER_WIDTH_MAX, PNG_USER_HEIGHT_MAX);
   }
   TPngRead(const TPngRead&) = delete;
   TPngRead& operator=(const TPngRead&) = delete;
@@ -119,6 +156,7 @@ struct TPngHeader {
   // 3 or 4 for 8-bit RGB or RGBA without interlace, palette or tRNS, the
   // images that TPngDataReader reads; 0 for every other.
   int CommonChannels = 0;
+  bool Opaque = false;  // no alpha channel and no tRNS
 };
 
 // Reads the chunks before the image data and sets the transformations that
@@ -145,7 +183,8 @@ bool ReadHeader(png_structp png, png_infop info, TPngHeader* header)
     png_set_strip_16(png);  // keeps the high byte, no rounding
   if ((colorType & PNG_COLOR_MASK_COLOR) == 0)
     png_set_gray_to_rgb(png);
-  if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency)
+  header->Opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparency;
+  if (header->Opaque)
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_bgr(png);
   header->Passes = png_set_interlace_handling(png);
@@ -226,16 +265,6 @@ bool EndWrite(png_structp png)
   return true;
 }
 
-bool HasTransparency(const TAlphaBitmap& bitmap)
-{
-  const TBGRAPixel* pixel = bitmap.Data();
-  const TBGRAPixel* end = pixel + bitmap.PixelCount();
-  for (; pixel != end; ++pixel)
-    if (pixel->alpha != 255)
-      return true;
-  return false;
-}
-
 // libpng reading one image: its handles and what it read of the header.
 struct TLibpngImage {
   TCodecContext Context;
@@ -243,16 +272,39 @@ struct TLibpngImage {
   TPngHeader Header;
 };
 
+// What is left of a stream from where it stands; -1 where it cannot seek.
+std::int64_t RemainingBytes(std::istream& stream)
+{
+  const std::streampos here = stream.tellg();
+  if (here == std::streampos(-1))
+    return -1;
+  const std::streampos end = stream.seekg(0, std::ios_base::end).tellg();
+  stream.clear();
+  stream.seekg(here);
+  return end == std::streampos(-1) || !stream ? -1 : std::int64_t{end - here};
+}
+
 std::unique_ptr<TLibpngImage> ReadLibpngHeader(std::istream& stream)
 {
   auto image = std::make_unique<TLibpngImage>();
   image->Context.Input = &stream;
+  image->Context.Remaining = RemainingBytes(stream);
   if (!ReadHeader(image->Reader.Png, image->Reader.Info, &image->Header))
     throw EImageError(image->Context.Message);
   return image;
 }
 
 }  // namespace
+
+bool HasTransparency(const TAlphaBitmap& Bitmap)
+{
+  const TBGRAPixel* pixel = Bitmap.Data();
+  const TBGRAPixel* end = pixel + Bitmap.PixelCount();
+  for (; pixel != end; ++pixel)
+    if (pixel->alpha != 255)
+      return true;
+  return false;
+}
 
 // The own reader takes the image data when libpng's header says it can;
 // Start is where the PNG begins, for reading it again with libpng.
@@ -300,6 +352,11 @@ int TPngRowReader::Height() const
 bool TPngRowReader::Interlaced() const
 {
   return FState->Header.Passes > 1;
+}
+
+bool TPngRowReader::Opaque() const
+{
+  return FState->Header.Opaque;
 }
 
 bool TPngRowReader::UsesOwnDecoder() const

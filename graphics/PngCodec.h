@@ -38,6 +38,9 @@ public:
   // An interlaced image's rows are complete only after the last pass, so it
   // can only be read whole.
   [[nodiscard]] bool Interlaced() const;
+  // Whether every pixel is opaque by the file's colour type: no alpha channel
+  // and no tRNS chunk.
+  [[nodiscard]] bool Opaque() const;
   // True while the own reader reads the image data.
   [[nodiscard]] bool UsesOwnDecoder() const;
 
@@ -77,6 +80,9 @@ private:
   struct TState;
   std::unique_ptr<TState> FState;
 };
+
+// Whether any pixel of Bitmap has alpha below 255.
+[[nodiscard]] bool HasTransparency(const TAlphaBitmap& Bitmap);
 
 // Encodes a non-empty bitmap: bit depth 8, colour type 6 when any pixel has
 // alpha below 255 and 2 otherwise, no interlace, no ancillary chunks,

@@ -1,6 +1,7 @@
-// The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked,
-// inflated a row at a time into one of two row buffers (this row and the one
-// above), unfiltered in place and converted into the caller's row.
+// The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked and
+// inflated a batch of rows at a time (on the second thread when the image has
+// more than one batch); each row unfiltered in place against the one above as
+// it is given out, and converted into the caller's row.
 #include "graphics/PngDataReader.h"
 
 #include "graphics/PngUnfilter.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr std::size_t InputSize = 64 * 1024;
 constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::uint32_t LargestChunk = 0x7FFFFFFF;
-// libpng's default limit on a chunk's length (its "user chunk malloc max");
-// IDAT chunks may also be as long as the filtered image.
-constexpr std::uint64_t LibpngChunkLimit = 8000000;
 
 std::uint32_t Big32(const std::uint8_t* p)
 {
@@ -28,6 +26,13 @@ std::uint32_t Big32(const std::uint8_t* p)
 std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size)
 {
   return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
+}
+
+// Four letters, the first lower case: a chunk that a decoder may ignore.
+bool IsAncillaryType(const std::uint8_t* type)
+{
+  const auto letter = [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  return std::all_of(type, type + 4, letter) && (type[0] & 0x20) != 0;
 }
 
 }  // namespace
@@ -64,7 +69,7 @@ TPngDataReader::TPngDataReader(std::istream& Stream, std::uint32_t FirstLength, 
 {
   // A bound at or under libpng's own, so that no chunk it refuses is read here.
   const std::uint64_t filtered = std::uint64_t(FHeight) * (FRowBytes + 1);
-  FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max(LibpngChunkLimit, filtered)));
+  FLengthLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(LargestChunk, std::max<std::uint64_t>(PngChunkMallocMax, filtered)));
   FBatchSize = static_cast<int>(std::clamp<std::size_t>(BatchBytes / (FRowBytes + 1), 1, std::size_t(FHeight)));
   // The vector code reads a little past the end of a row.
   FAbove.assign(FRowBytes + UnfilterPadding, 0);
@@ -194,12 +199,41 @@ bool TPngDataReader::ReadEnd()
   return FEndRight;
 }
 
-// IEND, empty, right after the last IDAT chunk.
+// After the last IDAT chunk: ancillary chunks (text, time, EXIF), skipped as
+// libpng skips what it does not use once their CRCs are right, then IEND,
+// empty. Anything else, a wrong CRC included, is left to libpng's verdict.
 bool TPngDataReader::CheckEnd()
 {
-  std::uint8_t end[12];
-  static constexpr std::uint8_t iend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  return ReadBytes(end, sizeof end) && std::memcmp(end, iend, sizeof end) == 0;
+  static constexpr std::uint8_t iend[8] = {0, 0, 0, 0, 'I', 'E', 'N', 'D'};
+  static constexpr std::uint8_t iendCrc[4] = {0xAE, 0x42, 0x60, 0x82};
+  for (;;) {
+    std::uint8_t header[8];
+    if (!ReadBytes(header, sizeof header))
+      return false;
+    if (std::memcmp(header, iend, sizeof iend) == 0) {
+      std::uint8_t crc[4];
+      return ReadBytes(crc, sizeof crc) && std::memcmp(crc, iendCrc, sizeof crc) == 0;
+    }
+    if (!IsAncillaryType(header + 4) || !SkipChunk(header + 4, Big32(header)))
+      return false;
+  }
+}
+
+// Reads past a chunk's data in pieces, true when its stored CRC is right.
+bool TPngDataReader::SkipChunk(const std::uint8_t* Type, std::uint32_t Length)
+{
+  if (Length > LargestChunk)
+    return false;
+  std::uint32_t crc = Crc(Crc(0, nullptr, 0), Type, 4);
+  for (std::uint32_t left = Length; left > 0;) {
+    const std::size_t size = std::min<std::size_t>(left, FInput.size());
+    if (!ReadBytes(FInput.data(), size))
+      return false;
+    crc = Crc(crc, FInput.data(), size);
+    left -= static_cast<std::uint32_t>(size);
+  }
+  std::uint8_t stored[4];
+  return ReadBytes(stored, sizeof stored) && Big32(stored) == crc;
 }
 
 bool TPngDataReader::Inflate(std::uint8_t* Output, std::size_t Size)

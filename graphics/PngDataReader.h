@@ -1,7 +1,7 @@
 // The image data of the common PNG, read without libpng: 8-bit RGB or RGBA,
 // not interlaced, no palette. libpng has read the chunks before the data;
-// this reader takes the stream from there, walks the IDAT chunks, checks
-// every CRC, inflates with zlib (which checks the Adler-32) and undoes the
+// this reader takes the stream from there, walks the IDAT chunks and the
+// ancillary chunks after them up to IEND, checks every CRC, inflates with zlib (which checks the Adler-32) and undoes the
 // row filters with vector code. It reports no errors of its own: anything it
 // does not expect makes it stop, and the caller reads the file again with
 // libpng, which then gives its own verdict and message.
@@ -25,6 +25,12 @@
 
 namespace quillfen {
 
+// The longest chunk other than IDAT that libpng reads whole, set on every
+// read (libpng's own default): text, ICC profiles and EXIF fit easily, and a
+// longer ancillary chunk is skipped unread. IDAT chunks may also be as long
+// as the filtered image.
+inline constexpr std::uint32_t PngChunkMallocMax = 8000000;
+
 class TPngDataReader {
 public:
   // Stream stands just after the type of the first IDAT chunk, whose data is
@@ -40,7 +46,7 @@ public:
   // not used again.
   [[nodiscard]] bool ReadRow(TBGRAPixel* Row);
   // After the last row: the last IDAT chunk ends with the compressed data
-  // and IEND follows it. False on anything else.
+  // and IEND follows it, after ancillary chunks only. False on anything else.
   [[nodiscard]] bool ReadEnd();
 
 private:
@@ -58,6 +64,7 @@ private:
   bool NextBatch();
   void InflateAhead();
   bool CheckEnd();
+  bool SkipChunk(const std::uint8_t* Type, std::uint32_t Length);
   bool Inflate(std::uint8_t* Output, std::size_t Size);
   bool FinishStream();
   bool NextInput();

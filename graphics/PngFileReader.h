@@ -37,6 +37,7 @@ public:
   [[nodiscard]] int Width() const { return FReader->Width(); }
   [[nodiscard]] int Height() const { return FReader->Height(); }
   [[nodiscard]] bool Interlaced() const { return FReader->Interlaced(); }
+  [[nodiscard]] bool Opaque() const { return FReader->Opaque(); }
   void ReadRow(TBGRAPixel* Row);
   void ReadEnd();
   [[nodiscard]] TAlphaBitmap ReadImage();

@@ -1,5 +1,6 @@
-// Encoding rows into safely written files, one of each colour type until the
-// first row with transparency decides.
+// Encoding rows into safely written files: one of each colour type until the
+// first row with transparency decides, or only the opaque one when the caller
+// knows.
 #include "graphics/PngFileWriter.h"
 
 #include "files/FileUtils.h"
@@ -52,11 +53,14 @@ struct TPngFileWriter::TEncoding {
   TPngRowWriter Encoder;
 };
 
-TPngFileWriter::TPngFileWriter(const std::string& FileName, int Width, int Height, TLinkPolicy Links)
+TPngFileWriter::TPngFileWriter(const std::string& FileName, int Width, int Height, TLinkPolicy Links, bool Opaque)
     : FFileName(FileName), FWidth(Width), FHeight(Height), FLinks(Links)
 {
   try {
-    FWithAlpha = std::make_unique<TEncoding>(FileName, Width, Height, true, Links);
+    if (Opaque)
+      FOpaque = std::make_unique<TEncoding>(FileName, Width, Height, false, Links);
+    else
+      FWithAlpha = std::make_unique<TEncoding>(FileName, Width, Height, true, Links);
   } catch (const EImageError& error) {
     Fail(error);
   }
@@ -66,12 +70,16 @@ TPngFileWriter::~TPngFileWriter() = default;
 
 const std::string& TPngFileWriter::LinkText() const
 {
-  return FWithAlpha->File.LinkText();
+  return (FWithAlpha ? FWithAlpha : FOpaque)->File.LinkText();
 }
 
 void TPngFileWriter::WriteRow(const TBGRAPixel* Row)
 {
   try {
+    if (!FWithAlpha) {
+      FOpaque->WriteRow(Row);
+      return;
+    }
     const bool opaque = Opaque(Row, FWidth);
     if (!FStarted && opaque)
       FOpaque = std::make_unique<TEncoding>(FFileName, FWidth, FHeight, false, FLinks);

@@ -15,13 +15,16 @@ class TPngRowWriter;
 
 // The file is the one EncodePng and SaveFileSafely would make of the whole
 // image: colour type 6 when any pixel has alpha below 255, 2 otherwise. The
-// colour type goes first in the file and is known only at the end, so while
+// colour type goes first in the file; unless the caller knows every row to be
+// opaque (a copy of an opaque source), it is known only at the end, so while
 // the rows are all opaque they go to two files, one of each type; the type 2
 // file is dropped at the first row that is not opaque.
 class TPngFileWriter {
 public:
-  // Creates the temporary file; throws EInOutError as TSafeFile does.
-  TPngFileWriter(const std::string& FileName, int Width, int Height, TLinkPolicy Links);
+  // Creates the temporary file; throws EInOutError as TSafeFile does. With
+  // Opaque, every row will be opaque: only the type 2 file is written, and
+  // the rows' alpha is not looked at.
+  TPngFileWriter(const std::string& FileName, int Width, int Height, TLinkPolicy Links, bool Opaque = false);
   TPngFileWriter(const TPngFileWriter&) = delete;
   TPngFileWriter& operator=(const TPngFileWriter&) = delete;
   // Without Commit, the file stays as it was.
@@ -44,8 +47,8 @@ private:
   int FWidth;
   int FHeight;
   TLinkPolicy FLinks;
-  std::unique_ptr<TEncoding> FWithAlpha;
-  std::unique_ptr<TEncoding> FOpaque;  // while every row so far is opaque
+  std::unique_ptr<TEncoding> FWithAlpha;  // unless the rows are known to be opaque
+  std::unique_ptr<TEncoding> FOpaque;     // while every row so far is opaque
   bool FStarted = false;
 };
 

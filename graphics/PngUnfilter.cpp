@@ -181,15 +181,6 @@ void PaethPairSimd(std::uint8_t* upper, std::uint8_t* lower, const std::uint8_t*
 
 }  // namespace
 
-bool UnfilterHasSimd()
-{
-#if defined(__SSE2__)
-  return true;
-#else
-  return false;
-#endif
-}
-
 bool UnfilterRow(int Filter, std::uint8_t* Row, const std::uint8_t* Previous, std::size_t Size, int Channels,
                  bool Simd)
 {

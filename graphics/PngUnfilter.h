@@ -14,9 +14,6 @@ namespace quillfen {
 // whole pixels of four bytes (it never writes past the end).
 inline constexpr std::size_t UnfilterPadding = 4;
 
-// True when this build has the vector code.
-[[nodiscard]] bool UnfilterHasSimd();
-
 // Undoes filter type Filter (0 none, 1 sub, 2 up, 3 average, 4 Paeth) on Row,
 // Size bytes of pixels of Channels (3 or 4) bytes, in place; Previous is the
 // row above, already unfiltered (zeros above the first row). Both have

@@ -9,9 +9,10 @@
 // (invisible) colour into visible ones: averaging a 1 %-opaque white pixel with
 // a 99 %-opaque black one must give almost black, not grey. So the passes sum
 // colour * alpha * weight and alpha * weight, and the output divides the colour
-// sums by the alpha sum. The weights are deliberately not normalised: alpha
-// keeps whatever the kernel sums to (an opaque source may come out at 249),
-// and is clamped to 255 above.
+// sums by the alpha sum. The weights are used as they are, not normalised;
+// only alpha is divided by the pixel's sum of weights at the end, so that an
+// opaque source gives opaque copies where the kernel does not add up to
+// exactly 1, and is clamped to 255 above.
 //
 // For each destination row the vertical pass filters the source columns that
 // the horizontal lists use into one line of four float sums; the horizontal

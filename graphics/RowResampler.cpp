@@ -37,29 +37,35 @@ inline TFloat4 ClampAndRound(TFloat4 level)
   return (level + 8388608.0f) - 8388608.0f;
 }
 
-// Four destination pixels from their totals {blue, green, red, alpha}.
+// Four destination pixels from their totals {blue, green, red, alpha} and
+// the sums of their weights (horizontal list's times vertical list's).
 //
-// Alpha totals below one half give a fully transparent pixel, zeros throughout.
-// Otherwise colour is total / alpha and alpha the total itself, each clamped to
-// 0..255 and rounded half to even: clamping first and rounding after gives the
-// same integer, as the bounds are integers. Adding and taking away 2^23 rounds
-// a float in 0..2^23 to an integer in the current (nearest-even) mode.
+// Alpha is the total divided by the weight sum, so that an opaque source stays
+// opaque where the kernel's weights do not add up to exactly 1 (a weight sum
+// of 0 or less leaves the total as it is). Below one half it gives a fully
+// transparent pixel, zeros throughout. Otherwise colour is total / alpha total
+// (the weight sums cancel out of it) and alpha the normalised total, each
+// clamped to 0..255 and rounded half to even: clamping first and rounding after
+// gives the same integer, as the bounds are integers. Adding and taking away
+// 2^23 rounds a float in 0..2^23 to an integer in the current (nearest-even) mode.
 //
-// The four pixels are worked on a channel per vector, so three divisions serve
+// The four pixels are worked on a channel per vector, so four divisions serve
 // them all, and without a branch: where alpha is below one half the division
 // may give infinities or NaNs, which the clamps turn into 0..255 (NaN to 0) and
 // the mask then drops.
-inline void OutputPixels(TFloat4 p0, TFloat4 p1, TFloat4 p2, TFloat4 p3, TBGRAPixel* destination)
+inline void OutputPixels(TFloat4 p0, TFloat4 p1, TFloat4 p2, TFloat4 p3, TFloat4 weightSums,
+                         TBGRAPixel* destination)
 {
   Transpose4(p0, p1, p2, p3);
-  const TFloat4 alpha = p3;
-  p0 /= alpha;
-  p1 /= alpha;
-  p2 /= alpha;
+  const TFloat4 total = p3;
+  const TFloat4 alpha = weightSums > 0.0f ? total / weightSums : total;
+  p0 /= total;
+  p1 /= total;
+  p2 /= total;
   p0 = ClampAndRound(p0);
   p1 = ClampAndRound(p1);
   p2 = ClampAndRound(p2);
-  p3 = ClampAndRound(p3);
+  p3 = ClampAndRound(alpha);
   Transpose4(p0, p1, p2, p3);
   using TInt4 = std::int32_t __attribute__((vector_size(16)));
   const TInt4 visible = alpha >= 0.5f;  // all ones where the pixel is kept
@@ -207,9 +213,12 @@ TRowResampler::TRowResampler(int SourceWidth, int SourceHeight, int Width, int H
   for (int xd = 0; xd < horizontal.Size(); ++xd) {
     const auto list = horizontal.List(xd);
     FColumnCounts.push_back(static_cast<int>(list.size()));
+    FColumnWeightSums.push_back(WeightSum(list));
     for (const TWeightEntry& entry : list)
       FColumnTerms.push_back({TFloat4{} + entry.Weight, entry.Index - 4 * FFirstBlock});
   }
+  // Whole blocks of four for OutputPixels; the weights past the last column are never used.
+  FColumnWeightSums.resize((FColumnWeightSums.size() + 3) / 4 * 4, 1.0f);
 
   // A row opens once the source reaches the lowest index its list can hold,
   // which never decreases from row to row, so the open rows are a contiguous
@@ -241,6 +250,7 @@ void TRowResampler::Open(int DestRow)
   TOpenRow& open = Slot(DestRow);
   open.Started = false;
   FVertical.List(DestRow, open.List);
+  open.WeightSum = WeightSum(open.List);
   open.Next = open.List.data();
   open.End = open.List.data() + open.List.size();
 }
@@ -286,8 +296,17 @@ void TRowResampler::AddTerms(TOpenRow& Open)
 // The horizontal pass of one destination row over its vertical sums.
 void TRowResampler::Finish(int DestRow)
 {
-  TFloat4* sums = Slot(DestRow).Sums.data();
+  TOpenRow& open = Slot(DestRow);
+  TFloat4* sums = open.Sums.data();
   BlocksToColumns(sums, FBlockCount);
+  const float rowWeightSum = open.WeightSum;
+  const float* columnWeightSums = FColumnWeightSums.data();
+  // The weight sums of destination pixels xd .. xd + 3.
+  const auto weightSums = [&](int xd) {
+    TFloat4 columns;
+    std::memcpy(&columns, columnWeightSums + xd, sizeof columns);
+    return columns * rowWeightSum;
+  };
   // Locals only: the pixel stores are byte stores, which may alias anything,
   // so members would be loaded again after every one.
   const TColumnTerm* term = FColumnTerms.data();
@@ -311,14 +330,14 @@ void TRowResampler::Finish(int DestRow)
   int xd = 0;
   for (; xd + 4 <= width; xd += 4) {
     const TFloat4 p0 = next(xd), p1 = next(xd + 1), p2 = next(xd + 2), p3 = next(xd + 3);
-    OutputPixels(p0, p1, p2, p3, destination + xd);
+    OutputPixels(p0, p1, p2, p3, weightSums(xd), destination + xd);
   }
   if (xd < width) {
     TFloat4 totals[4] = {};
     for (int k = 0; xd + k < width; ++k)
       totals[k] = next(xd + k);
     TBGRAPixel last[4];
-    OutputPixels(totals[0], totals[1], totals[2], totals[3], last);
+    OutputPixels(totals[0], totals[1], totals[2], totals[3], weightSums(xd), last);
     std::copy(last, last + (width - xd), destination + xd);
   }
   if (FOnRow)

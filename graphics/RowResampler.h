@@ -67,6 +67,7 @@ private:
   struct TOpenRow {
     std::vector<TFloat4> Sums;  // four per block of the span
     std::vector<TWeightEntry> List;
+    float WeightSum = 0.0f;     // of List, which normalises the row's alpha
     bool Started = false;       // whether any term has been added to Sums yet
     const TWeightEntry* Next = nullptr;
     const TWeightEntry* End = nullptr;
@@ -102,6 +103,7 @@ private:
   // The horizontal lists for Finish, one after another, and each one's length.
   std::vector<TColumnTerm> FColumnTerms;
   std::vector<int> FColumnCounts;
+  std::vector<float> FColumnWeightSums;  // each list's, which normalises its column's alpha
   int FLow = 0;   // the first destination row not yet written
   int FHigh = 0;  // the first destination row not yet begun
   std::vector<TOpenRow> FOpen;  // a ring: destination row d in slot d % size

@@ -1,7 +1,8 @@
 // Weight lists of one axis. The grid is aligned at the corner pixels: the
 // centre of destination i lies at i * (S - 1) / (N - 1) in the source, so the
 // first and last pixels coincide. Indices outside the image are clamped,
-// repeating the edge pixels; weights are used as they come, not normalised.
+// repeating the edge pixels; weights are used as they come, not normalised
+// (only alpha is divided by the weights' sum at the end).
 #include "graphics/WeightTable.h"
 
 #include "graphics/CubicKernels.h"
@@ -96,6 +97,14 @@ int TWeightAxis::LastBound(int Index) const
   if (FMode == TMode::OnePixelDest)
     return FSourceSize / 2;
   return Clamped(double(std::ceil(Centre(Index) + FSupport)));
+}
+
+float WeightSum(std::span<const TWeightEntry> List)
+{
+  float sum = 0.0f;
+  for (const TWeightEntry& entry : List)
+    sum += entry.Weight;
+  return sum;
 }
 
 TWeightTable BuildWeightTable(int DestSize, int SourceSize)

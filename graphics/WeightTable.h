@@ -47,6 +47,11 @@ private:
   std::vector<TListRange> Lists;
 };
 
+// The weights of List added in list order, in floats. The weights are not
+// normalised, so a destination pixel's alpha total is divided by the product
+// of its two lists' sums: an opaque source then stays opaque.
+[[nodiscard]] float WeightSum(std::span<const TWeightEntry> List);
+
 // The table for DestSize >= 1 destination pixels from SourceSize source
 // pixels; empty when SourceSize is 0.
 [[nodiscard]] TWeightTable BuildWeightTable(int DestSize, int SourceSize);

@@ -148,6 +148,14 @@ TEST(NinePatch, RunsMapToThePixelsWhoseCentresTheyCover)
 TEST(NinePatch, BadFramesNameTheFirstBadPixel)
 {
   const TAlphaBitmap good = MakeNinePatch(Fixtures[0]);  // 22 x 14
+  // The frame with opaque white where it has no guides (corners included).
+  std::vector<std::tuple<int, int, TBGRAPixel>> whiteFrame;
+  for (int y = 0; y < good.Height(); ++y)
+    for (int x = 0; x < good.Width(); ++x)
+      if ((y == 0 || y == good.Height() - 1 || x == 0 || x == good.Width() - 1) && good.ScanLine(y)[x].alpha == 0)
+        whiteFrame.push_back({x, y, {255, 255, 255, 255}});
+  auto whiteFrameButOne = whiteFrame;
+  whiteFrameButOne.push_back({0, 1, {0, 0, 0, 0}});
   const struct {
     const char* name;
     std::vector<std::tuple<int, int, TBGRAPixel>> pixels;
@@ -156,11 +164,25 @@ TEST(NinePatch, BadFramesNameTheFirstBadPixel)
       {"as made", {}, std::nullopt},
       {"transparent with colour", {{0, 5, {10, 200, 30, 0}}}, std::nullopt},
       {"black corner", {{21, 13, Black}}, std::nullopt},
-      {"half-transparent black", {{0, 5, {0, 0, 0, 128}}}, "frame pixel (0, 5)"},
-      {"opaque white on top", {{3, 0, {255, 255, 255, 255}}}, "frame pixel (3, 0)"},
-      {"dark grey on the right", {{21, 2, {1, 1, 1, 255}}}, "frame pixel (21, 2)"},
-      {"green corner", {{21, 13, {0, 255, 0, 255}}}, "frame pixel (21, 13)"},
-      {"the first in reading order", {{0, 9, {9, 9, 9, 255}}, {21, 3, {9, 9, 9, 255}}}, "frame pixel (21, 3)"},
+      {"half-transparent black", {{0, 5, {0, 0, 0, 128}}},
+       "frame pixel (0, 5) is neither opaque black, opaque red nor transparent"},
+      {"opaque white on top", {{3, 0, {255, 255, 255, 255}}},
+       "frame pixel (3, 0) is neither opaque black, opaque red nor transparent"},
+      {"green corner", {{21, 13, {0, 255, 0, 255}}}, std::nullopt},
+      {"the first in reading order", {{0, 9, {9, 9, 9, 255}}, {21, 3, {9, 9, 9, 255}}},
+       "frame pixel (21, 3) is neither opaque black, opaque red nor transparent"},
+      {"colours before runs", {{21, 12, Black}, {1, 13, {9, 9, 9, 255}}},
+       "frame pixel (1, 13) is neither opaque black, opaque red nor transparent"},
+      {"red on top", {{4, 0, Red}}, "frame pixel (4, 0) is opaque red, which marks layout bounds only on the bottom "
+                                    "and right edges"},
+      {"padding of the bottom edge before that of the right",
+       {{20, 13, Black}, {21, 12, Black}},
+       "the bottom edge has more than one padding run (the second starts at (20, 13))"},
+      {"white frame", whiteFrame, std::nullopt},
+      {"white frame, one pixel transparent", whiteFrameButOne,
+       "frame pixel (0, 1) is neither opaque black, opaque red nor opaque white"},
+      {"black top-left corner", {{0, 0, Black}},
+       "the top-left corner pixel (0, 0) is neither transparent nor opaque white"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +194,7 @@ TEST(NinePatch, BadFramesNameTheFirstBadPixel)
       EXPECT_EQ(fault, std::nullopt);
       continue;
     }
-    const std::string expected =
-        "not a nine-patch: " + *c.fault + " is neither opaque black, opaque red nor transparent";
+    const std::string expected = "not a nine-patch: " + *c.fault;
     EXPECT_EQ(fault, expected);
     try {
       (void)ReadNinePatchFrame(bitmap);

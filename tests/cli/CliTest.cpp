@@ -6,6 +6,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
@@ -184,6 +185,60 @@ TEST_F(CliTest, ManySourcesGoOnPastAFailureAndKeepTheirOrder)
   EXPECT_EQ(checks.Status, ceCheckFailed);
 }
 
+// The process's umask for one test, restored after it.
+class TUmask {
+public:
+  explicit TUmask(mode_t mask) : FOld(::umask(mask)) {}
+  TUmask(const TUmask&) = delete;
+  TUmask& operator=(const TUmask&) = delete;
+  ~TUmask() { ::umask(FOld); }
+
+private:
+  mode_t FOld;
+};
+
+// Many sources written on several threads at once: every new copy gets 0666
+// less the umask, as with one source, and a copy that replaces a file keeps
+// that file's mode.
+TEST_F(CliTest, ManySourcesOnSeveralThreadsGetTheUmasksMode)
+{
+  constexpr int Sources = 60;
+  // Without the syncs the copies follow each other closely, as on a fast disk.
+  TFileWriteCalls calls = test::RealWriteCalls();
+  calls.Sync = calls.SyncFolder = [](int) { return 0; };
+  const test::TWriteInjection noSync(calls, {});
+  std::vector<std::string> arguments = {"-q", "-j", "8", "--size", "0.2"};
+  const TAlphaBitmap small = test::MakePhotoLike(16, 16);
+  for (int i = 0; i < Sources; ++i) {
+    arguments.push_back(Dir / ("s" + std::to_string(i) + ".png"));
+    small.SaveToFile(arguments.back());
+  }
+  arguments.push_back(Dir / "app");
+  const std::string replaced = Dir / "app/res/drawable-hdpi/s7.png";
+  // Several rounds: threads meet at a shared umask only now and then.
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{022}, mode_t{077}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    std::filesystem::remove_all(Dir / "app");
+    Dir.MakeDir("app/res/drawable-hdpi");
+    Dir.MakeDir("app/res/drawable-xhdpi");
+    test::WriteFileBytes(replaced, "old");
+    ASSERT_EQ(::chmod(replaced.c_str(), 0604), 0);
+    const TUmask umask(mask);
+    ASSERT_EQ(RunCommand(arguments).Status, ceDone);
+    int wrong = 0;
+    for (const char* density : {"hdpi", "xhdpi"})
+      for (int i = 0; i < Sources; ++i) {
+        const std::string copy = Dir / ("app/res/drawable-" + std::string(density) + "/s" + std::to_string(i) + ".png");
+        struct stat info {};
+        ASSERT_EQ(::stat(copy.c_str(), &info), 0) << copy;
+        const mode_t expected = copy == replaced ? 0604 : 0666 & ~mask;
+        wrong += (info.st_mode & 07777) != expected;
+      }
+    EXPECT_EQ(wrong, 0) << "copies of the wrong mode";
+    EXPECT_EQ(::umask(mask), mask) << "the run changed the umask";
+  }
+}
+
 TEST_F(CliTest, TwoSourcesWithOneNameAreAUsageErrorBeforeAnyWrite)
 {
   Dir.MakeDir("other");
@@ -351,7 +406,9 @@ TEST_F(CliTest, ADecodeErrorAfterTheHeaderWritesNothing)
     EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
     EXPECT_TRUE(ListDir(Dir / "app/res/drawable-xhdpi").empty());
   }
-  // The project is still checked before anything is decoded.
+  // The project is still checked before the pixels are decoded; a file cut
+  // short is known from its first chunk header already.
+  test::WriteFileBytes(Dir / "bad.png", badCrc);
   Dir.MakeDir("empty");
   EXPECT_EQ(RunCommand({Dir / "bad.png", Dir / "empty"}).Err.rfind("The destination is not an Android project folder\n", 0), 0u);
 }

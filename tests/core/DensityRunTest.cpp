@@ -3,7 +3,9 @@
 
 #include "android/NinePatch.h"
 #include "files/FileUtils.h"
+#include "graphics/PngFileReader.h"
 #include "graphics/Resample.h"
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -37,6 +39,7 @@ TEST(DensityRun, SourceAndNameFaults)
   TImageDetails details;
   details.FileName = "/art/bg.9.png";
   TAlphaBitmap notNinePatch = test::MakeUniform(8, 8, {0, 0, 0, 255});
+  notNinePatch.ScanLine(0)[0] = {0, 0, 0, 0};
   notNinePatch.ScanLine(0)[3] = {0, 0, 0, 100};
   EXPECT_EQ(SourceFault(notNinePatch, details), "");
   details.NinePatch = true;
@@ -91,6 +94,46 @@ TEST(DensityRun, WritesEachExistingFolderInDensityOrder)
     ASSERT_EQ(copy.Width(), expected.Width());
     ASSERT_EQ(copy.Height(), expected.Height());
     EXPECT_TRUE(std::equal(copy.Data(), copy.Data() + copy.PixelCount(), expected.Data()));
+  }
+}
+
+// An opaque source gives opaque copies at every density, written without an
+// alpha channel (colour type 2), whether read whole or streamed from its file;
+// a source with any transparency still gives RGBA copies.
+TEST(DensityRun, OpaqueSourcesGiveRgbCopies)
+{
+  TTempDir dir;
+  TDpiFolders folders;
+  for (TDotsPerInch d : AllDensities)
+    folders[d] = dir.MakeDir("drawable-" + std::string(DensityFolderNames[d]));
+  TAlphaBitmap opaque = test::MakePhotoLike(300, 200, 9);
+  for (std::size_t i = 0; i < opaque.PixelCount(); ++i)
+    opaque.Data()[i].alpha = 255;
+  TAlphaBitmap withHole = opaque;
+  for (int y = 90; y < 110; ++y)
+    for (int x = 140; x < 160; ++x)
+      withHole.ScanLine(y)[x].alpha = 0;
+  const auto colourType = [](const std::string& path) { return test::ReadFileBytes(path).at(25); };
+  for (const auto& [source, type] : {std::pair{&opaque, 2}, {&withHole, 6}}) {
+    source->SaveToFile(dir / "icon.png");
+    ASSERT_EQ(colourType(dir / "icon.png"), type);
+    const TImageDetails details = DetailsFor(*source, 1.0f);
+    for (bool streamed : {false, true}) {
+      SCOPED_TRACE(std::string(streamed ? "streamed" : "whole") + ", colour type " + std::to_string(type));
+      if (streamed) {
+        TPngFileReader reader(dir / "icon.png");
+        StreamDensityCopies(reader, details, folders, "icon.png", [](const std::string&) {});
+      } else {
+        WriteDensityCopies(*source, details, folders, "icon.png", [](const std::string&) {});
+      }
+      for (TDotsPerInch d : AllDensities) {
+        const std::string path = folders[d] + "/icon.png";
+        EXPECT_EQ(colourType(path), type) << path;
+        TAlphaBitmap copy;
+        copy.LoadFromFile(path);
+        test::ExpectSamePixels(copy, ResampleBitmap(*source, details.Sizes[d].Width, details.Sizes[d].Height));
+      }
+    }
   }
 }
 

@@ -10,9 +10,12 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -213,6 +216,91 @@ TEST(PngDecode, SizeLimits)
     } catch (const EImageError& error) {
       EXPECT_EQ(error.what(), message);
     }
+  }
+}
+
+// What a read in a child process gave: its error, and how far its peak
+// memory grew (the child's own, whatever the test program used before).
+struct TChildRead {
+  std::string Message;
+  long GrowthKiB = -1;
+};
+
+TChildRead ReadInChild(const std::function<void()>& read)
+{
+  int ends[2];
+  if (::pipe(ends) != 0)
+    return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    std::string message = "read without error";
+    try {
+      read();
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    const std::string report = std::to_string(after.ru_maxrss - before.ru_maxrss) + " " + message;
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  const auto space = report.find(' ');
+  if (space == std::string::npos)
+    return {};
+  return {report.substr(space + 1), std::stol(report.substr(0, space))};
+}
+
+// A tiny file whose chunk claims gigabytes (and ends a few bytes in): refused
+// as cut short without reading or allocating what it claims, from a file
+// (whose size shows it at once) and from a pipe (where the chunk is skipped).
+TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsTakesNoMemory)
+{
+  TTempDir dir;
+  const auto claiming = [](std::size_t size, const char* type, std::uint32_t claim) {
+    std::string png = test::PngStart(1, 1, 6);
+    for (int shift = 24; shift >= 0; shift -= 8)
+      png += static_cast<char>(claim >> shift & 0xFF);
+    png += type;
+    png.resize(size, 'k');
+    return png;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"itxt.png", claiming(270, "iTXt", 1900000000)},
+      {"text.png", claiming(120, "tEXt", 512u << 20)},
+  };
+  constexpr long MostKiB = 8 * 1024;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    test::WriteFileBytes(path, c.bytes);
+    const TChildRead file = ReadInChild([&] { TAlphaBitmap().LoadFromFile(path); });
+    EXPECT_EQ(file.Message, "Cannot read image \"" + path + "\": Unexpected end of file");
+    EXPECT_GE(file.GrowthKiB, 0);
+    EXPECT_LT(file.GrowthKiB, MostKiB);
+    const TChildRead pipe = ReadInChild([&] {
+      int ends[2];
+      if (::pipe(ends) != 0 || ::write(ends[1], c.bytes.data(), c.bytes.size()) != ssize_t(c.bytes.size()))
+        throw std::runtime_error("no pipe");
+      ::close(ends[1]);
+      (void)TPngFileReader("/dev/fd/" + std::to_string(ends[0]), TInputKinds::RegularOrPipe).ReadImage();
+    });
+    EXPECT_NE(pipe.Message.find("\": Unexpected end of file"), std::string::npos) << pipe.Message;
+    EXPECT_GE(pipe.GrowthKiB, 0);
+    EXPECT_LT(pipe.GrowthKiB, MostKiB);
   }
 }
 

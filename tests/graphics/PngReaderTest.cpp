@@ -24,6 +24,7 @@ struct TOutcome {
   int Height = 0;
   std::vector<TBGRAPixel> Pixels;  // of the rows read, up to a failure
   bool StartedOwn = false;          // the own reader took the image data
+  bool EndedOwn = false;            // and kept it to the end, without handing back to libpng
 
   friend bool operator==(const TOutcome& a, const TOutcome& b)
   {
@@ -49,6 +50,7 @@ TOutcome Decode(const std::string& png, TPngDecoder decoder)
     }
     reader.ReadEnd();
     outcome.Decoded = true;
+    outcome.EndedOwn = reader.UsesOwnDecoder();
   } catch (const EImageError& error) {
     outcome.Message = error.what();
   }
@@ -184,8 +186,13 @@ TEST(PngReader, LibpngsVerdictOnEveryDamage)
       {"data after the stream", [&](const TImage& i) { return idatStream(i, [](std::string z) { return z + "xyz"; }); }},
       {"empty IDAT after the data",
        [&](const TImage& i) { return WithChunkBefore(Png(i), "IEND", test::PngChunk("IDAT", "")); }},
-      {"text after the data",
-       [&](const TImage& i) { return WithChunkBefore(Png(i), "IEND", test::PngChunk("tEXt", "a\0b")); }},
+      {"bad CRC of a text chunk after the data",
+       [&](const TImage& i) {
+         const std::string png = WithChunkBefore(Png(i), "IEND", test::PngChunk("tEXt", "a b"));
+         return flipAt(png, png.size() - 13);
+       }},
+      {"letters that are no chunk type after the data",
+       [&](const TImage& i) { return WithChunkBefore(Png(i), "IEND", test::PngChunk("t3Xt", "a")); }},
       {"unknown critical chunk after the data",
        [&](const TImage& i) { return WithChunkBefore(Png(i), "IEND", test::PngChunk("CRIT", "1")); }},
       {"text between IDATs",
@@ -227,6 +234,32 @@ TEST(PngReader, LibpngsVerdictOnEveryDamage)
     for (const TImage* image : {&small, &large}) {
       SCOPED_TRACE(std::string(c.name) + (image == &small ? ", small" : ", large"));
       ExpectSameAsLibpng(c.damage(*image), true);
+    }
+}
+
+// Chunks that common tools write after the image data (text, time, EXIF,
+// private ones) are skipped with their CRCs checked: the own reader keeps
+// the image to its end instead of handing it to libpng to decode again.
+TEST(PngReader, AncillaryChunksAfterTheDataStayOnTheOwnReader)
+{
+  using namespace std::string_literals;
+  const std::string trailers[] = {
+      test::PngChunk("tEXt", "Software\0hand made"s),
+      test::PngChunk("tIME", "\x07\xEA\x0C\x10\x0E\x00\x00"s) + test::PngChunk("eXIf", "MM\0*\0\0\0\x08\0\0"s),
+      test::PngChunk("prVt", "") + test::PngChunk("zTXt", "k\0\0"s + std::string(5, 'z')),
+      // longer than one piece of the reader's input
+      test::PngChunk("iTXt", "k\0\0\0\0"s + std::string(100000, 'i')),
+  };
+  const TImage small{9, 7, 3, {4, 1}, TDeflateKind::Dynamic, {20}};
+  const TImage large{300, 300, 4, {4, 2}, TDeflateKind::Dynamic, {8192}};
+  for (const TImage* image : {&small, &large})
+    for (const std::string& trailer : trailers) {
+      SCOPED_TRACE(trailer.substr(4, 4) + (image == &small ? ", small" : ", large"));
+      const std::string png = WithChunkBefore(Png(*image), "IEND", trailer);
+      const TOutcome own = Decode(png, TPngDecoder::Own);
+      EXPECT_TRUE(own.Decoded) << own.Message;
+      EXPECT_TRUE(own.EndedOwn);
+      EXPECT_TRUE(own == Decode(png, TPngDecoder::Libpng));
     }
 }
 

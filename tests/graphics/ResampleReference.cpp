@@ -56,7 +56,7 @@ std::vector<TReferenceList> ReferenceWeights(int N, int S)
   return lists;
 }
 
-TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int NewHeight)
+TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int NewHeight, bool NormaliseAlpha)
 {
   TAlphaBitmap result(NewWidth, NewHeight);
   if (NewWidth == 0 || NewHeight == 0 || Source.Empty())
@@ -69,6 +69,12 @@ TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int New
     float b, g, r, a;
   };
   std::vector<TSums> line(last - first + 1);
+  const auto sum = [](const TReferenceList& list) {
+    float total = 0.0f;
+    for (auto [p, w] : list)
+      total += w;
+    return total;
+  };
   for (int yd = 0; yd < NewHeight; ++yd) {
     for (int x = first; x <= last; ++x) {
       TSums s{0, 0, 0, 0};
@@ -91,13 +97,16 @@ TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int New
         t.r += w * s.r;
         t.a += w * s.a;
       }
+      // Alpha normalised by the weights' sum; colour divided by the alpha total as it is.
+      const float weightSum = sum(horizontal[xd]) * sum(vertical[yd]);
+      const float a = NormaliseAlpha && weightSum > 0.0f ? t.a / weightSum : t.a;
       TBGRAPixel& out = result.ScanLine(yd)[xd];
-      if (t.a < 0.5f) {
+      if (a < 0.5f) {
         out = {0, 0, 0, 0};
         continue;
       }
       const auto level = [&](float c) { return std::uint8_t(std::clamp(std::nearbyint(c / t.a), 0.0f, 255.0f)); };
-      out = {level(t.b), level(t.g), level(t.r), std::uint8_t(t.a > 255.0f ? 255.0f : std::nearbyint(t.a))};
+      out = {level(t.b), level(t.g), level(t.r), std::uint8_t(a > 255.0f ? 255.0f : std::nearbyint(a))};
     }
   }
   return result;

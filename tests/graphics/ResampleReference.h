@@ -13,6 +13,8 @@ namespace quillfen::test {
 using TReferenceList = std::vector<std::pair<int, float>>;
 
 [[nodiscard]] std::vector<TReferenceList> ReferenceWeights(int DestSize, int SourceSize);
-[[nodiscard]] TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int NewHeight);
+// NormaliseAlpha false gives the earlier rule: alpha is the total itself.
+[[nodiscard]] TAlphaBitmap ReferenceResample(const TAlphaBitmap& Source, int NewWidth, int NewHeight,
+                                             bool NormaliseAlpha = true);
 
 }  // namespace quillfen::test

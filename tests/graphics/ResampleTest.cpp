@@ -107,20 +107,48 @@ TEST(Resample, GrowingTwoToThreeAveragesWeightedByAlpha)
   EXPECT_EQ(result.ScanLine(0)[1], (TBGRAPixel{50, 75, 175, 100}));
 }
 
-TEST(Resample, UniformOpaqueShrinkKeepsColourButNotFullAlpha)
+// The kernels' weights do not add up to exactly 1, so alpha is divided by
+// their sum: an opaque source gives opaque copies at every size, which the
+// unnormalised totals did not (alpha 249 to 255 at 512 -> 320).
+TEST(Resample, OpaqueSourcesGiveOpaqueCopies)
 {
-  const TAlphaBitmap source = test::MakeUniform(512, 512, {12, 34, 56, 255});
-  const TAlphaBitmap result = ResampleBitmap(source, 320, 320);
-  std::uint8_t lowest = 255;
-  std::uint8_t highest = 0;
-  for (std::size_t i = 0; i < result.PixelCount(); ++i) {
-    const TBGRAPixel p = result.Data()[i];
-    ASSERT_EQ((TBGRAPixel{p.blue, p.green, p.red, 0}), (TBGRAPixel{12, 34, 56, 0}));
-    lowest = std::min(lowest, p.alpha);
-    highest = std::max(highest, p.alpha);
+  TAlphaBitmap photo = test::MakePhotoLike(512, 512, 3);
+  for (std::size_t i = 0; i < photo.PixelCount(); ++i)
+    photo.Data()[i].alpha = 255;
+  for (int side : {120, 160, 240, 320, 480, 640, 1, 2, 511, 513}) {
+    SCOPED_TRACE(side);
+    const TAlphaBitmap result = ResampleBitmap(photo, side, side);
+    for (std::size_t i = 0; i < result.PixelCount(); ++i)
+      ASSERT_EQ(result.Data()[i].alpha, 255) << "pixel " << i;
   }
-  EXPECT_EQ(lowest, 249);
-  EXPECT_EQ(highest, 255);
+  const TAlphaBitmap uniform = ResampleBitmap(test::MakeUniform(512, 512, {12, 34, 56, 255}), 320, 320);
+  for (std::size_t i = 0; i < uniform.PixelCount(); ++i)
+    ASSERT_EQ(uniform.Data()[i], (TBGRAPixel{12, 34, 56, 255})) << "pixel " << i;
+}
+
+// Only alpha changes with the normalisation: wherever a pixel is visible
+// before and after, its colour is the same bit for bit, also where the
+// source is partly transparent.
+TEST(Resample, NormalisingAlphaLeavesColoursAsTheyWere)
+{
+  for (auto [side, dest] : {std::pair{512, 120}, {512, 320}, {64, 200}, {301, 97}}) {
+    SCOPED_TRACE(Describe(side, side, dest, dest));
+    const TAlphaBitmap source = test::MakePhotoLike(side, side, 11);  // transparent towards the corners
+    const TAlphaBitmap before = test::ReferenceResample(source, dest, dest, false);
+    const TAlphaBitmap after = ResampleBitmap(source, dest, dest);
+    int alphaChanged = 0;
+    for (std::size_t i = 0; i < after.PixelCount(); ++i) {
+      const TBGRAPixel b = before.Data()[i];
+      const TBGRAPixel a = after.Data()[i];
+      if (a.alpha == 0 || b.alpha == 0)
+        continue;
+      ASSERT_EQ((TBGRAPixel{a.blue, a.green, a.red, 0}), (TBGRAPixel{b.blue, b.green, b.red, 0})) << "pixel " << i;
+      alphaChanged += a.alpha != b.alpha;
+    }
+    if (dest < side) {
+      EXPECT_GT(alphaChanged, 0);
+    }
+  }
 }
 
 TEST(Resample, SharpEdgesClampAndDropFaintAlpha)
@@ -161,7 +189,7 @@ TEST(Resample, SizesAndUniformColourOverManyRatios)
     for (std::size_t i = 0; i < result.PixelCount(); ++i) {
       const TBGRAPixel p = result.Data()[i];
       ASSERT_EQ((TBGRAPixel{p.blue, p.green, p.red, 0}), (TBGRAPixel{40, 90, 200, 0})) << "pixel " << i;
-      ASSERT_GE(p.alpha, 240) << "pixel " << i;
+      ASSERT_EQ(p.alpha, 255) << "pixel " << i;
     }
   }
 }

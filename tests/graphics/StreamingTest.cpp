@@ -103,6 +103,15 @@ TEST(PngFileWriter, WritesTheWholeImageEncoderBytes)
     EXPECT_EQ(ReadFileBytes(dir / "copy.png"), EncodePng(c.image));
     EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"copy.png"});
   }
+
+  // Rows known to be opaque: one encoding, the same file.
+  const TAlphaBitmap opaque = cases[0].image;
+  TTempDir dir;
+  TPngFileWriter writer(dir / "copy.png", opaque.Width(), opaque.Height(), TLinkPolicy::Follow, true);
+  for (int y = 0; y < opaque.Height(); ++y)
+    writer.WriteRow(opaque.ScanLine(y));
+  writer.Commit();
+  EXPECT_EQ(ReadFileBytes(dir / "copy.png"), EncodePng(opaque));
 }
 
 TEST(PngFileWriter, WithoutCommitTheOldFileStays)

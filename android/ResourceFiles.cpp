@@ -1,0 +1,197 @@
+// Resources by name across formats and folders: what the build calls one
+// resource, and which folder a device takes it from.
+#include "android/ResourceFiles.h"
+
+#include "android/ResourceName.h"
+#include "files/FileUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <utility>
+
+namespace quillfen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A density qualifier, and anydpi, imply the API level from which such a
+// folder is read: the build adds it to the folder's configuration.
+constexpr int DensityVersion = 4;
+constexpr int AnyDensityVersion = 21;
+constexpr std::string_view AnyDensity = "anydpi";
+
+// "v11" gives 11; anything else 0.
+int VersionQualifier(std::string_view qualifier)
+{
+  if (qualifier.size() < 2 || qualifier[0] != 'v')
+    return 0;
+  int version = 0;
+  const auto [end, error] = std::from_chars(qualifier.data() + 1, qualifier.data() + qualifier.size(), version);
+  return error == std::errc() && end == qualifier.data() + qualifier.size() ? version : 0;
+}
+
+bool IsDensityQualifier(std::string_view qualifier)
+{
+  return std::find(DensityFolderNames.begin(), DensityFolderNames.end(), qualifier) != DensityFolderNames.end();
+}
+
+// The names of Folder's entries that are not folders, nor hidden ones,
+// which the build skips. Links are listed as they are, never followed.
+std::vector<std::string> FileNames(const std::string& folder)
+{
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!name.empty() && name[0] != '.' && !it->is_directory(typeError))
+      names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// The folders directly in Resources, by name.
+std::vector<std::string> FolderNames(const std::string& resources)
+{
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(resources, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError))
+      names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// Files of Folder (a folder in Resources named FolderName) whose resource
+// name is Name, except the one named Except.
+void AddFilesNamed(const std::string& resources, const std::string& folderName, const std::string& name,
+                   std::string_view except, std::vector<TResourceFile>& files)
+{
+  const std::string folder = PathCombine(resources, folderName);
+  for (const std::string& file : FileNames(folder))
+    if (file != except && ResourceNameOf(file) == name)
+      files.push_back({folder, file, folderName + "/" + file});
+}
+
+bool SameConfiguration(const TResourceFolderName& a, const TResourceFolderName& b)
+{
+  return a.Type == b.Type && a.Qualifiers == b.Qualifiers && EffectiveVersion(a) == EffectiveVersion(b);
+}
+
+void SortByShown(std::vector<TResourceFile>& files)
+{
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.Shown < b.Shown; });
+}
+
+}  // namespace
+
+std::string ResourceNameOf(std::string_view FileName)
+{
+  if (IsNinePatchName(FileName) && FileName.size() > NinePatchExtension.size())
+    return std::string(FileName.substr(0, FileName.size() - NinePatchExtension.size()));
+  return std::string(FileName.substr(0, FileName.find('.')));
+}
+
+TResourceFolderName ParseResourceFolderName(std::string_view FolderName)
+{
+  TResourceFolderName folder;
+  std::size_t start = 0;
+  for (bool first = true; start <= FolderName.size(); first = false) {
+    const std::size_t end = std::min(FolderName.find('-', start), FolderName.size());
+    const std::string_view part = FolderName.substr(start, end - start);
+    if (first)
+      folder.Type = part;
+    else
+      folder.Qualifiers.emplace_back(part);
+    start = end + 1;
+  }
+  if (!folder.Qualifiers.empty() && (folder.Version = VersionQualifier(folder.Qualifiers.back())) != 0)
+    folder.Qualifiers.pop_back();
+  return folder;
+}
+
+int EffectiveVersion(const TResourceFolderName& Folder)
+{
+  int implied = 0;
+  for (const std::string& qualifier : Folder.Qualifiers)
+    implied = std::max(implied, qualifier == AnyDensity          ? AnyDensityVersion
+                                : IsDensityQualifier(qualifier) ? DensityVersion
+                                                                : 0);
+  return std::max(implied, Folder.Version);
+}
+
+std::vector<TResourceFile> ConflictingFiles(const std::string& Resources, const std::string& Folder,
+                                            std::string_view FileName)
+{
+  const std::string name = ResourceNameOf(FileName);
+  const std::string folderName = ExtractFileName(Folder);
+  const TResourceFolderName own = ParseResourceFolderName(folderName);
+  std::vector<TResourceFile> files;
+  AddFilesNamed(Resources, folderName, name, FileName, files);
+  for (const std::string& other : FolderNames(Resources))
+    if (other != folderName && SameConfiguration(ParseResourceFolderName(other), own))
+      AddFilesNamed(Resources, other, name, {}, files);
+  SortByShown(files);
+  return files;
+}
+
+std::vector<THidingFile> HidingFiles(const std::string& Resources, TFolderKind Kind, const TDpiFolders& Folders,
+                                     std::string_view FileName)
+{
+  const std::string name = ResourceNameOf(FileName);
+  std::vector<THidingFile> hiding;
+  for (const std::string& folderName : FolderNames(Resources)) {
+    const TResourceFolderName folder = ParseResourceFolderName(folderName);
+    if (folder.Type != FolderKindNames[Kind] || folder.Qualifiers.size() != 1)
+      continue;
+    THidingFile found;
+    found.FromVersion = EffectiveVersion(folder);
+    found.AllDensities = folder.Qualifiers[0] == AnyDensity;
+    if (!found.AllDensities) {
+      const auto density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), folder.Qualifiers[0]);
+      if (density == DensityFolderNames.end() || folder.Version <= DensityVersion)
+        continue;
+      found.Density = static_cast<TDotsPerInch>(density - DensityFolderNames.begin());
+      if (Folders[found.Density].empty())
+        continue;
+    }
+    std::vector<TResourceFile> files;
+    AddFilesNamed(Resources, folderName, name, {}, files);
+    for (TResourceFile& file : files) {
+      found.File = std::move(file);
+      hiding.push_back(found);
+    }
+  }
+  std::sort(hiding.begin(), hiding.end(), [](const auto& a, const auto& b) { return a.File.Shown < b.File.Shown; });
+  return hiding;
+}
+
+std::string HidingWarning(const THidingFile& Hiding, int MinSdk)
+{
+  const std::string what = Hiding.AllDensities
+                               ? "these copies"
+                               : "the " + std::string(DensityFolderNames[Hiding.Density]) + " copy";
+  const std::string when = Hiding.FromVersion <= MinSdk
+                               ? "on every device"
+                               : "on Android " + AndroidVersionName(Hiding.FromVersion) + " and later";
+  return Hiding.File.Shown + " hides " + what + " " + when;
+}
+
+std::string AndroidVersionName(int Api)
+{
+  static constexpr std::pair<int, std::string_view> Releases[] = {
+      {1, "1.0"},  {2, "1.1"},  {3, "1.5"},  {4, "1.6"},  {5, "2.0"},  {6, "2.0.1"}, {7, "2.1"},
+      {8, "2.2"},  {9, "2.3"},  {10, "2.3.3"}, {11, "3.0"}, {12, "3.1"}, {13, "3.2"}, {14, "4.0"},
+      {15, "4.0.3"}, {16, "4.1"}, {17, "4.2"}, {18, "4.3"}, {19, "4.4"}, {20, "4.4W"}, {21, "5.0"},
+      {22, "5.1"}, {23, "6.0"}, {24, "7.0"}, {25, "7.1"}, {26, "8.0"}, {27, "8.1"}, {28, "9"},
+      {29, "10"},  {30, "11"},  {31, "12"},  {32, "12L"}, {33, "13"},  {34, "14"},  {35, "15"},
+      {36, "16"}};
+  for (const auto& [api, name] : Releases)
+    if (api == Api)
+      return std::string(name);
+  return "API level " + std::to_string(Api);
+}
+
+}  // namespace quillfen
