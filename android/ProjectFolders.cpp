@@ -2,7 +2,7 @@
 // the density folders of a fresh project.
 #include "android/ProjectFolders.h"
 
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 #include <cerrno>

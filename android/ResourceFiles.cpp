@@ -3,7 +3,7 @@
 #include "android/ResourceFiles.h"
 
 #include "android/ResourceName.h"
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,16 +4,16 @@
 #include "app/MainForm.h"
 
 #include "android/ResourceName.h"
-#include "app/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
-#include "graphics/WindowHelpers.h"
+#include "core/CopyRun.h"
+#include "files/FileUtils.h"
 #include "layout/PlatformLayout.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Image.h"
 #include "toolkit/StdControls.h"
-#include "xml/FileUtils.h"
+#include "toolkit/WindowHelpers.h"
 #include "xml/Settings.h"
 
 #include <QApplication>
@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 
 namespace quillfen::resources {
@@ -60,12 +61,6 @@ long long FileSize(const std::string& name)
 {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-}
-
-bool EntryExists(const std::string& name)
-{
-  struct stat info {};
-  return !name.empty() && ::stat(name.c_str(), &info) == 0;
 }
 
 int RoundToInt(float value)
@@ -111,6 +106,50 @@ public:
   TBusyCursor& operator=(const TBusyCursor&) = delete;
   ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The run's questions, asked with the window's boxes, and its busy cursor
+// while it reads and writes.
+class TWindowFrontEnd : public IRunFrontEnd {
+public:
+  explicit TWindowFrontEnd(QWidget& sourceEdit) : SourceEdit(sourceEdit) {}
+
+  bool MakeFolders(const TProjectFolders& project, TFolderKind kind) override
+  {
+    const std::string name(FolderKindNames[kind]);
+    return ShowQuestion("The folder \"" + project.Resources + "\" has no " + name +
+                        "- density folder.\n\nMake the folders " +
+                        DensityFolderList(kind, {CreatedDensities.begin(), CreatedDensities.end()}, "and") +
+                        " in it?");
+  }
+
+  // No abandons the run as a failed check does; the source keeps its name either way.
+  bool UseSuggestedName(const std::string& fault, const std::string& suggested) override
+  {
+    ConfirmInput(SourceEdit, std::string(NameInvalidMessage) + ":\n" + fault + ".\n\nWrite the copies as \"" +
+                                 suggested + "\"? The source keeps its name.");
+    return true;
+  }
+
+  void Working(bool busy) override
+  {
+    if (busy)
+      Busy.emplace();
+    else
+      Busy.reset();
+  }
+
+private:
+  QWidget& SourceEdit;
+  std::optional<TBusyCursor> Busy;
+};
+
+// A failed check's box: the message as its first line, then why.
+std::string FailureText(const TCheckFailure& failure)
+{
+  if (failure.Cause.empty())
+    return failure.Message;
+  return failure.Message + "\n\n" + failure.Cause + (failure.Cause.back() == '.' ? "" : ".");
+}
 
 }  // namespace
 
@@ -275,19 +314,19 @@ bool TMainForm::LoadSource()
   Details.FileName = name;
   SourceEdit->setText(QString::fromStdString(name));
   Details.Valid = false;
-  if (EntryExists(name)) {
-    try {
-      PreviewImage->LoadFromFile(name);
-      PreviewImage->setToolTip(QString::fromStdString("File size\n" + GroupDigits(FileSize(name)) + " bytes\n"));
-      Details.Valid = true;
-      Details.Width = PreviewImage->Image().Width();
-      Details.Height = PreviewImage->Image().Height();
-      Details.Units = SelectedUnit();
-      Details.NinePatch = IsNinePatchName(OutputFileName(name));
-      ComputeSizes(Details);
-    } catch (const std::exception&) {
-      // The run reports a source that does not load; the panel shows "No image".
-    }
+  SourceFailure.clear();
+  try {
+    PreviewImage->LoadFromFile(name);
+    PreviewImage->setToolTip(QString::fromStdString("File size\n" + GroupDigits(FileSize(name)) + " bytes\n"));
+    Details.Valid = true;
+    Details.Width = PreviewImage->Image().Width();
+    Details.Height = PreviewImage->Image().Height();
+    Details.Units = SelectedUnit();
+    Details.NinePatch = IsNinePatchName(OutputFileName(name));
+    ComputeSizes(Details);
+  } catch (const std::exception& error) {
+    // The run reports a source that does not load; the panel shows "No image".
+    SourceFailure = error.what();
   }
   if (Details.Valid)
     FitPreview();
@@ -417,64 +456,48 @@ void TMainForm::ResizeButtonClick()
     const TBusyCursor busy;
     valid = LoadSource();
   }
-  const std::string fault = valid ? SourceFault(PreviewImage->Image(), Details) : std::string();
-  CheckInput(*SourceEdit, std::string(SourceInvalidMessage) + (fault.empty() ? "" : "\n" + fault),
-             valid && fault.empty());
-  const TFolderKind kind = SelectedFolders();
-  TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), kind);
-  const bool create = project.CanCreate() && AskToMakeFolders(project, kind);
-  CheckInput(*ProjectEdit, ProjectCheckMessage(project, kind), project.Found || create);
-  CheckInput(*SizeEdit, std::string(SizeTooSmallMessage), SizesValid(Details));
-  const std::string fileName = CopyFileName();
+  TRunRequest request;
+  request.Size = Details.Size;
+  request.Units = Details.Units;
+  request.Project = ProjectEdit->text().toStdString();
+  request.Folders = SelectedFolders();
+  TRunSource source(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
+  TWindowFrontEnd frontEnd(*SourceEdit);
+  const TRunOutcome outcome = RunResizeAndCopy(request, source, frontEnd);
+  if (outcome.Failure) {
+    CheckInput(CheckedField(outcome.Failure->Check), CheckFailureText(outcome), false);
+    return;
+  }
   {
     const TBusyCursor busy;
-    // The folders are made only once every check has passed.
-    if (create)
-      MakeDpiFolders(project, kind);
-    try {
-      WriteDensityCopies(PreviewImage->Image(), Details, project.Folders, fileName, [](const std::string&) {});
-    } catch (...) {
-      if (create)
-        RemoveEmptyDpiFolders(project.Resources, kind);
-      throw;
-    }
     WriteSettings();
   }
   ShowInformation("Resize and copy completed");
 }
 
-bool TMainForm::AskToMakeFolders(const TProjectFolders& Project, TFolderKind Kind)
+QWidget& TMainForm::CheckedField(TRunCheck Check) const
 {
-  const std::string kind(FolderKindNames[Kind]);
-  return ShowQuestion("The folder \"" + Project.Resources + "\" has no " + kind + "- density folder.\n\nMake the folders " +
-                      DensityFolderList(Kind, {CreatedDensities.begin(), CreatedDensities.end()}, "and") +
-                      " in it?");
-}
-
-std::string TMainForm::ProjectCheckMessage(const TProjectFolders& Project, TFolderKind Kind) const
-{
-  std::string message(ProjectInvalidMessage);
-  if (!Project.Modules.empty()) {
-    message += "\n\nThis project has several modules with resources (" + JoinNames(Project.Modules) +
-               "). Choose the folder of the module that gets the copies.";
-  } else if (Kind != fkDrawable) {
-    message += "\n\n" + ProjectFailureCause(ProjectEdit->text().toStdString(), {}, Project, Kind) + ".";
+  switch (Check) {
+  case TRunCheck::Project:
+    return *ProjectEdit;
+  case TRunCheck::Size:
+    return *SizeEdit;
+  case TRunCheck::Source:
+  case TRunCheck::Name:
+    break;
   }
-  return message;
+  return *SourceEdit;
 }
 
-// A name that Android's build would reject is offered its nearest valid
-// form; the source itself keeps its name.
-std::string TMainForm::CopyFileName()
+// A project of several modules: the window's way past it is choosing one.
+std::string TMainForm::CheckFailureText(const TRunOutcome& Outcome) const
 {
-  const std::string name = OutputFileName(SourceEdit->text().toStdString());
-  const std::string fault = NameFault(name);
-  if (fault.empty())
-    return name;
-  const std::string suggested = SuggestResourceFileName(name);
-  ConfirmInput(*SourceEdit, std::string(NameInvalidMessage) + ":\n" + fault + ".\n\nWrite the copies as \"" +
-                                suggested + "\"? The source keeps its name.");
-  return suggested;
+  const TCheckFailure& failure = *Outcome.Failure;
+  const std::vector<std::string>& modules = Outcome.Plan.Project.Modules;
+  if (failure.Check == TRunCheck::Project && !modules.empty())
+    return failure.Message + "\n\nThis project has several modules with resources (" + JoinNames(modules) +
+           "). Choose the folder of the module that gets the copies.";
+  return FailureText(failure);
 }
 
 // --- Settings ---

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "android/ProjectFolders.h"
-#include "app/ImageDetails.h"
+#include "core/CopyRun.h"
+#include "core/ImageDetails.h"
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
 
@@ -67,9 +68,6 @@ private:
   void RefreshDetails();
   void FillColumnWithLabel();
 
-  // The run's name for the copies, asked for when the source's is not valid.
-  std::string CopyFileName();
-
   // The settings.
   void ReadSettings();
   void WriteSettings();
@@ -77,12 +75,12 @@ private:
   // The unit and the kind of density folder that the boxes select.
   [[nodiscard]] TUnitKind SelectedUnit() const;
   [[nodiscard]] TFolderKind SelectedFolders() const;
-  // A fresh project: asks whether to make its density folders; true for Yes.
-  bool AskToMakeFolders(const TProjectFolders& Project, TFolderKind Kind);
-  // The project check's error, with what the user can do where that is new.
-  [[nodiscard]] std::string ProjectCheckMessage(const TProjectFolders& Project, TFolderKind Kind) const;
+  // The field that a failed check focuses, and the text of its error box.
+  [[nodiscard]] QWidget& CheckedField(TRunCheck Check) const;
+  [[nodiscard]] std::string CheckFailureText(const TRunOutcome& Outcome) const;
 
   TImageDetails Details;
+  std::string SourceFailure;  // why the source did not load, for the run's report
   TRef<IFiler> Filer;
 
   TImage* Banner = nullptr;

@@ -1,7 +1,7 @@
 // The headless command's arguments.
 #pragma once
 
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #include "controls/AlphaImage.h"
 
+#include "controls/BitmapDraw.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -146,9 +148,9 @@ void TAlphaImage::paintEvent(QPaintEvent*)
   if (FImage.Empty())
     return;
   if (FStretch)
-    FImage.Draw(canvas, rect(), false);
+    DrawBitmap(canvas, FImage, rect(), false);
   else
-    FImage.Draw(canvas, (width() - FImage.Width()) / 2, (height() - FImage.Height()) / 2, false);
+    DrawBitmap(canvas, FImage, (width() - FImage.Width()) / 2, (height() - FImage.Height()) / 2, false);
   if (OnPaint)
     OnPaint(this);
 }

@@ -4,9 +4,9 @@
 // image show what lies below.
 #pragma once
 
+#include "files/Persistent.h"
 #include "graphics/AlphaBitmap.h"
 #include "toolkit/Colors.h"
-#include "toolkit/Persistent.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,5 +1,7 @@
 #include "controls/AlphaSpeedButton.h"
 
+#include "controls/BitmapDraw.h"
+
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -76,7 +78,7 @@ void TAlphaSpeedButton::DrawGlyph(QPainter& Canvas, TButtonState State)
     ++x;
     ++y;
   }
-  picture->Draw(Canvas, x, y, false);
+  DrawBitmap(Canvas, *picture, x, y, false);
 }
 
 }  // namespace quillfen

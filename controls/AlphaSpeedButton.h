@@ -3,8 +3,8 @@
 // right and down while pressed or held down.
 #pragma once
 
+#include "files/Persistent.h"
 #include "graphics/AlphaBitmap.h"
-#include "toolkit/Persistent.h"
 
 #include <QToolButton>
 #include <memory>

@@ -1,10 +1,10 @@
 // The bitmap's pixel store and its file input and output.
 #include "graphics/AlphaBitmap.h"
 
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
 
 #include <algorithm>
 #include <fstream>

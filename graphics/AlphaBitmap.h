@@ -3,16 +3,13 @@
 // and written as PNG. Row order in memory is top to bottom.
 #pragma once
 
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-class QPainter;
-class QRect;
 
 namespace quillfen {
 
@@ -87,12 +84,6 @@ public:
   [[nodiscard]] int Height() const { return FHeight; }
   // Changes the size; every pixel becomes transparent black. (0, 0) empties it.
   void SetSize(int Width, int Height);
-
-  // Composites the bitmap over the canvas (source-over) with its top-left
-  // corner at (X, Y), or stretched into Rect with SimpleStretch when the
-  // sizes differ. Opaque draws the pixels without blending.
-  void Draw(QPainter& Canvas, int X, int Y, bool Opaque) const;
-  void Draw(QPainter& Canvas, const QRect& Rect, bool Opaque) const;
 
   // A copy whose colour channels hold each pixel's luminance, alpha kept.
   [[nodiscard]] TAlphaBitmap GrayscaleCopy() const;

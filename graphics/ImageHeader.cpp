@@ -2,8 +2,8 @@
 // Every read is bounds-checked: the bytes come from any file at all.
 #include "graphics/ImageHeader.h"
 
-#include "xml/FileUtils.h"
-#include "xml/InputFile.h"
+#include "files/FileUtils.h"
+#include "files/InputFile.h"
 
 namespace quillfen {
 namespace {

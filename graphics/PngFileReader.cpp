@@ -1,7 +1,7 @@
 // Opening an image file, and the PNG row reader with the file's name in its errors.
 #include "graphics/PngFileReader.h"
 
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 namespace quillfen {
 

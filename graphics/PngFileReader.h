@@ -2,8 +2,8 @@
 // TAlphaBitmap::LoadFromFile: the headless run streams its source through it.
 #pragma once
 
+#include "files/InputFile.h"
 #include "graphics/PngCodec.h"
-#include "xml/InputFile.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 // knows.
 #include "graphics/PngFileWriter.h"
 
+#include "files/FileUtils.h"
 #include "graphics/PngCodec.h"
-#include "xml/FileUtils.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // file's name only when the image is complete (TSafeFile).
 #pragma once
 
+#include "files/SafeFile.h"
 #include "graphics/AlphaBitmap.h"
-#include "xml/SafeFile.h"
 
 #include <memory>
 #include <string>

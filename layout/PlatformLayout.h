@@ -4,7 +4,7 @@
 // the running system (Linux) when the window has been read from its resource.
 #pragma once
 
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <QObject>
 #include <QStringList>

@@ -4,10 +4,10 @@
 // control's "Image.Data".
 #include "toolkit/FormReader.h"
 
+#include "files/Persistent.h"
 #include "toolkit/Colors.h"
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
-#include "toolkit/Persistent.h"
 #include "toolkit/StdControls.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "toolkit/FormWriter.h"
 
+#include "files/Persistent.h"
 #include "toolkit/ComponentClasses.h"
-#include "toolkit/Persistent.h"
 
 #include <QMetaProperty>
 #include <optional>

@@ -2,7 +2,7 @@
 // "Picture.Data") unscaled from its top-left corner, clipped to the control.
 #pragma once
 
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 #include <QImage>
 #include <QWidget>

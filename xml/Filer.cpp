@@ -2,8 +2,8 @@
 // operation goes through the string ones and the text forms of ValueText.
 #include "xml/Filer.h"
 
+#include "strings/ValueText.h"
 #include "xml/Node.h"
-#include "xml/ValueText.h"
 
 namespace quillfen {
 

@@ -3,10 +3,10 @@
 // cannot leave a truncated settings file behind.
 #include "xml/Settings.h"
 
+#include "files/FileUtils.h"
+#include "files/InputFile.h"
+#include "files/SafeFile.h"
 #include "xml/Document.h"
-#include "xml/FileUtils.h"
-#include "xml/InputFile.h"
-#include "xml/SafeFile.h"
 
 #include <sys/stat.h>
 

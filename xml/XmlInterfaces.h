@@ -3,6 +3,7 @@
 // a null TRef means "no such node or list". Nothing here throws of its own.
 #pragma once
 
+#include "strings/ValueText.h"
 #include "xml/Interface.h"
 
 #include <libxml/tree.h>
@@ -19,8 +20,6 @@ using enum TNodeKind;
 // Node pointers of one XPath node set, in node-set order.
 using TXPathResult = std::vector<xmlNodePtr>;
 
-// Days since 30 December 1899; the fraction is the time of day.
-using TDateTime = double;
 
 class TNode;
 class IDocument;

@@ -2,8 +2,8 @@
 // density folders of a kind it has, and making them on request.
 #include "android/ProjectFolders.h"
 
+#include "files/FileUtils.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,11 +5,11 @@
 #include "app/MainForm.h"
 
 #include "android/NinePatch.h"
-#include "app/DensityRun.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
+#include "core/DensityRun.h"
+#include "files/FileUtils.h"
 #include "graphics/Resample.h"
-#include "graphics/WindowHelpers.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
@@ -21,7 +21,7 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Shape.h"
 #include "toolkit/StdControls.h"
-#include "xml/FileUtils.h"
+#include "toolkit/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -383,15 +383,26 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
     bool asked = false;  // whether to make the density folders, answered No
   } cases[] = {
       {"nine-patch with a bad frame", Work / "bad.9.png", Work / "empty",
-       "The source is not a valid png image file\nCannot read image \"" + (Work / "bad.9.png") +
-           "\": not a nine-patch: frame pixel (0, 17) is neither opaque black, opaque red nor transparent",
+       "The source is not a valid png image file\n\nCannot read image \"" + (Work / "bad.9.png") +
+           "\": not a nine-patch: frame pixel (0, 17) is neither opaque black, opaque red nor transparent.",
        "SourceEdit"},
-      {"missing source", Work / "none.png", Work / "empty", "The source is not a valid png image file", "SourceEdit"},
-      {"not a PNG", Work / "photo.png", project, "The source is not a valid png image file", "SourceEdit"},
-      {"no density folder", good, Work / "empty", "The destination is not an Android project folder", "ProjectEdit",
-       true},
-      {"empty project", good, "", "The destination is not an Android project folder", "ProjectEdit"},
-      {"heights of 0", flat, project, "The desired size is too small", "SizeEdit"},
+      {"missing source", Work / "none.png", Work / "empty",
+       "The source is not a valid png image file\n\nCannot open file \"" + (Work / "none.png") +
+           "\": No such file or directory.",
+       "SourceEdit"},
+      {"not a PNG", Work / "photo.png", project,
+       "The source is not a valid png image file\n\nCannot read image \"" + (Work / "photo.png") + "\": Not a PNG file.",
+       "SourceEdit"},
+      {"no density folder", good, Work / "empty",
+       "The destination is not an Android project folder\n\nNo folder drawable-ldpi, drawable-mdpi, drawable-hdpi, "
+       "drawable-xhdpi, drawable-xxhdpi or drawable-xxxhdpi in \"" + (Work / "empty/res") + "\".",
+       "ProjectEdit", true},
+      {"empty project", good, "",
+       "The destination is not an Android project folder\n\nNo resources in \"\": no res folder, no drawable- or "
+       "mipmap- density folders, no src/main/res, no app/src/main/res and no module with src/main/res.",
+       "ProjectEdit"},
+      {"heights of 0", flat, project, "The desired size is too small\n\nAt 0.5 in, ldpi would get 60 x 0 pixels.",
+       "SizeEdit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -640,8 +651,14 @@ TEST_F(MainFormTest, ProjectLayouts)
       EXPECT_EQ(last.Text, "Resize and copy completed");
       break;
     case NoDensityFolder:
+      EXPECT_EQ(last.Text.toStdString(), failed + "\n\nNo folder drawable-ldpi, drawable-mdpi, drawable-hdpi, "
+                                                  "drawable-xhdpi, drawable-xxhdpi or drawable-xxxhdpi in \"" +
+                                                  (dir / layout.Resources) + "\".");
+      break;
     case NoResources:
-      EXPECT_EQ(last.Text.toStdString(), failed);
+      EXPECT_EQ(last.Text.toStdString(), failed + "\n\nNo resources in \"" + (dir / layout.Chosen) +
+                                                  "\": no res folder, no drawable- or mipmap- density folders, no "
+                                                  "src/main/res, no app/src/main/res and no module with src/main/res.");
       break;
     case SeveralModules:
       EXPECT_EQ(last.Text.toStdString(), failed + "\n\nThis project has several modules with resources (phone, wear). "

@@ -2,9 +2,9 @@
 // number readers against a small independent model: a table-driven state
 // machine for the grammar and the C library's strtof in the "C" locale for
 // the value; and the writers' text read back to the same value.
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
+#include "strings/ValueText.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "xml/ValueText.h"
 
 #include <algorithm>
 #include <bit>

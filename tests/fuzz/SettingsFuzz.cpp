@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as the settings file. Opening never fails, every key
 // reads through the filer with every typed reader, and values written over
 // whatever was there are read back the same, before and after a store.
+#include "files/SafeFile.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "xml/Document.h"
-#include "xml/SafeFile.h"
 #include "xml/Settings.h"
 
 #include <bit>

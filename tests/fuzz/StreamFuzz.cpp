@@ -6,11 +6,11 @@
 //
 // Input: one byte for the size (in hundredths of an inch, 1 to 64, so that
 // the copies stay small and the search fast), then the source's bytes.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
+#include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/Resample.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "xml/SafeFile.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,10 +4,10 @@
 #include "graphics/PngCodec.h"
 #include "graphics/Resample.h"
 
+#include "files/FileUtils.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "graphics/PngFileReader.h"
 #include "tests/support/Deadline.h"
 
+#include "files/FileUtils.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <functional>
 #include <gtest/gtest.h>

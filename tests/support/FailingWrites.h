@@ -3,7 +3,7 @@
 // arranged. The seam's calls count down to the one that fails with an error.
 #pragma once
 
-#include "xml/SafeFile.h"
+#include "files/SafeFile.h"
 
 namespace quillfen::test {
 

@@ -4,10 +4,10 @@
 
 #include "controls/AlphaImage.h"
 #include "controls/ControlClasses.h"
+#include "files/Persistent.h"
 #include "tests/support/PngFixtures.h"
 #include "toolkit/ComponentClasses.h"
 #include "toolkit/Form.h"
-#include "toolkit/Persistent.h"
 #include "toolkit/StdControls.h"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 // must never stop the program.
 #include "xml/Settings.h"
 
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
 #include "tests/xml/XmlFixture.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/Persistent.h"
+#include "files/Persistent.h"
 
 namespace quillfen {
 

@@ -1,13 +1,13 @@
 // The size check, the copies' name, and the copies written into the density folders.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
 
 #include <algorithm>
 #include <memory>
@@ -59,18 +59,31 @@ std::string OutputFileName(const std::string& Source)
   return ExtractFileName(Source);
 }
 
+std::string TPlannedCopy::Path() const
+{
+  return PathCombine(Folder, FileName);
+}
+
+std::vector<TPlannedCopy> PlanDensityCopies(const TImageDetails& Details, const TDpiFolders& Folders,
+                                            const std::string& FileName)
+{
+  std::vector<TPlannedCopy> copies;
+  for (TDotsPerInch d : AllDensities)
+    if (!Folders[d].empty())
+      copies.push_back({d, Folders[d], FileName, Details.Sizes[d]});
+  return copies;
+}
+
 namespace {
 
 // Checked for every copy before the first is written, so that a run that
 // could not finish changes nothing.
-void CheckCopySizes(const TImageDetails& Details, const TDpiFolders& Folders, const std::string& FileName)
+void CheckCopySizes(const std::vector<TPlannedCopy>& copies)
 {
-  for (TDotsPerInch d : AllDensities) {
-    const TImageSize size = Details.Sizes[d];
-    if (!Folders[d].empty() && std::int64_t{size.Width} * size.Height > MaxBitmapPixels)
-      throw ECopyTooLarge("Cannot write file \"" + PathCombine(Folders[d], FileName) +
-                        "\": " + ImageTooLargeText(size.Width, size.Height));
-  }
+  for (const TPlannedCopy& copy : copies)
+    if (std::int64_t{copy.Size.Width} * copy.Size.Height > MaxBitmapPixels)
+      throw ECopyTooLarge("Cannot write file \"" + copy.Path() +
+                          "\": " + ImageTooLargeText(copy.Size.Width, copy.Size.Height));
 }
 
 }  // namespace
@@ -127,20 +140,17 @@ public:
 
 }  // namespace
 
-void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details, const TDpiFolders& Folders,
-                        const std::string& FileName, const TCopyWritten& OnWritten,
-                        const TLinkReplaced& OnLinkReplaced)
+void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<TPlannedCopy>& Copies,
+                 const TCopyWritten& OnWritten, const TLinkReplaced& OnLinkReplaced)
 {
-  CheckCopySizes(Details, Folders, FileName);
+  CheckCopySizes(Copies);
   std::optional<TNinePatchFrame> frame;
-  if (Details.NinePatch)
+  if (NinePatch)
     frame = ReadNinePatchFrame(Source);
   const bool opaque = !frame && !HasTransparency(Source);
-  for (TDotsPerInch d : AllDensities) {
-    if (Folders[d].empty())
-      continue;
-    const std::string path = PathCombine(Folders[d], FileName);
-    const TImageSize size = Source.Empty() ? TImageSize{} : Details.Sizes[d];
+  for (const TPlannedCopy& planned : Copies) {
+    const std::string path = planned.Path();
+    const TImageSize size = Source.Empty() ? TImageSize{} : planned.Size;
     if (frame) {
       TCopyInProgress copy(path, ResampleNinePatch(Source, *frame, size.Width, size.Height));
       copy.Commit(OnWritten, OnLinkReplaced);
@@ -153,16 +163,14 @@ void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details
   }
 }
 
-void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
-                         const std::string& FileName, const TCopyWritten& OnWritten,
-                         const TLinkReplaced& OnLinkReplaced)
+void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                  const TLinkReplaced& OnLinkReplaced)
 {
-  CheckCopySizes(Details, Folders, FileName);
+  CheckCopySizes(Copies);
   std::vector<TCopyInProgress> copies;
-  for (TDotsPerInch d : AllDensities)
-    if (!Folders[d].empty())
-      copies.emplace_back(PathCombine(Folders[d], FileName), Details.Sizes[d], Source.Width(), Source.Height(),
-                          Source.Opaque());
+  copies.reserve(Copies.size());
+  for (const TPlannedCopy& planned : Copies)
+    copies.emplace_back(planned.Path(), planned.Size, Source.Width(), Source.Height(), Source.Opaque());
 
   // Rows in groups, each converted once for all densities that still read it.
   constexpr int group = TRowResampler::RowGroup;
@@ -197,6 +205,20 @@ void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, c
 
   for (TCopyInProgress& copy : copies)
     copy.Commit(OnWritten, OnLinkReplaced);
+}
+
+void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                        const std::string& FileName, const TCopyWritten& OnWritten,
+                        const TLinkReplaced& OnLinkReplaced)
+{
+  WriteCopies(Source, Details.NinePatch, PlanDensityCopies(Details, Folders, FileName), OnWritten, OnLinkReplaced);
+}
+
+void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
+                         const std::string& FileName, const TCopyWritten& OnWritten,
+                         const TLinkReplaced& OnLinkReplaced)
+{
+  StreamCopies(Source, PlanDensityCopies(Details, Folders, FileName), OnWritten, OnLinkReplaced);
 }
 
 }  // namespace quillfen

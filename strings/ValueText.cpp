@@ -1,6 +1,6 @@
 // Text forms of the filer's values, built on std::to_chars/std::from_chars so
 // that a user's locale with a "," decimal separator cannot change them.
-#include "xml/ValueText.h"
+#include "strings/ValueText.h"
 
 #include "strings/StringUtils.h"
 

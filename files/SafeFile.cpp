@@ -1,8 +1,8 @@
 // Temporary file (unnamed where possible), complete write, sync, name, rename,
 // folder sync.
-#include "xml/SafeFile.h"
+#include "files/SafeFile.h"
 
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // Path joining, folder tests and creation, and the per-user folder.
-#include "xml/FileUtils.h"
-#include "xml/InputFile.h"
+#include "files/FileUtils.h"
+#include "files/InputFile.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "graphics/WindowHelpers.h"
+#include "toolkit/WindowHelpers.h"
 
 #include "toolkit/Abort.h"
 #include "toolkit/Form.h"

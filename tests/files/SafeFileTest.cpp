@@ -1,9 +1,9 @@
 // Replacing files without ever leaving one half-written.
-#include "xml/SafeFile.h"
+#include "files/SafeFile.h"
 
+#include "files/FileUtils.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <cerrno>
 #include <filesystem>

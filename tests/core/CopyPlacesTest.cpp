@@ -2,13 +2,13 @@
 // link is replaced, never written through; a device or a named pipe stops
 // the run with an error that names the file and says what it is. Both runs,
 // the window's (from the bitmap) and the command's (streamed from the file).
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
+#include "files/FileUtils.h"
 #include "graphics/Resample.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The window helpers on the offscreen platform: colour scaling with float
 // factors, vertical alignment, the band behind the button row, and the
 // message boxes and input check, observed through the message box seam.
-#include "graphics/WindowHelpers.h"
+#include "toolkit/WindowHelpers.h"
 
 #include "tests/support/Widgets.h"
 #include "toolkit/Abort.h"

@@ -1,5 +1,5 @@
 // File and folder helpers over POSIX calls.
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,15 +1,16 @@
-// The resize-and-copy run without its window: whether every density gets a
-// drawable size, the name the copies carry, and writing the copies into the
-// density folders that the project model found. The window and the headless command share all of it.
+// Writing the copies: whether every density gets a drawable size, the name
+// the copies carry, and each planned copy resampled into its file, from a
+// source read whole or streamed a few rows at a time.
 #pragma once
 
 #include "android/ProjectFolders.h"
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngFileReader.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quillfen {
 
@@ -42,6 +43,22 @@ inline constexpr std::string_view NameInvalidMessage = "The source's file name i
 // "/" or "\".
 [[nodiscard]] std::string OutputFileName(const std::string& Source);
 
+// One file that a run writes: which density, where, and at what pixel size
+// (a nine-patch's frame included).
+struct TPlannedCopy {
+  TDotsPerInch Density = dpiLow;
+  std::string Folder;
+  std::string FileName;
+  TImageSize Size;
+
+  [[nodiscard]] std::string Path() const;
+};
+
+// A copy of FileName, at its density's size in Details, for each density
+// with a folder, in density order.
+[[nodiscard]] std::vector<TPlannedCopy> PlanDensityCopies(const TImageDetails& Details, const TDpiFolders& Folders,
+                                                          const std::string& FileName);
+
 // Told of each copy written, with its path.
 using TCopyWritten = std::function<void(const std::string& Path)>;
 // Told of a copy that replaced a symbolic link, with the copy's path and the
@@ -49,26 +66,34 @@ using TCopyWritten = std::function<void(const std::string& Path)>;
 // a link: the link itself is replaced and what it pointed to stays as it was.
 using TLinkReplaced = std::function<void(const std::string& Path, const std::string& LinkText)>;
 
-// For each density with a folder, in density order: resamples Source to that
-// density's size in Details (a nine-patch's picture, inside its rebuilt
-// frame), each row going to the PNG file as soon as it is done, saves the
-// file under FileName in the folder, then tells OnWritten the path. The
-// first error ends the run with the error; copies already written stay. A
-// copy over MaxBitmapPixels (a tall source at a large size) throws
-// ECopyTooLarge naming its file before any is written; so does a place that
-// holds a device, a named pipe or a socket (EInOutError).
-void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
-                        const TDpiFolders& Folders, const std::string& FileName, const TCopyWritten& OnWritten,
-                        const TLinkReplaced& OnLinkReplaced = nullptr);
+// For each copy, in order: resamples Source to the copy's size (when
+// NinePatch, the picture inside its rebuilt frame), each row going to the
+// PNG file as soon as it is done, saves the file, then tells OnWritten the
+// path. An empty Source gives empty files. The first error ends the run
+// with the error; copies already written stay. A copy over MaxBitmapPixels
+// (a tall source at a large size) throws ECopyTooLarge naming its file
+// before any is written; so does a place that holds a device, a named pipe
+// or a socket (EInOutError).
+void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<TPlannedCopy>& Copies,
+                 const TCopyWritten& OnWritten, const TLinkReplaced& OnLinkReplaced = nullptr);
 
 // The same copies, the same files, from a source that is decoded while it
-// is resampled: each source row goes to every density as it comes, and each
+// is resampled: each source row goes to every copy as it comes, and each
 // copy's rows go to its file as they are done, so only the rows' sums still
 // needed are held, never a whole image (an interlaced source is read whole
 // first). The files take their names only once the source has been read to
 // its end: an error before that (the source's or a file's) writes no copy;
 // one while naming them keeps the copies already named. Not for a
-// nine-patch, whose frame is read whole: WriteDensityCopies serves it.
+// nine-patch, whose frame is read whole: WriteCopies serves it.
+void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                  const TLinkReplaced& OnLinkReplaced = nullptr);
+
+// WriteCopies of PlanDensityCopies.
+void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,
+                        const TDpiFolders& Folders, const std::string& FileName, const TCopyWritten& OnWritten,
+                        const TLinkReplaced& OnLinkReplaced = nullptr);
+
+// StreamCopies of PlanDensityCopies.
 void StreamDensityCopies(TPngFileReader& Source, const TImageDetails& Details, const TDpiFolders& Folders,
                          const std::string& FileName, const TCopyWritten& OnWritten,
                          const TLinkReplaced& OnLinkReplaced = nullptr);

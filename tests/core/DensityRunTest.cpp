@@ -1,13 +1,13 @@
 // Finding the density folders of a project and writing the copies into them.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
 #include "android/NinePatch.h"
+#include "files/FileUtils.h"
 #include "graphics/PngFileReader.h"
 #include "graphics/Resample.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
 
 #include <gtest/gtest.h>
 

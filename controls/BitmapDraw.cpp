@@ -1,7 +1,7 @@
 // Drawing a bitmap on a Qt canvas. The pixel store has exactly the layout of
 // QImage::Format_ARGB32 (straight alpha, bytes B, G, R, A), so it is wrapped
 // without a copy.
-#include "graphics/AlphaBitmap.h"
+#include "controls/BitmapDraw.h"
 
 #include "graphics/BitmapFilters.h"
 
@@ -19,25 +19,25 @@ QImage WrapPixels(const TAlphaBitmap& bitmap)
 
 }  // namespace
 
-void TAlphaBitmap::Draw(QPainter& Canvas, int X, int Y, bool Opaque) const
+void DrawBitmap(QPainter& Canvas, const TAlphaBitmap& Bitmap, int X, int Y, bool Opaque)
 {
-  if (Empty())
+  if (Bitmap.Empty())
     return;
   const QPainter::CompositionMode mode = Canvas.compositionMode();
   Canvas.setCompositionMode(Opaque ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
-  Canvas.drawImage(X, Y, WrapPixels(*this));
+  Canvas.drawImage(X, Y, WrapPixels(Bitmap));
   Canvas.setCompositionMode(mode);
 }
 
-void TAlphaBitmap::Draw(QPainter& Canvas, const QRect& Rect, bool Opaque) const
+void DrawBitmap(QPainter& Canvas, const TAlphaBitmap& Bitmap, const QRect& Rect, bool Opaque)
 {
-  if (Empty() || Rect.isEmpty())
+  if (Bitmap.Empty() || Rect.isEmpty())
     return;
-  if (Rect.width() == Width() && Rect.height() == Height()) {
-    Draw(Canvas, Rect.x(), Rect.y(), Opaque);
+  if (Rect.width() == Bitmap.Width() && Rect.height() == Bitmap.Height()) {
+    DrawBitmap(Canvas, Bitmap, Rect.x(), Rect.y(), Opaque);
     return;
   }
-  SimpleStretch(*this, Rect.width(), Rect.height()).Draw(Canvas, Rect.x(), Rect.y(), Opaque);
+  DrawBitmap(Canvas, SimpleStretch(Bitmap, Rect.width(), Rect.height()), Rect.x(), Rect.y(), Opaque);
 }
 
 }  // namespace quillfen

@@ -2,13 +2,13 @@
 // leaves no partial and no temporary file, keeps the copies that were there
 // and names the file in the error. Tests run as root, where permission bits
 // stop no write, so most failures are injected through the file-write seam.
-#include "app/DensityRun.h"
+#include "core/DensityRun.h"
 
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
-#include "xml/FileUtils.h"
-#include "xml/SafeFile.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Reading files through descriptors.
-#include "xml/InputFile.h"
+#include "files/InputFile.h"
 
-#include "xml/FileUtils.h"
+#include "files/FileUtils.h"
 
 #include <cerrno>
 #include <cstdlib>

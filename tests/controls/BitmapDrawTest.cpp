@@ -1,6 +1,7 @@
 // The bitmap on a canvas: compositing at a point and into a rectangle, the
 // simple stretch behind it, the grayscale copy of a disabled picture, and the
 // "Data" byte block that carries a bitmap in a window resource.
+#include "controls/BitmapDraw.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/BitmapFilters.h"
 
@@ -42,7 +43,7 @@ TEST(BitmapDraw, CompositesSourceOverAtAPoint)
   bitmap.ScanLine(0)[0] = {0, 255, 0, 0};     // transparent green: leaves the canvas
   bitmap.ScanLine(0)[1] = {0, 0, 255, 255};   // opaque red: replaces it
   bitmap.ScanLine(0)[2] = {255, 255, 255, 128};  // half-transparent white: blends
-  const QImage canvas = DrawOnCanvas(6, 4, [&](QPainter& painter) { bitmap.Draw(painter, 2, 3, false); });
+  const QImage canvas = DrawOnCanvas(6, 4, [&](QPainter& painter) { DrawBitmap(painter, bitmap, 2, 3, false); });
 
   EXPECT_EQ(canvas.pixelColor(2, 3), Canvas);
   EXPECT_EQ(canvas.pixelColor(3, 3), QColor(255, 0, 0));
@@ -64,10 +65,10 @@ TEST(BitmapDraw, IntoARectangleStretchesACopy)
   const TAlphaBitmap before = bitmap;
   for (const QRect rect : {QRect(1, 2, 12, 3), QRect(0, 0, 2, 9), QRect(3, 1, 5, 4)}) {
     SCOPED_TRACE(std::to_string(rect.width()) + " x " + std::to_string(rect.height()));
-    const QImage drawn = DrawOnCanvas(16, 12, [&](QPainter& painter) { bitmap.Draw(painter, rect, false); });
+    const QImage drawn = DrawOnCanvas(16, 12, [&](QPainter& painter) { DrawBitmap(painter, bitmap, rect, false); });
     const TAlphaBitmap stretched = SimpleStretch(bitmap, rect.width(), rect.height());
     const QImage expected =
-        DrawOnCanvas(16, 12, [&](QPainter& painter) { stretched.Draw(painter, rect.x(), rect.y(), false); });
+        DrawOnCanvas(16, 12, [&](QPainter& painter) { DrawBitmap(painter, stretched, rect.x(), rect.y(), false); });
     EXPECT_EQ(drawn, expected);
     ExpectSamePixels(bitmap, before);
   }

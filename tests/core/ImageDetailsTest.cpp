@@ -1,6 +1,6 @@
 // The size model: pixel sizes per density, normalising, formatting and
 // reading typed sizes.
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

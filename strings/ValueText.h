@@ -3,12 +3,14 @@
 // and give the caller's default for anything that is not wholly a value.
 #pragma once
 
-#include "xml/XmlInterfaces.h"
-
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quillfen {
+
+// Days since 30 December 1899; the fraction is the time of day.
+using TDateTime = double;
 
 [[nodiscard]] std::string BoolText(bool Value);
 // true/y/yes/t/1 and false/n/no/f/0, any case, blanks around ignored.

@@ -1,9 +1,9 @@
 // Size model arithmetic. Sizes are 32-bit floats; products of two floats are
 // formed exactly in double and rounded to whole pixels with halves to even.
-#include "app/ImageDetails.h"
+#include "core/ImageDetails.h"
 
-#include "xml/FileUtils.h"
-#include "xml/ValueText.h"
+#include "files/FileUtils.h"
+#include "strings/ValueText.h"
 
 #include <charconv>
 #include <cmath>

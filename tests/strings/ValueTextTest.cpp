@@ -1,5 +1,5 @@
 // The filer's text forms, exactly, and their readers' strictness.
-#include "xml/ValueText.h"
+#include "strings/ValueText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,205 @@
+// The run's sequence. The source check reads only the PNG's header when the
+// run opens the source itself; its pixels are decoded while the copies are
+// made, so an image that turns out damaged past its header fails the source
+// check only then, after the project and size checks, and before any copy
+// is named. A nine-patch is read whole before the checks, so that its frame
+// is checked with the source, and it is small.
+#include "core/CopyRun.h"
+
+#include "android/NinePatch.h"
+#include "android/ResourceName.h"
+#include "files/FileUtils.h"
+
+#include <exception>
+#include <utility>
+
+namespace quillfen {
+
+TRunSource::TRunSource(std::string Path, TInputKinds Kinds) : FPath(std::move(Path)), FKinds(Kinds) {}
+
+TRunSource::TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string Failure)
+    : FPath(std::move(Path)), FBorrowed(Pixels), FFailure(std::move(Failure)), FRead(true)
+{
+  if (!FBorrowed && FFailure.empty())
+    FFailure = "Cannot read image \"" + FPath + "\"";
+}
+
+void TRunSource::Open(bool Whole)
+{
+  if (FRead)
+    return;
+  FRead = true;
+  try {
+    FReader.emplace(FPath, FKinds);
+    if (Whole)
+      FOwned = FReader->ReadImage();
+  } catch (const std::exception& error) {
+    FFailure = error.what();
+  }
+}
+
+int TRunSource::Width() const
+{
+  if (const TAlphaBitmap* pixels = Pixels())
+    return pixels->Width();
+  return FReader ? FReader->Width() : 0;
+}
+
+int TRunSource::Height() const
+{
+  if (const TAlphaBitmap* pixels = Pixels())
+    return pixels->Height();
+  return FReader ? FReader->Height() : 0;
+}
+
+std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name)
+{
+  const std::string sourceName = OutputFileName(Source);
+  if (!Name)
+    return sourceName;
+  std::string name = *Name;
+  if (SplitResourceFileName(name).Extension.empty())
+    name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
+  return name;
+}
+
+std::string SizeFailure(const TImageDetails& Details)
+{
+  const int frame = FramePixels(Details);
+  for (TDotsPerInch d : AllDensities) {
+    const TImageSize size = {Details.Sizes[d].Width - frame, Details.Sizes[d].Height - frame};
+    if (size.Width < 1 || size.Height < 1)
+      return "At " + FormatSize(Details.Size) + " " + std::string(UnitAbbreviations[Details.Units]) + ", " +
+             std::string(DensityFolderNames[d]) + " would get " + std::to_string(size.Width) + " x " +
+             std::to_string(size.Height) + " pixels" + (frame ? " inside the nine-patch frame" : "");
+  }
+  return {};
+}
+
+namespace {
+
+// The source's sizes, and whether it is read well enough to go on.
+std::optional<TCheckFailure> CheckSource(TRunSource& source, const TRunRequest& request,
+                                         const std::string& fileName, TImageDetails& details)
+{
+  details.FileName = source.Path();
+  details.Units = request.Units;
+  details.Size = request.Size;
+  details.NinePatch = IsNinePatchName(fileName);
+  source.Open(details.NinePatch);
+  std::string failure = source.Failure();
+  details.Valid = failure.empty();
+  if (details.Valid) {
+    details.Width = source.Width();
+    details.Height = source.Height();
+  }
+  ComputeSizes(details);
+  if (details.Valid)
+    if (const TAlphaBitmap* pixels = source.Pixels())
+      failure = SourceFault(*pixels, details);
+  if (failure.empty())
+    return std::nullopt;
+  details.Valid = false;
+  return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), failure};
+}
+
+std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
+{
+  plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module);
+  plan.MakeFolders = plan.Project.CanCreate() && frontEnd.MakeFolders(plan.Project, request.Folders);
+  if (plan.Project.Found || plan.MakeFolders)
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
+                       ProjectFailureCause(request.Project, request.Module, plan.Project, request.Folders)};
+}
+
+// A name that Android's build would reject: the front end may take the
+// nearest valid one instead.
+std::optional<TCheckFailure> CheckName(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
+{
+  const std::string fault = NameFault(plan.FileName);
+  if (fault.empty())
+    return std::nullopt;
+  const std::string suggested = SuggestResourceFileName(plan.FileName);
+  if (frontEnd.UseSuggestedName(fault, suggested)) {
+    plan.FileName = suggested;
+    return std::nullopt;
+  }
+  return TCheckFailure{TRunCheck::Name,
+                       std::string(request.Name ? NameGivenInvalidMessage : NameInvalidMessage),
+                       fault + "; suggested name \"" + suggested + "\""};
+}
+
+// Working(true) until the scope is left, however it is left.
+class TWorking {
+public:
+  explicit TWorking(IRunFrontEnd& frontEnd) : FrontEnd(frontEnd) { FrontEnd.Working(true); }
+  TWorking(const TWorking&) = delete;
+  TWorking& operator=(const TWorking&) = delete;
+  ~TWorking() { FrontEnd.Working(false); }
+
+private:
+  IRunFrontEnd& FrontEnd;
+};
+
+// Makes the folders the plan needs, then the copies. The source's own fault
+// found while streaming it is the source check's; any other error passes on.
+std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderKind kind, IRunFrontEnd& frontEnd)
+{
+  const TWorking working(frontEnd);
+  if (plan.MakeFolders)
+    MakeDpiFolders(plan.Project, kind);
+  const auto written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
+  const auto replaced = [&frontEnd](const std::string& path, const std::string& link) {
+    frontEnd.LinkReplaced(path, link);
+  };
+  const auto undoFolders = [&] {
+    if (plan.MakeFolders)
+      RemoveEmptyDpiFolders(plan.Project.Resources, kind);
+  };
+  try {
+    if (const TAlphaBitmap* pixels = source.Pixels())
+      WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, replaced);
+    else
+      StreamCopies(source.Reader(), plan.Copies, written, replaced);
+  } catch (const ECopyTooLarge&) {
+    undoFolders();
+    throw;
+  } catch (const EImageError& error) {
+    undoFolders();
+    if (source.Pixels())
+      throw;
+    return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), error.what()};
+  } catch (...) {
+    undoFolders();
+    throw;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd)
+{
+  TRunOutcome outcome;
+  TCopyPlan& plan = outcome.Plan;
+  plan.FileName = RequestedFileName(Source.Path(), Request.Name);
+  outcome.Failure = CheckSource(Source, Request, plan.FileName, plan.Details);
+  if (!outcome.Failure)
+    outcome.Failure = CheckProject(Request, FrontEnd, plan);
+  if (!outcome.Failure && !SizesValid(plan.Details))
+    outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), SizeFailure(plan.Details)};
+  if (!outcome.Failure)
+    outcome.Failure = CheckName(Request, FrontEnd, plan);
+  if (outcome.Failure)
+    return outcome;
+
+  const TDpiFolders folders =
+      plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
+  plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName);
+  if (!Request.DryRun)
+    outcome.Failure = Write(Source, plan, Request.Folders, FrontEnd);
+  return outcome;
+}
+
+}  // namespace quillfen

@@ -1,0 +1,131 @@
+// The resize-and-copy run, as the window's "Resize and Copy" and the command
+// both make it: the source, project, size and name checks in this order, the
+// plan of copies, then the copies written. What only the user can decide
+// (making a fresh project's folders, another name for the copies) is asked
+// through IRunFrontEnd: the window asks with its boxes, the command answers
+// from its options.
+#pragma once
+
+#include "android/ProjectFolders.h"
+#include "core/DensityRun.h"
+#include "core/ImageDetails.h"
+#include "files/InputFile.h"
+#include "graphics/AlphaBitmap.h"
+#include "graphics/PngFileReader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+// The checks, in the order the run makes them.
+enum class TRunCheck : std::uint8_t { Source, Project, Size, Name };
+
+inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
+
+// A failed check: its message exactly as it stands, and the cause (what was
+// wrong, where the run looked), which a report puts below the message.
+struct TCheckFailure {
+  TRunCheck Check;
+  std::string Message;
+  std::string Cause;
+};
+
+// What a run will write once its checks have passed. Copies hold one entry
+// per file, in density order.
+struct TCopyPlan {
+  TImageDetails Details;
+  TProjectFolders Project;   // as the project check found it
+  bool MakeFolders = false;  // a fresh project's density folders are made first
+  std::string FileName;      // the copies' name
+  std::vector<TPlannedCopy> Copies;
+};
+
+struct TRunRequest {
+  float Size = 1.0f;  // as the size field holds it: through NormalizeSize in Units
+  TUnitKind Units = ukInch;
+  std::string Project;  // as typed
+  std::string Module;   // the Gradle module to write into, when not empty
+  TFolderKind Folders = fkDrawable;
+  std::optional<std::string> Name;  // the copies' file name, when not the source's
+  bool DryRun = false;              // plan only: nothing is written and no folder made
+};
+
+// A run's source. Opened by the run, it reads only the header first and its
+// pixels while the copies are made, so that it never holds a whole image (a
+// nine-patch is read whole: its frame is checked with the source). The
+// caller may instead hand over pixels it has read whole already.
+class TRunSource {
+public:
+  // The file at Path (trimmed), opened by the run; Kinds says whether a pipe serves.
+  TRunSource(std::string Path, TInputKinds Kinds);
+  // Pixels that the caller read from Path (they must outlive the run), or,
+  // when Pixels is null, Failure: why they could not be read.
+  TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string Failure);
+  TRunSource(const TRunSource&) = delete;
+  TRunSource& operator=(const TRunSource&) = delete;
+
+  [[nodiscard]] const std::string& Path() const { return FPath; }
+
+  // Opens the file, unless the caller read it: the header only, or every
+  // pixel when Whole. Afterwards Failure says why it could not be read.
+  void Open(bool Whole);
+  [[nodiscard]] const std::string& Failure() const { return FFailure; }
+  [[nodiscard]] int Width() const;
+  [[nodiscard]] int Height() const;
+  // The pixels read whole, or null while they are still to be streamed.
+  [[nodiscard]] const TAlphaBitmap* Pixels() const { return FBorrowed ? FBorrowed : FOwned ? &*FOwned : nullptr; }
+  // The open file whose rows are still to be read, when Pixels is null.
+  [[nodiscard]] TPngFileReader& Reader() { return *FReader; }
+
+private:
+  std::string FPath;
+  TInputKinds FKinds = TInputKinds::RegularOnly;
+  const TAlphaBitmap* FBorrowed = nullptr;
+  std::optional<TPngFileReader> FReader;
+  std::optional<TAlphaBitmap> FOwned;
+  std::string FFailure;  // why the source could not be read; empty when it could
+  bool FRead = false;    // opened already, by the run or by the caller
+};
+
+// What the run asks of the window or the command, and tells it.
+class IRunFrontEnd {
+public:
+  virtual ~IRunFrontEnd() = default;
+  // The project's resources folder has no density folder of Kind: true to
+  // make them (CreatedDensities) once every check has passed.
+  [[nodiscard]] virtual bool MakeFolders(const TProjectFolders& Project, TFolderKind Kind) = 0;
+  // The copies' name breaks the resource-name rule (NameFault's text): true
+  // to write them under Suggested instead, false to fail the name check.
+  [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;
+  // The run starts (true) or ends (false) reading pixels and writing files.
+  virtual void Working(bool /*Busy*/) {}
+  virtual void CopyWritten(const std::string& /*Path*/) {}
+  // A copy replaced a symbolic link at Path; LinkText is where it pointed.
+  virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
+};
+
+struct TRunOutcome {
+  std::optional<TCheckFailure> Failure;  // the check that failed; then nothing was written
+  TCopyPlan Plan;                        // as far as the checks got
+};
+
+// The copies' file name: Name with ".png" added when it has no such
+// extension (".9.png" for a nine-patch source, which stays one), or else the
+// source's own file name.
+[[nodiscard]] std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name);
+
+// Why some density gets less than 1 x 1 pixels (inside a nine-patch's frame);
+// empty when none does.
+[[nodiscard]] std::string SizeFailure(const TImageDetails& Details);
+
+// The run. Errors while making folders or writing a copy (EInOutError,
+// ECopyTooLarge) pass to the caller, after the folders that the run made and
+// left empty are removed again; copies already written stay. A streamed
+// source that turns out damaged past its header fails the source check, and
+// then no copy is written.
+[[nodiscard]] TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd);
+
+}  // namespace quillfen
