@@ -71,6 +71,8 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
 {
   const TCheckFailure& failure = *outcome.Failure;
   const TProjectFolders& project = outcome.Plan.Project;
+  if (failure.Message == WebpMinSdkMessage)
+    return failure.Cause + ": write PNG copies (--format png) or raise minSdk";
   if (failure.Check == TRunCheck::Project && project.CanCreate())
     return failure.Cause + " (--create makes " +
            DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";
@@ -91,6 +93,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   request.Module = options.Module;
   request.Folders = options.Folders;
   request.Name = options.Name;
+  request.Format = options.Format;
   request.DryRun = options.DryRun;
   // A pipe serves as well as a file: the source is read once, front to back.
   TRunSource source(TrimSourceName(options.Source), TInputKinds::RegularOrPipe);
@@ -107,7 +110,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceCheckFailed;
   }
   if (options.DryRun) {
-    out << FormatDetails(outcome.Plan.Details) << '\n';
+    const TCopyPlan& plan = outcome.Plan;
+    out << FormatDetails(plan.Details) << FormatOutputDetails(plan.Format, plan.Details, plan.MinSdk) << '\n';
     for (const TPlannedCopy& copy : outcome.Plan.Copies)
       PrintPath(out, options, copy.Path());
   }
@@ -131,7 +135,7 @@ void CheckDistinctCopyNames(const TCliOptions& options)
 {
   std::unordered_map<std::string, const std::string*> owners;
   for (const std::string& source : options.Sources) {
-    const auto [owner, added] = owners.emplace(RequestedFileName(TrimSourceName(source), options.Name), &source);
+    const auto [owner, added] = owners.emplace(RequestedFileName(TrimSourceName(source), options.Name, options.Format.Format), &source);
     if (!added)
       throw EUsageError("\"" + *owner->second + "\" and \"" + source + "\" would both write " + owner->first);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ImageDetails.h"
+#include "graphics/ImageFileWriter.h"
 
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,7 @@ struct TCliOptions {
   bool Create = false;  // make the density folders of a fresh project
   std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
+  TOutputFormat Format;  // --format and --quality
   std::vector<std::string> Sources;  // in the order given
   std::optional<std::string> Name;   // the copies' file name, when not the source's
   std::string Source;                // the one source that a run works on

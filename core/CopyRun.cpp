@@ -7,6 +7,7 @@
 #include "core/CopyRun.h"
 
 #include "android/NinePatch.h"
+#include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
 
@@ -52,15 +53,55 @@ int TRunSource::Height() const
   return FReader ? FReader->Height() : 0;
 }
 
-std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name)
+namespace {
+
+std::string LowerCase(std::string text)
+{
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The source's file name as its copies' name.
+std::string SourceCopyName(const std::string& sourceName, TImageFormat format)
+{
+  if (IsNinePatchName(sourceName))
+    return SplitResourceFileName(sourceName).Name + std::string(NinePatchExtension);
+  const std::size_t dot = sourceName.rfind('.');
+  if (dot == std::string::npos)
+    return format == ifPng ? sourceName : sourceName + std::string(ImageFormatExtensions[format]);
+  return sourceName.substr(0, dot) + std::string(ImageFormatExtensions[format]);
+}
+
+}  // namespace
+
+std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name,
+                              TImageFormat Format)
 {
   const std::string sourceName = OutputFileName(Source);
   if (!Name)
-    return sourceName;
-  std::string name = *Name;
-  if (SplitResourceFileName(name).Extension.empty())
-    name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
-  return name;
+    return SourceCopyName(sourceName, Format);
+  const TResourceFileName name = SplitResourceFileName(*Name);
+  if (name.Extension.empty())
+    return *Name + std::string(IsNinePatchName(sourceName) ? NinePatchExtension : ImageFormatExtensions[Format]);
+  if (IsNinePatchName(*Name) || IsNinePatchName(sourceName))
+    return name.Name + LowerCase(name.Extension);
+  return name.Name + std::string(ImageFormatExtensions[Format]);
+}
+
+std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails& Details,
+                                const std::optional<TMinSdk>& MinSdk)
+{
+  if (Format.Format == ifPng)
+    return {};
+  if (Details.NinePatch)
+    return "Format\n  png: a nine-patch stays .9.png\n";
+  std::string text = "Format\n  " + OutputFormatText(Format) + "\n";
+  if (MinSdk)
+    text += "Minimum SDK\n  " + std::to_string(MinSdk->Value) + (MinSdk->Found ? ", from " : ", assumed: ") +
+            MinSdk->Where + "\n";
+  return text;
 }
 
 std::string SizeFailure(const TImageDetails& Details)
@@ -111,6 +152,21 @@ std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontE
     return std::nullopt;
   return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
                        ProjectFailureCause(request.Project, request.Module, plan.Project, request.Folders)};
+}
+
+// WebP copies need a module that can show them. A nine-patch's copies stay
+// PNG, so they need nothing.
+std::optional<TCheckFailure> CheckFormat(const TRunRequest& request, TCopyPlan& plan)
+{
+  if (request.Format.Format != ifWebp || plan.Details.NinePatch)
+    return std::nullopt;
+  plan.MinSdk = ReadMinSdk(plan.Project.Resources);
+  if (plan.MinSdk->Value >= WebpMinSdk)
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage),
+                       "minSdk " + std::to_string(plan.MinSdk->Value) + " in " + plan.MinSdk->Where +
+                           "; lossless WebP and WebP with transparency need API level " +
+                           std::to_string(WebpMinSdk) + " (Android " + AndroidVersionName(WebpMinSdk) + ") or above"};
 }
 
 // A name that Android's build would reject: the front end may take the
@@ -183,10 +239,13 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
 {
   TRunOutcome outcome;
   TCopyPlan& plan = outcome.Plan;
-  plan.FileName = RequestedFileName(Source.Path(), Request.Name);
+  plan.FileName = RequestedFileName(Source.Path(), Request.Name, Request.Format.Format);
+  plan.Format = Request.Format;
   outcome.Failure = CheckSource(Source, Request, plan.FileName, plan.Details);
   if (!outcome.Failure)
     outcome.Failure = CheckProject(Request, FrontEnd, plan);
+  if (!outcome.Failure)
+    outcome.Failure = CheckFormat(Request, plan);
   if (!outcome.Failure && !SizesValid(plan.Details))
     outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), SizeFailure(plan.Details)};
   if (!outcome.Failure)
@@ -196,7 +255,7 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
 
   const TDpiFolders folders =
       plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
-  plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName);
+  plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName, plan.Format);
   if (!Request.DryRun)
     outcome.Failure = Write(Source, plan, Request.Folders, FrontEnd);
   return outcome;
