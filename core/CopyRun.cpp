@@ -10,6 +10,7 @@
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
+#include "strings/StringUtils.h"
 
 #include <exception>
 #include <utility>
@@ -55,14 +56,6 @@ int TRunSource::Height() const
 
 namespace {
 
-std::string LowerCase(std::string text)
-{
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The source's file name as its copies' name.
 std::string SourceCopyName(const std::string& sourceName, TImageFormat format)
 {
@@ -86,7 +79,7 @@ std::string RequestedFileName(const std::string& Source, const std::optional<std
   if (name.Extension.empty())
     return *Name + std::string(IsNinePatchName(sourceName) ? NinePatchExtension : ImageFormatExtensions[Format]);
   if (IsNinePatchName(*Name) || IsNinePatchName(sourceName))
-    return name.Name + LowerCase(name.Extension);
+    return name.Name + StrLowerAscii(name.Extension);
   return name.Name + std::string(ImageFormatExtensions[Format]);
 }
 

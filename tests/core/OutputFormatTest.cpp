@@ -64,18 +64,19 @@ protected:
     Dir.MakeDir("app/src/main/res/drawable-xxhdpi");
   }
 
-  // The run's copies of photo.png in Format, read from a file or handed over whole.
-  TRunOutcome Run(const TOutputFormat& format, bool whole = false)
+  // The run's copies of Name (photo.png) in Format at Size inches, read
+  // from the file or handed over whole.
+  TRunOutcome Run(const TOutputFormat& format, bool whole = false, const std::string& name = "photo.png",
+                  float size = 0.4f)
   {
     TRunRequest request;
-    request.Size = 0.4f;
+    request.Size = size;
     request.Project = Dir / "app";
     request.Format = format;
     TAlphaBitmap pixels;
     if (whole)
-      pixels.LoadFromFile(Dir / "photo.png");
-    TRunSource source = whole ? TRunSource(Dir / "photo.png", &pixels, {})
-                              : TRunSource(Dir / "photo.png", TInputKinds::RegularOnly);
+      pixels.LoadFromFile(Dir / name);
+    TRunSource source = whole ? TRunSource(Dir / name, &pixels, {}) : TRunSource(Dir / name, TInputKinds::RegularOnly);
     TQuietFrontEnd frontEnd;
     return RunResizeAndCopy(request, source, frontEnd);
   }
@@ -165,13 +166,7 @@ TEST_F(OutputFormatRun, ANinePatchStaysPngWhateverTheFormatAndTheModule)
 {
   WriteBuildFile("build.gradle", "android { defaultConfig { minSdkVersion 14 } }");
   test::MakeNinePatchButton(40, 24).SaveToFile(Dir / "bg.9.png");
-  TRunRequest request;
-  request.Size = 0.2f;
-  request.Project = Dir / "app";
-  request.Format = {ifWebp, 60};
-  TRunSource source(Dir / "bg.9.png", TInputKinds::RegularOnly);
-  TQuietFrontEnd frontEnd;
-  const TRunOutcome outcome = RunResizeAndCopy(request, source, frontEnd);
+  const TRunOutcome outcome = Run({ifWebp, 60}, false, "bg.9.png", 0.2f);
   ASSERT_FALSE(outcome.Failure) << outcome.Failure->Cause;
   EXPECT_EQ(ListDir(Dir / "app/src/main/res/drawable-mdpi"), std::vector<std::string>{"bg.9.png"});
   TAlphaBitmap copy;
@@ -185,14 +180,8 @@ TEST_F(OutputFormatRun, ANinePatchStaysPngWhateverTheFormatAndTheModule)
 TEST_F(OutputFormatRun, ACopyBeyondWebpsSideIsRefusedBeforeAnyIsWritten)
 {
   test::MakeUniform(1, 7, {9, 9, 9, 255}).SaveToFile(Dir / "tall.png");
-  TRunRequest request;
-  request.Size = 5.0f;
-  request.Project = Dir / "app";
-  request.Format = {ifWebp, 0};
-  TRunSource source(Dir / "tall.png", TInputKinds::RegularOnly);
-  TQuietFrontEnd frontEnd;
   try {
-    (void)RunResizeAndCopy(request, source, frontEnd);
+    (void)Run({ifWebp, 0}, false, "tall.png", 5.0f);
     ADD_FAILURE() << "no error";
   } catch (const ECopyTooLarge& error) {
     EXPECT_EQ(std::string(error.what()), "Cannot write file \"" + Copy("xxhdpi", "tall.webp") +
