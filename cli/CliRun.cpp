@@ -135,7 +135,8 @@ void CheckDistinctCopyNames(const TCliOptions& options)
 {
   std::unordered_map<std::string, const std::string*> owners;
   for (const std::string& source : options.Sources) {
-    const auto [owner, added] = owners.emplace(RequestedFileName(TrimSourceName(source), options.Name, options.Format.Format), &source);
+    const std::string copies = RequestedFileName(TrimSourceName(source), options.Name, options.Format.Format);
+    const auto [owner, added] = owners.emplace(copies, &source);
     if (!added)
       throw EUsageError("\"" + *owner->second + "\" and \"" + source + "\" would both write " + owner->first);
   }

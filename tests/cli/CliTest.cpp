@@ -699,7 +699,8 @@ TEST_F(CliTest, WebpNeedsAModuleOfMinimumSdk18)
 {
   const std::string res = Dir.MakeDir("App/app/src/main/res/drawable-hdpi");
   const std::vector<std::string> arguments{"--format", "webp", "--size", "0.3", Dir / "icon.png", Dir / "App"};
-  const TResult assumed = RunCommand({"--dry-run", "--format", "webp", "--quality", "90", Dir / "icon.png", Dir / "App"});
+  const TResult assumed =
+      RunCommand({"--dry-run", "--format", "webp", "--quality", "90", Dir / "icon.png", Dir / "App"});
   EXPECT_EQ(assumed.Status, ceDone);
   EXPECT_NE(assumed.Out.find("\nFormat\n  webp lossy, quality 90\nMinimum SDK\n  21, assumed: no build.gradle.kts "
                              "or build.gradle in " + (Dir / "App/app") + "\n\n" + res + "/icon.webp\n"),
