@@ -46,7 +46,7 @@ std::string_view CharacterAt(std::string_view text, std::size_t at)
 
 TResourceFileName SplitResourceFileName(std::string_view FileName)
 {
-  for (std::string_view extension : {NinePatchExtension, PngExtension})
+  for (std::string_view extension : {NinePatchExtension, PngExtension, WebpExtension})
     if (EndsWithIgnoreCase(FileName, extension)) {
       const std::size_t at = FileName.size() - extension.size();
       return {std::string(FileName.substr(0, at)), std::string(FileName.substr(at))};

@@ -1,6 +1,6 @@
 // The names that Android's build accepts for the files in a project's
 // drawable folders. The part of a file name before its extension (".png",
-// or ".9.png" for a nine-patch) becomes the resource's identifier in the
+// ".webp", or ".9.png" for a nine-patch) becomes the resource's identifier in the
 // generated R class, so it may hold only lowercase a-z, 0-9 and "_", must
 // start with a letter and must not be a Java keyword. A name without one of
 // these extensions is all name.
@@ -13,9 +13,10 @@ namespace quillfen {
 
 inline constexpr std::string_view PngExtension = ".png";
 inline constexpr std::string_view NinePatchExtension = ".9.png";
+inline constexpr std::string_view WebpExtension = ".webp";
 
 // A copy's file name split into the resource name and its extension:
-// ".9.png", ".png" or empty. The extension is recognised in any letter case,
+// ".9.png", ".png", ".webp" or empty. The extension is recognised in any letter case,
 // so that a camera's "IMG_1.PNG" is taken as a PNG with a faulty name.
 struct TResourceFileName {
   std::string Name;

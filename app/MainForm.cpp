@@ -194,6 +194,8 @@ void TMainForm::DefineHandlers()
       {"SourceEditExit", &TMainForm::SourceEditExit},
       {"SourceButtonClick", &TMainForm::SourceButtonClick},
       {"ProjectButtonClick", &TMainForm::ProjectButtonClick},
+      {"ProjectEditExit", &TMainForm::ProjectEditExit},
+      {"FormatBoxChange", &TMainForm::FormatBoxChange},
       {"ResizeButtonClick", &TMainForm::ResizeButtonClick},
       {"QuitButtonClick", &TMainForm::QuitButtonClick},
   };
@@ -215,6 +217,8 @@ void TMainForm::FindComponents()
   ProjectLabel = Find<TLabel>(*this, "ProjectLabel");
   ProjectEdit = Find<TEdit>(*this, "ProjectEdit");
   FoldersBox = Find<TComboBox>(*this, "FoldersBox");
+  FormatLabel = Find<TLabel>(*this, "FormatLabel");
+  FormatBox = Find<TComboBox>(*this, "FormatBox");
   DetailsBox = Find<TScrollBox>(*this, "DetailsBox");
   DetailsLabel = Find<TLabel>(*this, "DetailsLabel");
   PreviewImage = Find<TAlphaImage>(*this, "PreviewImage");
@@ -308,8 +312,26 @@ void TMainForm::ProjectButtonClick()
 {
   const std::string project = ProjectEdit->text().toStdString();
   DirectoryDialog->InitialDir = DirExists(project) ? ProjectEdit->text() : QString();
-  if (DirectoryDialog->Execute())
-    ProjectEdit->setText(DirectoryDialog->FileName);
+  if (!DirectoryDialog->Execute())
+    return;
+  ProjectEdit->setText(DirectoryDialog->FileName);
+  RefreshOutputDetails();
+}
+
+void TMainForm::ProjectEditExit()
+{
+  RefreshOutputDetails();
+}
+
+void TMainForm::FormatBoxChange()
+{
+  RefreshDetails();
+}
+
+void TMainForm::RefreshOutputDetails()
+{
+  if (SelectedFormat().Format != ifPng)
+    RefreshDetails();
 }
 
 // --- The details panel ---
@@ -372,7 +394,7 @@ void TMainForm::RefreshDetails()
     DetailsLabel->SetAlignment(TLabel::taLeftJustify);
     DetailsLabel->SetLayout(TLabel::tlTop);
     DetailsLabel->move(PreviewGap, PreviewImage->y() + PreviewImage->height() + PreviewGap);
-    DetailsLabel->SetCaption(QString::fromStdString(FormatDetails(Details)));
+    DetailsLabel->SetCaption(QString::fromStdString(FormatDetails(Details) + OutputDetails()));
     DetailsBox->verticalScrollBar()->setValue(scroll);
     return;
   }
@@ -440,6 +462,25 @@ TFolderKind TMainForm::SelectedFolders() const
   return FoldersBox->currentIndex() == 1 ? fkMipmap : fkDrawable;
 }
 
+// The window writes WebP lossless: its copies keep their exact pixels.
+TOutputFormat TMainForm::SelectedFormat() const
+{
+  return {FormatBox->currentIndex() == 1 ? ifWebp : ifPng, 0};
+}
+
+// Read afresh each time: the build file may change while the window is open.
+std::string TMainForm::OutputDetails() const
+{
+  const TOutputFormat format = SelectedFormat();
+  if (format.Format == ifPng)
+    return {};
+  const TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), SelectedFolders());
+  std::optional<TMinSdk> minSdk;
+  if (!project.Resources.empty())
+    minSdk = ReadMinSdk(project.Resources);
+  return FormatOutputDetails(format, Details, minSdk);
+}
+
 void TMainForm::SourceEditExit()
 {
   if (TrimSourceName(SourceEdit->text().toStdString()) != Details.FileName)
@@ -471,6 +512,7 @@ void TMainForm::ResizeButtonClick()
   request.Units = Details.Units;
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
+  request.Format = SelectedFormat();
   TRunSource source(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
   TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
   const TRunOutcome outcome = RunResizeAndCopy(request, source, frontEnd);
@@ -530,6 +572,8 @@ void TMainForm::ReadSettings()
     UnitsBox->setCurrentIndex(0);
   if (const int folders = Filer->ReadInt("folders", fkDrawable, false); folders >= 0 && folders < FoldersBox->count())
     FoldersBox->setCurrentIndex(folders);
+  if (const int format = Filer->ReadInt("format", ifPng, false); format >= 0 && format < FormatBox->count())
+    FormatBox->setCurrentIndex(format);
 }
 
 void TMainForm::WriteSettings()
@@ -544,6 +588,8 @@ void TMainForm::WriteSettings()
   // keeps its bytes.
   if (FoldersBox->currentIndex() != fkDrawable || Filer->GetDocument()->GetRoot()->FindNode("folders"))
     Filer->WriteInt("folders", FoldersBox->currentIndex());
+  if (FormatBox->currentIndex() != ifPng || Filer->GetDocument()->GetRoot()->FindNode("format"))
+    Filer->WriteInt("format", FormatBox->currentIndex());
   StoreSettings(ApplicationName, Filer);
 }
 
@@ -563,6 +609,7 @@ void TMainForm::dropEvent(QDropEvent* Event)
   RunEventHandler([this, &dropped] {
     if (dropped.Kind == TDropKind::Project) {
       ProjectEdit->setText(dropped.Path);
+      RefreshOutputDetails();
     } else {
       SourceEdit->setText(dropped.Path);
       LoadSource();

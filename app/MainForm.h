@@ -59,6 +59,8 @@ private:
   void SourceEditExit();
   void SourceButtonClick();
   void ProjectButtonClick();
+  void ProjectEditExit();
+  void FormatBoxChange();
   void ResizeButtonClick();
   void QuitButtonClick();
 
@@ -72,9 +74,15 @@ private:
   void ReadSettings();
   void WriteSettings();
 
-  // The unit and the kind of density folder that the boxes select.
+  // The unit, the kind of density folder and the copies' format that the boxes select.
   [[nodiscard]] TUnitKind SelectedUnit() const;
   [[nodiscard]] TFolderKind SelectedFolders() const;
+  [[nodiscard]] TOutputFormat SelectedFormat() const;
+  // The details' lines about the copies' format, with the minimum SDK of the
+  // project field's module; empty for PNG.
+  [[nodiscard]] std::string OutputDetails() const;
+  // Rewrites the details when they depend on the project: only for WebP.
+  void RefreshOutputDetails();
   // The field that a failed check focuses, and the text of its error box.
   [[nodiscard]] QWidget& CheckedField(TRunCheck Check) const;
   [[nodiscard]] std::string CheckFailureText(const TRunOutcome& Outcome) const;
@@ -95,6 +103,8 @@ private:
   TLabel* ProjectLabel = nullptr;
   TEdit* ProjectEdit = nullptr;
   TComboBox* FoldersBox = nullptr;
+  TLabel* FormatLabel = nullptr;
+  TComboBox* FormatBox = nullptr;
   TScrollBox* DetailsBox = nullptr;
   TLabel* DetailsLabel = nullptr;
   TAlphaImage* PreviewImage = nullptr;

@@ -82,6 +82,8 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
 {
   const TCheckFailure& failure = *outcome.Failure;
   const TProjectFolders& project = outcome.Plan.Project;
+  if (failure.Message == WebpMinSdkMessage)
+    return failure.Cause + ": write PNG copies (--format png) or raise minSdk";
   if (failure.Check == TRunCheck::Project && project.CanCreate())
     return failure.Cause + " (--create makes " +
            DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";
@@ -125,6 +127,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   request.Module = options.Module;
   request.Folders = options.Folders;
   request.Name = options.Name;
+  request.Format = options.Format;
   request.DryRun = options.DryRun;
   // A pipe serves as well as a file: the source is read once, front to back.
   TRunSource source(TrimSourceName(options.Source), TInputKinds::RegularOrPipe);
@@ -141,7 +144,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceCheckFailed;
   }
   if (options.DryRun) {
-    out << FormatDetails(outcome.Plan.Details) << '\n';
+    const TCopyPlan& plan = outcome.Plan;
+    out << FormatDetails(plan.Details) << FormatOutputDetails(plan.Format, plan.Details, plan.MinSdk) << '\n';
     for (const TPlannedCopy& copy : outcome.Plan.Copies)
       PrintPath(out, options, copy.Path());
     for (const TResourceFile& file : PlannedConflicts(outcome.Plan.Copies))
@@ -169,7 +173,7 @@ void CheckDistinctCopyNames(const TCliOptions& options)
 {
   std::unordered_map<std::string, std::pair<const std::string*, std::string>> owners;
   for (const std::string& source : options.Sources) {
-    const std::string name = RequestedFileName(TrimSourceName(source), options.Name);
+    const std::string name = RequestedFileName(TrimSourceName(source), options.Name, options.Format.Format);
     const auto [owner, added] = owners.try_emplace(ResourceNameOf(name), &source, name);
     if (added)
       continue;
@@ -191,7 +195,8 @@ int CheckBatchConflicts(const TCliOptions& options, std::ostream& err)
   request.Folders = options.Folders;
   std::vector<TResourceFile> files;
   for (const std::string& source : options.Sources) {
-    std::vector<TResourceFile> more = RequestConflicts(request, RequestedFileName(TrimSourceName(source), options.Name));
+    std::vector<TResourceFile> more = RequestConflicts(
+        request, RequestedFileName(TrimSourceName(source), options.Name, options.Format.Format));
     files.insert(files.end(), more.begin(), more.end());
   }
   if (files.empty())

@@ -29,6 +29,24 @@ std::string ParseModuleOption(const std::string& text)
   return text;
 }
 
+TImageFormat ParseFormatOption(const std::string& text)
+{
+  if (const std::optional<TImageFormat> format = ImageFormatByName(text))
+    return *format;
+  throw EUsageError("--format: \"" + text + "\" is not png or webp");
+}
+
+int ParseQualityOption(const std::string& text)
+{
+  int quality = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), quality);
+  if (error != std::errc() || end != text.data() + text.size() || quality < MinWebpQuality ||
+      quality > MaxWebpQuality)
+    throw EUsageError("--quality: \"" + text + "\" is not a number from " + std::to_string(MinWebpQuality) +
+                      " to " + std::to_string(MaxWebpQuality));
+  return quality;
+}
+
 unsigned ParseJobsOption(const std::string& text)
 {
   unsigned jobs = 0;
@@ -87,6 +105,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.DryRun = true;
     else if (name == "--replace" && !inlineValue)
       options.Replace = true;
+    else if (name == "--format")
+      options.Format.Format = ParseFormatOption(takeValue());
+    else if (name == "--quality")
+      options.Format.Quality = ParseQualityOption(takeValue());
     else if (name == "--jobs" || name == "-j")
       options.Jobs = ParseJobsOption(takeValue());
     else if (name.rfind("-j", 0) == 0 && !inlineValue)  // -j4, as make takes it
@@ -104,6 +126,9 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   }
   if (options.Action != TCliAction::Run)
     return options;
+  // Only WebP has a lossy form; wherever --format stands.
+  if (options.Format.Quality != 0 && options.Format.Format != ifWebp)
+    throw EUsageError("--quality makes lossy WebP: it needs --format webp");
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -126,9 +151,11 @@ std::string UsageText()
          "when it holds density folders, a Gradle module's src/main/res, or a Gradle\n"
          "project's app/src/main/res (or its one module with src/main/res). Only\n"
          "density folders that exist are written. A source that fails is reported\n"
-         "and the others go on. The name must be a valid Android resource name:\n"
-         "lowercase a-z, 0-9 and _, starting with a letter. A SOURCE named *.9.png\n"
-         "is a nine-patch: its frame of guides is kept.\n"
+         "and the others go on. The copies are PNG, or WebP with --format webp, and\n"
+         "end in that format's extension in place of the source's. The name must be\n"
+         "a valid Android resource name: lowercase a-z, 0-9 and _, starting with a\n"
+         "letter. A SOURCE named *.9.png is a nine-patch: its frame of guides is\n"
+         "kept, and its copies stay PNG.\n"
          "\n"
          "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
          "  --unit in|cm|dp  unit of the size (default in)\n"
@@ -136,9 +163,14 @@ std::string UsageText()
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
-         "  --name NAME      write the copies as NAME (\".png\" added when missing)\n"
-         "                   instead of the source's file name; needed when SOURCE is\n"
-         "                   a pipe\n"
+         "  --name NAME      write the copies as NAME (the format's extension added\n"
+         "                   when missing) instead of the source's file name; needed\n"
+         "                   when SOURCE is a pipe\n"
+         "  --format png|webp\n"
+         "                   the copies' format (default png); WebP copies are lossless\n"
+         "                   unless --quality is given, and need the module's minSdk at\n"
+         "                   18 or above (21 assumed when its build file does not say)\n"
+         "  --quality N      lossy WebP of quality N, 1 to 100 (needs --format webp)\n"
          "  --replace        remove the other files of a copy's resource name in its\n"
          "                   folder (ic_launcher.webp beside ic_launcher.png), which\n"
          "                   Android's build would refuse; without it they stop the run\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ImageDetails.h"
+#include "graphics/ImageFileWriter.h"
 
 #include <optional>
 #include <stdexcept>
@@ -24,6 +25,7 @@ struct TCliOptions {
   std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
   bool Replace = false; // remove other files of a copy's resource once the copy is in place
+  TOutputFormat Format;  // --format and --quality
   std::vector<std::string> Sources;  // in the order given
   std::optional<std::string> Name;   // the copies' file name, when not the source's
   std::string Source;                // the one source that a run works on

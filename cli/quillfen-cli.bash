@@ -10,6 +10,10 @@ _quillfen_cli()
             COMPREPLY=($(compgen -W 'in cm dp' -- "$cur"))
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W 'png webp' -- "$cur"))
+            return
+            ;;
         --jobs | -j)
             COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 1)")" -- "$cur"))
             return
@@ -19,7 +23,7 @@ _quillfen_cli()
             _filedir -d
             return
             ;;
-        --size | --name)
+        --size | --name | --quality)
             return
             ;;
         --help | -h | --version)
@@ -34,8 +38,8 @@ _quillfen_cli()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --replace --dry-run
-            --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --replace
+            --dry-run --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -8,8 +8,10 @@
 
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
+#include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
+#include "strings/StringUtils.h"
 
 #include <unistd.h>
 
@@ -57,17 +59,47 @@ int TRunSource::Height() const
   return FReader ? FReader->Height() : 0;
 }
 
-std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name)
+namespace {
+
+// The source's file name as its copies' name.
+std::string SourceCopyName(const std::string& sourceName, TImageFormat format)
+{
+  if (IsNinePatchName(sourceName))
+    return SplitResourceFileName(sourceName).Name + std::string(NinePatchExtension);
+  const std::size_t dot = sourceName.rfind('.');
+  if (dot == std::string::npos)
+    return format == ifPng ? sourceName : sourceName + std::string(ImageFormatExtensions[format]);
+  return sourceName.substr(0, dot) + std::string(ImageFormatExtensions[format]);
+}
+
+}  // namespace
+
+std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name,
+                              TImageFormat Format)
 {
   const std::string sourceName = OutputFileName(Source);
-  std::string name = Name ? *Name : sourceName;
-  const std::size_t extension = SplitResourceFileName(name).Extension.size();
-  if (extension == 0 && Name)
-    name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
-  for (std::size_t i = name.size() - extension; i < name.size(); ++i)
-    if (name[i] >= 'A' && name[i] <= 'Z')
-      name[i] = static_cast<char>(name[i] - 'A' + 'a');
-  return name;
+  if (!Name)
+    return SourceCopyName(sourceName, Format);
+  const TResourceFileName name = SplitResourceFileName(*Name);
+  if (name.Extension.empty())
+    return *Name + std::string(IsNinePatchName(sourceName) ? NinePatchExtension : ImageFormatExtensions[Format]);
+  if (IsNinePatchName(*Name) || IsNinePatchName(sourceName))
+    return name.Name + StrLowerAscii(name.Extension);
+  return name.Name + std::string(ImageFormatExtensions[Format]);
+}
+
+std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails& Details,
+                                const std::optional<TMinSdk>& MinSdk)
+{
+  if (Format.Format == ifPng)
+    return {};
+  if (Details.NinePatch)
+    return "Format\n  png: a nine-patch stays .9.png\n";
+  std::string text = "Format\n  " + OutputFormatText(Format) + "\n";
+  if (MinSdk)
+    text += "Minimum SDK\n  " + std::to_string(MinSdk->Value) + (MinSdk->Found ? ", from " : ", assumed: ") +
+            MinSdk->Where + "\n";
+  return text;
 }
 
 std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const std::string& FileName)
@@ -150,6 +182,28 @@ std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontE
                        ProjectFailureCause(request.Project, request.Module, plan.Project, request.Folders)};
 }
 
+// The module's minimum SDK, read once per run.
+const TMinSdk& ModuleMinSdk(TCopyPlan& plan)
+{
+  if (!plan.MinSdk)
+    plan.MinSdk = ReadMinSdk(plan.Project.Resources);
+  return *plan.MinSdk;
+}
+
+// WebP copies need a module that can show them. A nine-patch's copies stay
+// PNG, so they need nothing.
+std::optional<TCheckFailure> CheckFormat(const TRunRequest& request, TCopyPlan& plan)
+{
+  if (request.Format.Format != ifWebp || plan.Details.NinePatch)
+    return std::nullopt;
+  if (ModuleMinSdk(plan).Value >= WebpMinSdk)
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage),
+                       "minSdk " + std::to_string(plan.MinSdk->Value) + " in " + plan.MinSdk->Where +
+                           "; lossless WebP and WebP with transparency need API level " +
+                           std::to_string(WebpMinSdk) + " (Android " + AndroidVersionName(WebpMinSdk) + ") or above"};
+}
+
 // A name that Android's build would reject: the front end may take the
 // nearest valid one instead.
 std::optional<TCheckFailure> CheckName(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
@@ -182,12 +236,12 @@ std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& p
 }
 
 // Files of a device's preferred folders that the copies cannot show past.
-std::vector<std::string> HiddenWarnings(const TCopyPlan& plan, TFolderKind kind, const TDpiFolders& folders)
+std::vector<std::string> HiddenWarnings(TCopyPlan& plan, TFolderKind kind, const TDpiFolders& folders)
 {
   const std::vector<THidingFile> hiding = HidingFiles(plan.Project.Resources, kind, folders, plan.FileName);
   if (hiding.empty())
     return {};
-  const int minSdk = ReadMinSdk(plan.Project.Resources).Value;
+  const int minSdk = ModuleMinSdk(plan).Value;
   std::vector<std::string> warnings;
   for (const THidingFile& file : hiding)
     warnings.push_back(HidingWarning(file, minSdk));
@@ -203,7 +257,7 @@ void RemoveReplaced(const std::vector<TPlannedCopy>& copies, const std::string& 
     for (const TResourceFile& file : copy.Replaces) {
       const std::string replaced = PathCombine(file.Folder, file.FileName);
       if (::unlink(replaced.c_str()) != 0 && errno != ENOENT)
-        throw EInOutError("Cannot remove file \"" + replaced + "\": " + std::strerror(errno));
+        throw EInOutError(FileErrorText("remove", replaced, errno));
       frontEnd.FileRemoved(replaced);
     }
   }
@@ -265,10 +319,13 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
 {
   TRunOutcome outcome;
   TCopyPlan& plan = outcome.Plan;
-  plan.FileName = RequestedFileName(Source.Path(), Request.Name);
+  plan.FileName = RequestedFileName(Source.Path(), Request.Name, Request.Format.Format);
+  plan.Format = Request.Format;
   outcome.Failure = CheckSource(Source, Request, plan.FileName, plan.Details);
   if (!outcome.Failure)
     outcome.Failure = CheckProject(Request, FrontEnd, plan);
+  if (!outcome.Failure)
+    outcome.Failure = CheckFormat(Request, plan);
   if (!outcome.Failure && !SizesValid(plan.Details))
     outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), SizeFailure(plan.Details)};
   if (!outcome.Failure)
@@ -278,7 +335,7 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
 
   const TDpiFolders folders =
       plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
-  plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName);
+  plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName, plan.Format);
   outcome.Failure = CheckConflicts(FrontEnd, plan);
   if (outcome.Failure)
     return outcome;

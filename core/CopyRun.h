@@ -6,6 +6,7 @@
 // from its options.
 #pragma once
 
+#include "android/MinSdk.h"
 #include "android/ProjectFolders.h"
 #include "core/DensityRun.h"
 #include "core/ImageDetails.h"
@@ -25,6 +26,10 @@ enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
+// The project check's other failure: a module whose minimum SDK is below
+// WebpMinSdk cannot show WebP copies with transparency or lossless ones.
+inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
+inline constexpr int WebpMinSdk = 18;
 
 // A failed check: its message exactly as it stands, and the cause (what was
 // wrong, where the run looked), which a report puts below the message.
@@ -41,6 +46,8 @@ struct TCopyPlan {
   TProjectFolders Project;   // as the project check found it
   bool MakeFolders = false;  // a fresh project's density folders are made first
   std::string FileName;      // the copies' name
+  TOutputFormat Format;      // as requested; a nine-patch's copies are PNG whatever it says
+  std::optional<TMinSdk> MinSdk;  // the module's, once a rule has needed it
   std::vector<TPlannedCopy> Copies;
   // Files that a device prefers to the copies, as warnings: the copies are
   // written all the same.
@@ -54,6 +61,7 @@ struct TRunRequest {
   std::string Module;   // the Gradle module to write into, when not empty
   TFolderKind Folders = fkDrawable;
   std::optional<std::string> Name;  // the copies' file name, when not the source's
+  TOutputFormat Format;             // how the copies are encoded
   bool DryRun = false;              // plan only: nothing is written and no folder made
 };
 
@@ -122,11 +130,19 @@ struct TRunOutcome {
   TCopyPlan Plan;                        // as far as the checks got
 };
 
-// The copies' file name: Name with ".png" added when it has no such
-// extension (".9.png" for a nine-patch source, which stays one), or else the
-// source's own file name. The extension is written in lower case: the build
-// takes "icon.PNG" for a raw file, not an image.
-[[nodiscard]] std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name);
+// The copies' file name in Format: the source's file name without its
+// extension, plus Format's (a source without one keeps its name in PNG); or
+// Name, with Format's extension in place of its ".png" or ".webp", or added
+// when it has none. A nine-patch source's copies end in ".9.png" whatever
+// the format. Extensions come out in lower case: "icon.PNG" gives "icon.png".
+[[nodiscard]] std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name,
+                                            TImageFormat Format = ifPng);
+
+// The details' lines about the copies' format when they are WebP: the
+// format, and the module's minimum SDK with where it was read or why it is
+// assumed; for a nine-patch, that its copies stay PNG. Empty for PNG.
+[[nodiscard]] std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails& Details,
+                                              const std::optional<TMinSdk>& MinSdk);
 
 // Every file that copies named FileName would give a second value of their
 // resource, in the density folders that Request's project check finds (or

@@ -6,7 +6,6 @@
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
-#include "graphics/PngFileWriter.h"
 #include "graphics/RowResampler.h"
 
 #include <algorithm>
@@ -65,12 +64,13 @@ std::string TPlannedCopy::Path() const
 }
 
 std::vector<TPlannedCopy> PlanDensityCopies(const TImageDetails& Details, const TDpiFolders& Folders,
-                                            const std::string& FileName)
+                                            const std::string& FileName, const TOutputFormat& Format)
 {
+  const TOutputFormat format = Details.NinePatch ? TOutputFormat{} : Format;
   std::vector<TPlannedCopy> copies;
   for (TDotsPerInch d : AllDensities)
     if (!Folders[d].empty())
-      copies.push_back({d, Folders[d], FileName, Details.Sizes[d], {}});
+      copies.push_back({d, Folders[d], FileName, Details.Sizes[d], {}, format});
   return copies;
 }
 
@@ -80,10 +80,14 @@ namespace {
 // could not finish changes nothing.
 void CheckCopySizes(const std::vector<TPlannedCopy>& copies)
 {
-  for (const TPlannedCopy& copy : copies)
+  for (const TPlannedCopy& copy : copies) {
     if (std::int64_t{copy.Size.Width} * copy.Size.Height > MaxBitmapPixels)
       throw ECopyTooLarge("Cannot write file \"" + copy.Path() +
                           "\": " + ImageTooLargeText(copy.Size.Width, copy.Size.Height));
+    if (const std::string fault = FormatSizeFault(copy.Format.Format, copy.Size.Width, copy.Size.Height);
+        !fault.empty())
+      throw ECopyTooLarge("Cannot write file \"" + copy.Path() + "\": " + fault);
+  }
 }
 
 }  // namespace
@@ -96,22 +100,23 @@ namespace {
 // once, without alpha.
 class TCopyInProgress {
 public:
-  TCopyInProgress(std::string path, TImageSize size, int sourceWidth, int sourceHeight, bool opaqueSource)
-      : Path(std::move(path))
+  TCopyInProgress(const TPlannedCopy& planned, TImageSize size, int sourceWidth, int sourceHeight,
+                  bool opaqueSource)
+      : Path(planned.Path())
   {
     if (size.Width < 1 || size.Height < 1)
       return;
-    File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace, opaqueSource);
+    File = NewImageFileWriter(planned.Format, Path, size.Width, size.Height, TLinkPolicy::Replace, opaqueSource);
     Resampler = std::make_unique<TRowResampler>(sourceWidth, sourceHeight, size.Width, size.Height,
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
 
   // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
-  TCopyInProgress(std::string path, const TAlphaBitmap& image) : Path(std::move(path))
+  TCopyInProgress(const TPlannedCopy& planned, const TAlphaBitmap& image) : Path(planned.Path())
   {
     if (image.Empty())
       return;
-    File = std::make_unique<TPngFileWriter>(Path, image.Width(), image.Height(), TLinkPolicy::Replace);
+    File = NewImageFileWriter(planned.Format, Path, image.Width(), image.Height(), TLinkPolicy::Replace);
     for (int y = 0; y < image.Height(); ++y)
       File->WriteRow(image.ScanLine(y));
   }
@@ -134,7 +139,7 @@ public:
   }
 
   std::string Path;
-  std::unique_ptr<TPngFileWriter> File;
+  std::unique_ptr<TImageFileWriter> File;
   std::unique_ptr<TRowResampler> Resampler;  // null for a copy of no pixels
 };
 
@@ -149,14 +154,13 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
     frame = ReadNinePatchFrame(Source);
   const bool opaque = !frame && !HasTransparency(Source);
   for (const TPlannedCopy& planned : Copies) {
-    const std::string path = planned.Path();
     const TImageSize size = Source.Empty() ? TImageSize{} : planned.Size;
     if (frame) {
-      TCopyInProgress copy(path, ResampleNinePatch(Source, *frame, size.Width, size.Height));
+      TCopyInProgress copy(planned, ResampleNinePatch(Source, *frame, size.Width, size.Height));
       copy.Commit(OnWritten, OnLinkReplaced);
       continue;
     }
-    TCopyInProgress copy(path, size, Source.Width(), Source.Height(), opaque);
+    TCopyInProgress copy(planned, size, Source.Width(), Source.Height(), opaque);
     if (copy.Resampler)
       PushBitmapRows(Source, *copy.Resampler);
     copy.Commit(OnWritten, OnLinkReplaced);
@@ -170,7 +174,7 @@ void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copie
   std::vector<TCopyInProgress> copies;
   copies.reserve(Copies.size());
   for (const TPlannedCopy& planned : Copies)
-    copies.emplace_back(planned.Path(), planned.Size, Source.Width(), Source.Height(), Source.Opaque());
+    copies.emplace_back(planned, planned.Size, Source.Width(), Source.Height(), Source.Opaque());
 
   // Rows in groups, each converted once for all densities that still read it.
   constexpr int group = TRowResampler::RowGroup;

@@ -7,6 +7,7 @@
 #include "android/ResourceFiles.h"
 #include "core/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/ImageFileWriter.h"
 #include "graphics/PngFileReader.h"
 
 #include <functional>
@@ -44,8 +45,8 @@ inline constexpr std::string_view NameInvalidMessage = "The source's file name i
 // "/" or "\".
 [[nodiscard]] std::string OutputFileName(const std::string& Source);
 
-// One file that a run writes: which density, where, and at what pixel size
-// (a nine-patch's frame included).
+// One file that a run writes: which density, where, at what pixel size (a
+// nine-patch's frame included) and in which format.
 struct TPlannedCopy {
   TDotsPerInch Density = dpiLow;
   std::string Folder;
@@ -54,14 +55,17 @@ struct TPlannedCopy {
   // Files of the copy's resource under other names, which the build would
   // take for a second value: removed once the copy is in place.
   std::vector<TResourceFile> Replaces;
+  TOutputFormat Format;
 
   [[nodiscard]] std::string Path() const;
 };
 
 // A copy of FileName, at its density's size in Details, for each density
-// with a folder, in density order.
+// with a folder, in density order, in Format (a nine-patch's in PNG, which
+// the build needs for its frame).
 [[nodiscard]] std::vector<TPlannedCopy> PlanDensityCopies(const TImageDetails& Details, const TDpiFolders& Folders,
-                                                          const std::string& FileName);
+                                                          const std::string& FileName,
+                                                          const TOutputFormat& Format = {});
 
 // Told of each copy written, with its path.
 using TCopyWritten = std::function<void(const std::string& Path)>;
@@ -72,12 +76,12 @@ using TLinkReplaced = std::function<void(const std::string& Path, const std::str
 
 // For each copy, in order: resamples Source to the copy's size (when
 // NinePatch, the picture inside its rebuilt frame), each row going to the
-// PNG file as soon as it is done, saves the file, then tells OnWritten the
-// path. An empty Source gives empty files. The first error ends the run
+// copy's encoder as soon as it is done, saves the file, then tells OnWritten
+// the path. An empty Source gives empty files. The first error ends the run
 // with the error; copies already written stay. A copy over MaxBitmapPixels
-// (a tall source at a large size) throws ECopyTooLarge naming its file
-// before any is written; so does a place that holds a device, a named pipe
-// or a socket (EInOutError).
+// (a tall source at a large size) or beyond what its format holds throws
+// ECopyTooLarge naming its file before any is written; so does a place that
+// holds a device, a named pipe or a socket (EInOutError).
 void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<TPlannedCopy>& Copies,
                  const TCopyWritten& OnWritten, const TLinkReplaced& OnLinkReplaced = nullptr);
 

@@ -1,6 +1,8 @@
 // File and folder helpers over POSIX calls.
 #include "files/FileUtils.h"
 
+#include "strings/StringUtils.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,14 +48,6 @@ bool DirForce(const std::string& Path)
 }
 
 namespace {
-
-std::string AsciiLower(std::string text)
-{
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string CurrentDir()
 {
@@ -114,7 +108,7 @@ std::string ExpandFileName(std::string path)
 
 std::string ConfigDir(const std::string& Name, bool Create)
 {
-  const std::string dir = ExpandFileName(AsciiLower("~/." + Name));
+  const std::string dir = ExpandFileName(StrLowerAscii("~/." + Name));
   if (Create)
     (void)DirForce(dir);
   return dir;

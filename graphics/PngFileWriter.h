@@ -5,6 +5,7 @@
 
 #include "files/SafeFile.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/ImageFileWriter.h"
 
 #include <memory>
 #include <string>
@@ -19,24 +20,22 @@ class TPngRowWriter;
 // opaque (a copy of an opaque source), it is known only at the end, so while
 // the rows are all opaque they go to two files, one of each type; the type 2
 // file is dropped at the first row that is not opaque.
-class TPngFileWriter {
+class TPngFileWriter : public TImageFileWriter {
 public:
   // Creates the temporary file; throws EInOutError as TSafeFile does. With
   // Opaque, every row will be opaque: only the type 2 file is written, and
   // the rows' alpha is not looked at.
   TPngFileWriter(const std::string& FileName, int Width, int Height, TLinkPolicy Links, bool Opaque = false);
-  TPngFileWriter(const TPngFileWriter&) = delete;
-  TPngFileWriter& operator=(const TPngFileWriter&) = delete;
   // Without Commit, the file stays as it was.
-  ~TPngFileWriter();
+  ~TPngFileWriter() override;
 
   // The next row of Width pixels, top to bottom.
-  void WriteRow(const TBGRAPixel* Row);
+  void WriteRow(const TBGRAPixel* Row) override;
   // After the last row: the file takes its name.
-  void Commit();
+  void Commit() override;
 
   // What TSafeFile::LinkText says of the file's place.
-  [[nodiscard]] const std::string& LinkText() const;
+  [[nodiscard]] const std::string& LinkText() const override;
 
 private:
   // One encoding of the image into one temporary file.

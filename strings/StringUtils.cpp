@@ -6,6 +6,15 @@
 
 namespace quillfen {
 
+std::string StrLowerAscii(std::string_view S)
+{
+  std::string lower(S);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
 std::string StrTrim(std::string_view S)
 {
   const auto first = std::find_if_not(S.begin(), S.end(), IsWhitespace);

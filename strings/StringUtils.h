@@ -26,6 +26,9 @@ using IntArray = std::vector<std::int32_t>;
 // S without leading and trailing whitespace; "" when nothing else is left.
 [[nodiscard]] std::string StrTrim(std::string_view S);
 
+// S with A-Z turned into a-z and every other byte kept, whatever the locale.
+[[nodiscard]] std::string StrLowerAscii(std::string_view S);
+
 // The pieces of S between every occurrence of Separator, empty pieces kept.
 // An empty S or Separator gives no pieces.
 [[nodiscard]] StringArray StrSplit(std::string_view S, std::string_view Separator);

@@ -19,6 +19,9 @@ TEST(ResourceName, RuleAndSuggestion)
       {"icon", "", "icon"},  // no extension: all name
       {"a", "", "a"},
       {"icon.PNG", "", "icon.PNG"},  // the extension in any case
+      {"ic_star.webp", "", "ic_star.webp"},
+      {"Ic Star.WEBP", "\"I\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \"_\"",
+       "ic_star.webp"},
       {"Ic Camera.png", "\"I\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \"_\"",
        "ic_camera.png"},
       {"ic-camera.png", "\"-\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \"_\"",

@@ -18,6 +18,7 @@
 #include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
+#include "tests/support/WebpFiles.h"
 #include "tests/support/Widgets.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Shape.h"
@@ -686,6 +687,27 @@ TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
   EXPECT_LT(Get("ProjectEdit").geometry().right(), geometry.left());
   EXPECT_LT(geometry.right(), Get("ProjectButton").x());
   EXPECT_EQ(Get("ProjectEdit").nextInFocusChain(), &box);
+  EXPECT_EQ(box.nextInFocusChain(), &Get("FormatBox"));
+}
+
+// The format box takes the free space of the button row, left of Resize and
+// Copy, so that no field gets narrower; it comes next in the focus chain.
+TEST_F(MainFormTest, TheFormatBoxSitsOnTheButtonRowBeforeResizeAndCopy)
+{
+  Start();
+  auto& box = Get<TComboBox>("FormatBox");
+  EXPECT_EQ(box.currentText(), "png");
+  ASSERT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(1), "webp");
+  const QRect geometry = box.geometry();
+  EXPECT_TRUE(QRect(QPoint(0, 0), Form->size()).contains(geometry));
+  EXPECT_EQ(Get("ProjectEdit").width(), 233);
+  EXPECT_EQ(Get("SourceEdit").width(), 337);
+  EXPECT_LT(Get("FormatLabel").geometry().right(), geometry.left());
+  EXPECT_GE(Get("FormatLabel").x(), Get("DetailsBox").geometry().right());
+  EXPECT_LT(geometry.right(), Get("ResizeButton").x());
+  EXPECT_EQ(geometry.center().y(), Get("ResizeButton").geometry().center().y());
+  EXPECT_EQ(Text("FormatLabel"), "Format:");
   EXPECT_EQ(box.nextInFocusChain(), &Get("ResizeButton"));
 }
 
@@ -823,6 +845,77 @@ TEST_F(MainFormTest, TheFoldersKeyOnlyOnceChosen)
   EXPECT_EQ(Get<TComboBox>("FoldersBox").currentText(), "drawable");
 }
 
+// WebP chosen: the details say the format and the module's minimum SDK,
+// read when the project is given; the run writes lossless .webp copies of
+// the PNG copies' pixels, and a module below 18 fails the project check.
+TEST_F(MainFormTest, WebpCopiesWithTheModulesMinimumSdkInTheDetails)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  const std::string res = Work.MakeDir("App/app/src/main/res");
+  Work.MakeDir("App/app/src/main/res/drawable-hdpi");
+  Start();
+  Type("SizeEdit", "0.5");
+  Type("SourceEdit", source);
+  Type("ProjectEdit", Work / "App");
+  const std::string details = Text("DetailsLabel");
+  Pick("FormatBox", 1);
+  EXPECT_EQ(Text("DetailsLabel"), details + "Format\n  webp lossless\nMinimum SDK\n  21, assumed: no "
+                                            "build.gradle.kts or build.gradle in " + (Work / "App/app") + "\n");
+  test::WriteFileBytes(Work / "App/app/build.gradle", "android { defaultConfig { minSdkVersion 16 } }");
+  Type("ProjectEdit", Work / "App");
+  EXPECT_EQ(Text("DetailsLabel"),
+            details + "Format\n  webp lossless\nMinimum SDK\n  16, from " + (Work / "App/app/build.gradle") + "\n");
+
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text.toStdString(),
+            "The project's minimum SDK is too low for WebP copies\n\nminSdk 16 in " + (Work / "App/app/build.gradle") +
+                "; lossless WebP and WebP with transparency need API level 18 (Android 4.3) or above.");
+  EXPECT_EQ(QApplication::focusWidget(), &Get("ProjectEdit"));
+  EXPECT_TRUE(ListDir(res + "/drawable-hdpi").empty());
+
+  test::WriteFileBytes(Work / "App/app/build.gradle", "android { defaultConfig { minSdkVersion 18 } }");
+  BoxesShown().clear();
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{"icon.webp"});
+  TAlphaBitmap original;
+  original.LoadFromFile(source);
+  test::ExpectSamePixels(test::LoadTestWebp(res + "/drawable-hdpi/icon.webp"), ResampleBitmap(original, 120, 60));
+
+  Pick("FormatBox", 0);
+  EXPECT_EQ(Text("DetailsLabel"), details);
+}
+
+// As the folders key: written only once chosen, so that a settings file of
+// a user who never chose keeps its bytes; read back at the next start.
+TEST_F(MainFormTest, TheFormatKeyOnlyOnceChosen)
+{
+  const std::string before = Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                                           "<project>/a/app</project></settings>\n";
+  test::WriteFileBytes(Home.MakeDir(".quillfen") + "/settings.xml", before);
+  Start();
+  Close();
+  EXPECT_EQ(ReadFileBytes(SettingsPath()), before);
+
+  Start();
+  Pick("FormatBox", 1);
+  Close();
+  EXPECT_EQ(ReadFileBytes(SettingsPath()),
+            Declaration + "<settings><size>0.5</size><units>1</units><source>/a/icon.png</source>"
+                          "<project>/a/app</project><format>1</format></settings>\n");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FormatBox").currentText(), "webp");
+  Pick("FormatBox", 0);
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<format>0</format>"), std::string::npos);
+
+  WriteSettings("<settings><format>2</format></settings>");
+  Start();
+  EXPECT_EQ(Get<TComboBox>("FormatBox").currentText(), "png");
+}
+
 // The box around the pixels of Image that are not Background.
 QRect InkBounds(const QImage& Image, const QColor& Background)
 {
@@ -906,7 +999,7 @@ TEST_F(MainFormTest, OnADarkPalette)
   EXPECT_EQ(test::PixelAt(image, 100, 119), shade90);  // the strip between shadow and column
   EXPECT_EQ(test::PixelAt(image, 4, 330), shade90);    // the column
   EXPECT_EQ(test::PixelAt(image, 300, 336), shade90);  // the band's top line
-  EXPECT_EQ(test::PixelAt(image, 300, 356), shade97);  // the band
+  EXPECT_EQ(test::PixelAt(image, 100, 356), shade97);  // the band, left of the format box
   EXPECT_EQ(test::PixelAt(image, 300, 300), window);
 }
 

@@ -152,6 +152,9 @@ TEST_F(CliTest, UsageErrors)
       {source},                        {source, app, "--size"},        {"--dry-run=yes", source, app},
       {},                              {"--jobs", "0", source, app},   {"-j", "x", source, app},
       {"--jobs=-1", source, app},      {"-j1025", source, app},        {"--null=1", source, app},
+      {"--format", "gif", source, app}, {"--format=PNG", source, app}, {"--quality", "80", source, app},
+      {"--quality", "80", "--format", "png", source, app}, {"--format", "webp", "--quality", "0", source, app},
+      {"--format", "webp", "--quality=101", source, app}, {"--format", "webp", "--quality", "8x", source, app},
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -672,6 +675,58 @@ TEST_F(CliTest, CreateWithManySourcesMakesTheFoldersOnceForAll)
   const TResult none = RunCommand({"--create", "--size", "0.5", Dir / "none.png", Dir / "flat.png", Dir / "Empty"});
   EXPECT_EQ(none.Status, ceCheckFailed);
   EXPECT_EQ(ListDir(Dir / "Empty/res"), std::vector<std::string>{"values"});
+}
+
+// WebP copies as the Android build takes them: lossless and lossy beside
+// each other under their own names, compiled and linked with the module's
+// minimum SDK.
+TEST_F(CliTest, WebpCopiesLinkInTheModule)
+{
+  const std::string res = Dir.MakeDir("App/app/src/main/res");
+  Dir.MakeDir("App/app/src/main/res/drawable-mdpi");
+  Dir.MakeDir("App/app/src/main/res/drawable-xxhdpi");
+  test::WriteFileBytes(Dir / "App/app/build.gradle.kts", "android {\n  defaultConfig {\n    minSdk = 18\n  }\n}\n");
+  const TResult lossless = RunCommand({"--format", "webp", "--size", "0.3", Dir / "icon.png", Dir / "App"});
+  EXPECT_EQ(lossless.Status, ceDone) << lossless.Err;
+  EXPECT_EQ(lossless.Out, res + "/drawable-mdpi/icon.webp\n" + res + "/drawable-xxhdpi/icon.webp\n");
+  const TResult lossy =
+      RunCommand({"--format=webp", "--quality=70", "--name", "photo", "--size", "0.3", Dir / "icon.png", Dir / "App"});
+  EXPECT_EQ(lossy.Status, ceDone) << lossy.Err;
+  EXPECT_EQ(ListDir(res + "/drawable-xxhdpi"), (std::vector<std::string>{"icon.webp", "photo.webp"}));
+  EXPECT_LT(test::ReadFileBytes(res + "/drawable-xxhdpi/photo.webp").size(),
+            test::ReadFileBytes(res + "/drawable-xxhdpi/icon.webp").size());
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  EXPECT_EQ(test::Aapt2LinkRefusal(res, 18, &dump), "");
+  for (const char* resource : {"drawable/icon", "drawable/photo"})
+    EXPECT_NE(dump.find(resource), std::string::npos) << dump;
+}
+
+// Below 18 the module is refused, with where its minimum SDK was read; a
+// dry run says when it is assumed.
+TEST_F(CliTest, WebpNeedsAModuleOfMinimumSdk18)
+{
+  const std::string res = Dir.MakeDir("App/app/src/main/res/drawable-hdpi");
+  const std::vector<std::string> arguments{"--format", "webp", "--size", "0.3", Dir / "icon.png", Dir / "App"};
+  const TResult assumed =
+      RunCommand({"--dry-run", "--format", "webp", "--quality", "90", Dir / "icon.png", Dir / "App"});
+  EXPECT_EQ(assumed.Status, ceDone);
+  EXPECT_NE(assumed.Out.find("\nFormat\n  webp lossy, quality 90\nMinimum SDK\n  21, assumed: no build.gradle.kts "
+                             "or build.gradle in " + (Dir / "App/app") + "\n\n" + res + "/icon.webp\n"),
+            std::string::npos)
+      << assumed.Out;
+
+  test::WriteFileBytes(Dir / "App/app/build.gradle", "android {\n  defaultConfig {\n    minSdkVersion 17\n  }\n}\n");
+  const TResult refused = RunCommand(arguments);
+  EXPECT_EQ(refused.Status, ceCheckFailed);
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_EQ(refused.Err, "The project's minimum SDK is too low for WebP copies\nminSdk 17 in " +
+                             (Dir / "App/app/build.gradle") +
+                             "; lossless WebP and WebP with transparency need API level 18 (Android 4.3) or above: "
+                             "write PNG copies (--format png) or raise minSdk\n");
+  EXPECT_TRUE(ListDir(res).empty());
+  EXPECT_EQ(RunCommand({"--size", "0.3", Dir / "icon.png", Dir / "App"}).Status, ceDone);
 }
 
 }  // namespace

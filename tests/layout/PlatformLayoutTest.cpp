@@ -266,6 +266,7 @@ TEST_F(PlatformLayoutTest, TheMainWindowsStoredLayoutIsSaveLayoutsText)
       {"UnitsBox", {463, 120, 124, 27}},    {"SizeLabel", {208, 120, 104, 27}},
       {"UnitsLabel", {400, 120, 56, 27}},   {"SourceLabel1", {224, 232, 234, 18}},
       {"ProjectEdit", {216, 256, 233, 27}}, {"FoldersBox", {455, 256, 96, 27}},
+      {"FormatLabel", {216, 343, 64, 27}},  {"FormatBox", {288, 343, 72, 27}},
       {"DetailsBox", {0, 120, 208, 216}},
       {"DetailsLabel", {8, 152, 52, 18}},   {"AlphaImage1", {32, 8, 140, 140}},
       {"QuitButton", {517, 344, 75, 25}},   {"SourceButton", {555, 184, 32, 32}},
@@ -299,7 +300,7 @@ TEST_F(PlatformLayoutTest, TheMainWindowsStoredLayoutIsSaveLayoutsText)
     lines.append(QString::fromStdString(line.Text));
   EXPECT_EQ(lines, layout->LayoutLinux());
   EXPECT_EQ(lines.front(), R"(<?xml version="1.0" encoding="UTF-8"?>)");
-  EXPECT_EQ(lines.size(), 3 + 20 * 6);  // declaration, items, six lines an item
+  EXPECT_EQ(lines.size(), 3 + 22 * 6);  // declaration, items, six lines an item
 }
 
 }  // namespace
