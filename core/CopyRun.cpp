@@ -30,9 +30,9 @@ void TRunSource::Open(bool Whole)
     return;
   FRead = true;
   try {
-    FReader.emplace(FPath, FKinds);
-    if (Whole)
-      FOwned = FReader->ReadImage();
+    FImage.emplace(FPath, FKinds);
+    if (Whole || FImage->Pixels())
+      FOwned = FImage->ReadImage();
   } catch (const std::exception& error) {
     FFailure = error.what();
   }
@@ -42,14 +42,14 @@ int TRunSource::Width() const
 {
   if (const TAlphaBitmap* pixels = Pixels())
     return pixels->Width();
-  return FReader ? FReader->Width() : 0;
+  return FImage ? FImage->Width() : 0;
 }
 
 int TRunSource::Height() const
 {
   if (const TAlphaBitmap* pixels = Pixels())
     return pixels->Height();
-  return FReader ? FReader->Height() : 0;
+  return FImage ? FImage->Height() : 0;
 }
 
 std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name)
@@ -160,6 +160,8 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
   try {
     if (const TAlphaBitmap* pixels = source.Pixels())
       WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, replaced);
+    else if (const TSvgImage* svg = source.Svg())
+      DrawCopies(*svg, plan.Copies, written, replaced);
     else
       StreamCopies(source.Reader(), plan.Copies, written, replaced);
   } catch (const ECopyTooLarge&) {

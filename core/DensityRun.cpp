@@ -106,12 +106,19 @@ public:
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
 
-  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
-  TCopyInProgress(std::string path, const TAlphaBitmap& image) : Path(std::move(path))
+  // A copy whose rows the caller writes to File itself (an SVG's drawing).
+  TCopyInProgress(std::string path, TImageSize size) : Path(std::move(path))
   {
-    if (image.Empty())
+    if (size.Width >= 1 && size.Height >= 1)
+      File = std::make_unique<TPngFileWriter>(Path, size.Width, size.Height, TLinkPolicy::Replace);
+  }
+
+  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
+  TCopyInProgress(std::string path, const TAlphaBitmap& image)
+      : TCopyInProgress(std::move(path), TImageSize{image.Width(), image.Height()})
+  {
+    if (!File)
       return;
-    File = std::make_unique<TPngFileWriter>(Path, image.Width(), image.Height(), TLinkPolicy::Replace);
     for (int y = 0; y < image.Height(); ++y)
       File->WriteRow(image.ScanLine(y));
   }
@@ -205,6 +212,18 @@ void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copie
 
   for (TCopyInProgress& copy : copies)
     copy.Commit(OnWritten, OnLinkReplaced);
+}
+
+void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                const TLinkReplaced& OnLinkReplaced)
+{
+  CheckCopySizes(Copies);
+  for (const TPlannedCopy& planned : Copies) {
+    TCopyInProgress copy(planned.Path(), planned.Size);
+    if (copy.File)
+      Source.Draw(planned.Size.Width, planned.Size.Height, [&copy](const TBGRAPixel* row) { copy.File->WriteRow(row); });
+    copy.Commit(OnWritten, OnLinkReplaced);
+  }
 }
 
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details, const TDpiFolders& Folders,

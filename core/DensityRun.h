@@ -7,6 +7,7 @@
 #include "core/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/SvgImage.h"
 
 #include <functional>
 #include <string>
@@ -87,6 +88,12 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
 // nine-patch, whose frame is read whole: WriteCopies serves it.
 void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
                   const TLinkReplaced& OnLinkReplaced = nullptr);
+
+// The same copies, the same files, each drawn from the SVG at exactly its
+// size instead of resampled; a copy is written as it is drawn, a band of
+// rows at a time. A drawing error passes on as EImageError.
+void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                const TLinkReplaced& OnLinkReplaced = nullptr);
 
 // WriteCopies of PlanDensityCopies.
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,

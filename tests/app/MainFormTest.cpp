@@ -524,7 +524,8 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   Click("SourceButton");
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
-  EXPECT_EQ(DialogRequests.back().Filter, "PNG Image Files (*.png)|*.png");
+  EXPECT_EQ(DialogRequests.back().Filter, "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
+                                           "PNG Image Files (*.png)|*.png");
 
   DialogAnswer = QString::fromStdString(project);
   Click("ProjectButton");
