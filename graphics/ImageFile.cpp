@@ -51,18 +51,18 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileNa
   auto file = std::make_unique<TInputFile>();
   OpenImageFile(FileName, *file, Kinds);
   FFormat = IdentifyImage(file->Peek(ImageHeadBytes)).Format;
+  if (FFormat == TImageFormat::Png || FFormat == TImageFormat::Unknown) {
+    FPng.emplace(FileName, std::move(file));  // its errors name the file already
+    return;
+  }
   try {
     switch (FFormat) {
     case TImageFormat::Jpeg:
     case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file)); break;
     case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file)); break;
-    case TImageFormat::Gif:
-    case TImageFormat::Xml: throw EImageError(UnsupportedText(FFormat));
-    default: FPng.emplace(FileName, std::move(file)); break;  // its errors name the file already
+    default: throw EImageError(UnsupportedText(FFormat));
     }
   } catch (const EImageError& error) {
-    if (FPng)
-      throw;
     Fail(error);
   }
 }

@@ -105,6 +105,7 @@ TEST_F(CliTest, DryRunPrintsAndWritesNothing)
 
 TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
 {
+  test::WriteFileBytes(Dir / "notes.png", "just some text\n");
   test::WriteFileBytes(Dir / "photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
   Dir.MakeDir("empty/res");
@@ -118,9 +119,12 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
       {"missing source before a bad project", {Dir / "none.png", Dir / "empty"},
        "The source is not a valid png image file\nCannot open file \"" + (Dir / "none.png") +
            "\": No such file or directory\n"},
-      {"not a PNG", {Dir / "photo.png", Dir / "app"},
-       "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
+      {"not an image", {Dir / "notes.png", Dir / "app"},
+       "The source is not a valid png image file\nCannot read image \"" + (Dir / "notes.png") +
            "\": Not a PNG file\n"},
+      {"a JPEG cut short", {Dir / "photo.png", Dir / "app"},
+       "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
+           "\": Premature end of JPEG file\n"},
       {"no density folder", {Dir / "icon.png", Dir / "empty"},
        "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") +
            "\" (--create makes drawable-mdpi, drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi)\n"},
