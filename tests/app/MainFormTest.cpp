@@ -371,7 +371,7 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
 {
   const std::string good = MakeSource("icon.png", 100, 50);
   const std::string flat = MakeSource("flat.png", 1000, 1);
-  test::WriteFileBytes(Work / "photo.png", "\xFF\xD8\xFF\xE0 not a png");
+  test::WriteFileBytes(Work / "photo.png", "just some text, not an image");
   const std::string project = MakeProject({"hdpi"});
   Work.MakeDir("empty/res");
   TAlphaBitmap badFrame = test::MakeNinePatchButton(30, 30);
