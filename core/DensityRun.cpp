@@ -218,12 +218,18 @@ void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies
                 const TLinkReplaced& OnLinkReplaced)
 {
   CheckCopySizes(Copies);
+  // Every copy is drawn before the first is named: a drawing that fails
+  // is the source's fault, and then no copy is written.
+  std::vector<TCopyInProgress> copies;
+  copies.reserve(Copies.size());
   for (const TPlannedCopy& planned : Copies) {
-    TCopyInProgress copy(planned.Path(), planned.Size);
+    TCopyInProgress& copy = copies.emplace_back(planned.Path(), planned.Size);
     if (copy.File)
-      Source.Draw(planned.Size.Width, planned.Size.Height, [&copy](const TBGRAPixel* row) { copy.File->WriteRow(row); });
-    copy.Commit(OnWritten, OnLinkReplaced);
+      Source.Draw(planned.Size.Width, planned.Size.Height,
+                  [&copy](const TBGRAPixel* row) { copy.File->WriteRow(row); });
   }
+  for (TCopyInProgress& copy : copies)
+    copy.Commit(OnWritten, OnLinkReplaced);
 }
 
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details, const TDpiFolders& Folders,

@@ -90,8 +90,9 @@ void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copie
                   const TLinkReplaced& OnLinkReplaced = nullptr);
 
 // The same copies, the same files, each drawn from the SVG at exactly its
-// size instead of resampled; a copy is written as it is drawn, a band of
-// rows at a time. A drawing error passes on as EImageError.
+// size instead of resampled, and written as it is drawn, a band of rows at a
+// time. As with StreamCopies, the files take their names only once every
+// copy is drawn: a drawing error (EImageError) writes no copy.
 void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
                 const TLinkReplaced& OnLinkReplaced = nullptr);
 
