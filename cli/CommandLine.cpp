@@ -85,6 +85,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Create = true;
     else if (name == "--dry-run" && !inlineValue)
       options.DryRun = true;
+    else if (name == "--replace" && !inlineValue)
+      options.Replace = true;
     else if (name == "--jobs" || name == "-j")
       options.Jobs = ParseJobsOption(takeValue());
     else if (name.rfind("-j", 0) == 0 && !inlineValue)  // -j4, as make takes it
@@ -138,10 +140,14 @@ std::string UsageText()
          "  --name NAME      write the copies as NAME (\".png\" added when missing)\n"
          "                   instead of the source's file name; needed when SOURCE is\n"
          "                   a pipe\n"
+         "  --replace        remove the other files of a copy's resource name in its\n"
+         "                   folder (ic_launcher.webp beside ic_launcher.png), which\n"
+         "                   Android's build would refuse; without it they stop the run\n"
          "  --dry-run        print the sizes and the files that would be written\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"
-         "  -q, --quiet      show no progress\n"
+         "  -q, --quiet      show no progress, and no notes on densities without a\n"
+         "                   folder or copies larger than the source\n"
          "  -h, --help       show this text\n"
          "  --version        show the version\n"
          "\n"
