@@ -9,6 +9,7 @@
 #include "controls/ControlClasses.h"
 #include "core/CopyRun.h"
 #include "files/FileUtils.h"
+#include "graphics/ImageHeader.h"
 #include "layout/PlatformLayout.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Image.h"
@@ -68,14 +69,15 @@ int RoundToInt(float value)
   return static_cast<int>(std::nearbyint(value));
 }
 
-bool IsPngFile(const std::string& path)
+// Told by content, as the run tells them: a JPEG named .png is taken, a GIF is not.
+bool IsSourceImageFile(const std::string& path)
 {
-  std::ifstream file(path, std::ios::binary);
-  char signature[8] = {};
-  return file.read(signature, sizeof signature) && std::string_view(signature, 8) == "\x89PNG\r\n\x1a\n";
+  const TImageFormat format = IdentifyImageFile(path).Format;
+  return format == TImageFormat::Png || format == TImageFormat::Jpeg || format == TImageFormat::WebP ||
+         format == TImageFormat::Svg;
 }
 
-// What a drag brings: a PNG file for the source, a folder for the project,
+// What a drag brings: a PNG, JPEG, WebP or SVG file for the source, a folder for the project,
 // or nothing the window takes.
 enum class TDropKind { None, Source, Project };
 
@@ -92,7 +94,7 @@ TDropped DroppedEntry(const QMimeData& Data)
   const QString path = urls.front().toLocalFile();
   if (DirExists(path.toStdString()))
     return {TDropKind::Project, path};
-  if (IsPngFile(path.toStdString()))
+  if (IsSourceImageFile(path.toStdString()))
     return {TDropKind::Source, path};
   return {};
 }
@@ -513,7 +515,10 @@ void TMainForm::ResizeButtonClick()
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
   request.Format = SelectedFormat();
-  TRunSource source(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
+  // An SVG is drawn at each copy's size, not resampled from the preview's drawing.
+  const bool svg = valid && IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg;
+  TRunSource source = svg ? TRunSource(Details.FileName, TInputKinds::RegularOnly)
+                          : TRunSource(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
   TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
   const TRunOutcome outcome = RunResizeAndCopy(request, source, frontEnd);
   if (outcome.Failure) {
@@ -593,7 +598,7 @@ void TMainForm::WriteSettings()
   StoreSettings(ApplicationName, Filer);
 }
 
-// --- Drag and drop: a PNG file becomes the source, a folder the project ---
+// --- Drag and drop: an image file becomes the source, a folder the project ---
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* Event)
 {

@@ -11,6 +11,8 @@
 //                                                        output size, unresampled, the source repeated
 //                                                        where the copy is larger (the I/O floor)
 //   quillfen-bench-tool baseline IN.png WIDTH OUT.png... decodes, resamples with the baseline and writes
+//   quillfen-bench-tool same A.png B.png                 exits 0 when the two hold the same pixels, else
+//                                                        prints the largest channel difference, exits 1
 // Each WIDTH OUT.png pair is one output; its height follows the source's aspect.
 #include "bench/BaselineResample.h"
 #include "graphics/AlphaBitmap.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -111,6 +114,24 @@ int main(int argc, char** argv)
       DecodeRows(argv[2], argc == 4 ? quillfen::TPngDecoder::Own : quillfen::TPngDecoder::Libpng);
       return 0;
     }
+    if (command == "same" && argc == 4) {
+      quillfen::TAlphaBitmap a;
+      quillfen::TAlphaBitmap b;
+      a.LoadFromFile(argv[2]);
+      b.LoadFromFile(argv[3]);
+      if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        std::cerr << "sizes differ\n";
+        return 1;
+      }
+      int largest = 0;
+      const auto* pa = reinterpret_cast<const std::uint8_t*>(a.Data());
+      const auto* pb = reinterpret_cast<const std::uint8_t*>(b.Data());
+      for (std::size_t i = 0; i < a.PixelCount() * 4; ++i)
+        largest = std::max(largest, std::abs(int{pa[i]} - int{pb[i]}));
+      if (largest > 0)
+        std::cerr << "largest channel difference " << largest << '\n';
+      return largest == 0 ? 0 : 1;
+    }
     if (command == "crop" && argc > 3)
       status = WriteCopies(argv[2], argc - 3, argv + 3, TopLeft);
     else if (command == "baseline" && argc > 3)
@@ -121,6 +142,6 @@ int main(int argc, char** argv)
   }
   if (status == 2)
     std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | decode IN.png | decode-rows IN.png [own]\n"
-                 "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png...\n";
+                 "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png... | same A.png B.png\n";
   return status;
 }

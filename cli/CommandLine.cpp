@@ -29,9 +29,9 @@ std::string ParseModuleOption(const std::string& text)
   return text;
 }
 
-TImageFormat ParseFormatOption(const std::string& text)
+TCopyFormat ParseFormatOption(const std::string& text)
 {
-  if (const std::optional<TImageFormat> format = ImageFormatByName(text))
+  if (const std::optional<TCopyFormat> format = CopyFormatByName(text))
     return *format;
   throw EUsageError("--format: \"" + text + "\" is not png or webp");
 }
@@ -144,8 +144,9 @@ std::string UsageText()
 {
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "\n"
-         "Resizes each PNG image SOURCE to N inches, centimeters or dp wide at the\n"
-         "Android densities ldpi, mdpi, hdpi, xhdpi, xxhdpi and xxxhdpi, and writes\n"
+         "Resizes each image SOURCE (PNG, JPEG, WebP or SVG, told by its content) to\n"
+         "N inches, centimeters or dp wide at the Android densities ldpi, mdpi, hdpi,\n"
+         "xhdpi, xxhdpi and xxxhdpi (an SVG is drawn at each size), and writes\n"
          "each copy under the source's file name into the matching drawable- (or\n"
          "mipmap-) folder of PROJECT's resources: its res folder, the folder itself\n"
          "when it holds density folders, a Gradle module's src/main/res, or a Gradle\n"

@@ -37,9 +37,9 @@ void TRunSource::Open(bool Whole)
     return;
   FRead = true;
   try {
-    FReader.emplace(FPath, FKinds);
-    if (Whole)
-      FOwned = FReader->ReadImage();
+    FImage.emplace(FPath, FKinds);
+    if (Whole || FImage->Pixels())
+      FOwned = FImage->ReadImage();
   } catch (const std::exception& error) {
     FFailure = error.what();
   }
@@ -49,43 +49,43 @@ int TRunSource::Width() const
 {
   if (const TAlphaBitmap* pixels = Pixels())
     return pixels->Width();
-  return FReader ? FReader->Width() : 0;
+  return FImage ? FImage->Width() : 0;
 }
 
 int TRunSource::Height() const
 {
   if (const TAlphaBitmap* pixels = Pixels())
     return pixels->Height();
-  return FReader ? FReader->Height() : 0;
+  return FImage ? FImage->Height() : 0;
 }
 
 namespace {
 
 // The source's file name as its copies' name.
-std::string SourceCopyName(const std::string& sourceName, TImageFormat format)
+std::string SourceCopyName(const std::string& sourceName, TCopyFormat format)
 {
   if (IsNinePatchName(sourceName))
     return SplitResourceFileName(sourceName).Name + std::string(NinePatchExtension);
   const std::size_t dot = sourceName.rfind('.');
   if (dot == std::string::npos)
-    return format == ifPng ? sourceName : sourceName + std::string(ImageFormatExtensions[format]);
-  return sourceName.substr(0, dot) + std::string(ImageFormatExtensions[format]);
+    return format == ifPng ? sourceName : sourceName + std::string(CopyFormatExtensions[format]);
+  return sourceName.substr(0, dot) + std::string(CopyFormatExtensions[format]);
 }
 
 }  // namespace
 
 std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name,
-                              TImageFormat Format)
+                              TCopyFormat Format)
 {
   const std::string sourceName = OutputFileName(Source);
   if (!Name)
     return SourceCopyName(sourceName, Format);
   const TResourceFileName name = SplitResourceFileName(*Name);
   if (name.Extension.empty())
-    return *Name + std::string(IsNinePatchName(sourceName) ? NinePatchExtension : ImageFormatExtensions[Format]);
+    return *Name + std::string(IsNinePatchName(sourceName) ? NinePatchExtension : CopyFormatExtensions[Format]);
   if (IsNinePatchName(*Name) || IsNinePatchName(sourceName))
     return name.Name + StrLowerAscii(name.Extension);
-  return name.Name + std::string(ImageFormatExtensions[Format]);
+  return name.Name + std::string(CopyFormatExtensions[Format]);
 }
 
 std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails& Details,
@@ -296,6 +296,8 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
   try {
     if (const TAlphaBitmap* pixels = source.Pixels())
       WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, replaced);
+    else if (const TSvgImage* svg = source.Svg())
+      DrawCopies(*svg, plan.Copies, written, replaced);
     else
       StreamCopies(source.Reader(), plan.Copies, written, replaced);
   } catch (const ECopyTooLarge&) {

@@ -12,7 +12,9 @@
 #include "core/ImageDetails.h"
 #include "files/InputFile.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/ImageFile.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/SvgImage.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,10 +67,11 @@ struct TRunRequest {
   bool DryRun = false;              // plan only: nothing is written and no folder made
 };
 
-// A run's source. Opened by the run, it reads only the header first and its
-// pixels while the copies are made, so that it never holds a whole image (a
-// nine-patch is read whole: its frame is checked with the source). The
-// caller may instead hand over pixels it has read whole already.
+// A run's source. Opened by the run, a PNG reads only the header first and
+// its pixels while the copies are made, so that it never holds a whole image
+// (a nine-patch is read whole: its frame is checked with the source). A JPEG
+// or WebP is decoded whole; an SVG is drawn at each copy's size. The caller
+// may instead hand over pixels it has read whole already.
 class TRunSource {
 public:
   // The file at Path (trimmed), opened by the run; Kinds says whether a pipe serves.
@@ -89,14 +92,16 @@ public:
   [[nodiscard]] int Height() const;
   // The pixels read whole, or null while they are still to be streamed.
   [[nodiscard]] const TAlphaBitmap* Pixels() const { return FBorrowed ? FBorrowed : FOwned ? &*FOwned : nullptr; }
-  // The open file whose rows are still to be read, when Pixels is null.
-  [[nodiscard]] TPngFileReader& Reader() { return *FReader; }
+  // An SVG to draw at each copy's size, when Pixels is null; else null.
+  [[nodiscard]] const TSvgImage* Svg() const { return Pixels() || !FImage ? nullptr : FImage->Svg(); }
+  // The open PNG whose rows are still to be read, when Pixels and Svg are null.
+  [[nodiscard]] TPngFileReader& Reader() { return *FImage->Png(); }
 
 private:
   std::string FPath;
   TInputKinds FKinds = TInputKinds::RegularOnly;
   const TAlphaBitmap* FBorrowed = nullptr;
-  std::optional<TPngFileReader> FReader;
+  std::optional<TImageFile> FImage;
   std::optional<TAlphaBitmap> FOwned;
   std::string FFailure;  // why the source could not be read; empty when it could
   bool FRead = false;    // opened already, by the run or by the caller
@@ -136,7 +141,7 @@ struct TRunOutcome {
 // when it has none. A nine-patch source's copies end in ".9.png" whatever
 // the format. Extensions come out in lower case: "icon.PNG" gives "icon.png".
 [[nodiscard]] std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name,
-                                            TImageFormat Format = ifPng);
+                                            TCopyFormat Format = ifPng);
 
 // The details' lines about the copies' format when they are WebP: the
 // format, and the module's minimum SDK with where it was read or why it is

@@ -111,12 +111,19 @@ public:
                                                 [file = File.get()](const TBGRAPixel* row) { file->WriteRow(row); });
   }
 
-  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
-  TCopyInProgress(const TPlannedCopy& planned, const TAlphaBitmap& image) : Path(planned.Path())
+  // A copy whose rows the caller writes to File itself (an SVG's drawing).
+  TCopyInProgress(const TPlannedCopy& planned, TImageSize size) : Path(planned.Path())
   {
-    if (image.Empty())
+    if (size.Width >= 1 && size.Height >= 1)
+      File = NewImageFileWriter(planned.Format, Path, size.Width, size.Height, TLinkPolicy::Replace);
+  }
+
+  // A copy made whole beforehand (a nine-patch's): its rows go straight to the file.
+  TCopyInProgress(const TPlannedCopy& planned, const TAlphaBitmap& image)
+      : TCopyInProgress(planned, TImageSize{image.Width(), image.Height()})
+  {
+    if (!File)
       return;
-    File = NewImageFileWriter(planned.Format, Path, image.Width(), image.Height(), TLinkPolicy::Replace);
     for (int y = 0; y < image.Height(); ++y)
       File->WriteRow(image.ScanLine(y));
   }
@@ -207,6 +214,24 @@ void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copie
     Source.ReadEnd();
   }
 
+  for (TCopyInProgress& copy : copies)
+    copy.Commit(OnWritten, OnLinkReplaced);
+}
+
+void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                const TLinkReplaced& OnLinkReplaced)
+{
+  CheckCopySizes(Copies);
+  // Every copy is drawn before the first is named: a drawing that fails
+  // is the source's fault, and then no copy is written.
+  std::vector<TCopyInProgress> copies;
+  copies.reserve(Copies.size());
+  for (const TPlannedCopy& planned : Copies) {
+    TCopyInProgress& copy = copies.emplace_back(planned, planned.Size);
+    if (copy.File)
+      Source.Draw(planned.Size.Width, planned.Size.Height,
+                  [&copy](const TBGRAPixel* row) { copy.File->WriteRow(row); });
+  }
   for (TCopyInProgress& copy : copies)
     copy.Commit(OnWritten, OnLinkReplaced);
 }

@@ -9,6 +9,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/ImageFileWriter.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/SvgImage.h"
 
 #include <functional>
 #include <string>
@@ -95,6 +96,13 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
 // nine-patch, whose frame is read whole: WriteCopies serves it.
 void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
                   const TLinkReplaced& OnLinkReplaced = nullptr);
+
+// The same copies, the same files, each drawn from the SVG at exactly its
+// size instead of resampled, and written as it is drawn, a band of rows at a
+// time. As with StreamCopies, the files take their names only once every
+// copy is drawn: a drawing error (EImageError) writes no copy.
+void DrawCopies(const TSvgImage& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+                const TLinkReplaced& OnLinkReplaced = nullptr);
 
 // WriteCopies of PlanDensityCopies.
 void WriteDensityCopies(const TAlphaBitmap& Source, const TImageDetails& Details,

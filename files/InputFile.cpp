@@ -3,7 +3,9 @@
 
 #include "files/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -51,6 +53,33 @@ TInputFile::TBuffer::int_type TInputFile::TBuffer::underflow()
   FOffset += got;
   setg(FData.data(), FData.data(), FData.data() + got);
   return traits_type::to_int_type(*gptr());
+}
+
+std::string_view TInputFile::TBuffer::Peek(std::size_t Count)
+{
+  Count = std::min(Count, FData.size());
+  auto have = static_cast<std::size_t>(egptr() - gptr());
+  if (have < Count && FFd >= 0) {
+    if (have > 0 && gptr() != FData.data())
+      std::memmove(FData.data(), gptr(), have);
+    while (have < Count) {
+      ssize_t got;
+      do
+        got = ::read(FFd, FData.data() + have, FData.size() - have);
+      while (got < 0 && errno == EINTR);
+      if (got <= 0)
+        break;
+      FOffset += got;
+      have += static_cast<std::size_t>(got);
+    }
+    setg(FData.data(), FData.data(), FData.data() + have);
+  }
+  return {gptr(), std::min(have, Count)};
+}
+
+std::string_view TInputFile::Peek(std::size_t Count)
+{
+  return FBuffer.Peek(Count);
 }
 
 TInputFile::TBuffer::pos_type TInputFile::TBuffer::seekoff(off_type Offset, std::ios_base::seekdir Direction,

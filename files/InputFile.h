@@ -8,6 +8,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillfen {
@@ -30,6 +31,10 @@ public:
   // a device or a socket; a pipe too unless allowed).
   void Open(const std::string& FileName, TInputKinds Kinds);
 
+  // Up to Count bytes (at most 64 KiB) from the read position, without
+  // consuming them: a pipe's format can be told before its reader takes it.
+  [[nodiscard]] std::string_view Peek(std::size_t Count);
+
   // The size that the file had when it was opened (0 for a pipe).
   [[nodiscard]] std::int64_t OpenedSize() const { return FBuffer.FSize; }
 
@@ -39,6 +44,7 @@ private:
     ~TBuffer() override;
     void Close();
     void Start(int Fd, bool Owned, std::int64_t Size);
+    std::string_view Peek(std::size_t Count);
     int FFd = -1;
     bool FOwned = false;
     std::int64_t FOffset = 0;

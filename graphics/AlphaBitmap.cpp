@@ -3,6 +3,8 @@
 
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
+#include "graphics/ImageFile.h"
+#include "graphics/ImageHeader.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 
@@ -86,7 +88,12 @@ void TAlphaBitmap::LoadFromFile(const std::string& FileName)
   TInputFile file;
   OpenImageFile(FileName, file);
   try {
-    LoadFromStream(file);
+    // Other formats are told by content; anything else gets the PNG decoder's verdict.
+    const TImageFormat format = IdentifyImage(file.Peek(ImageHeadBytes)).Format;
+    if (format == TImageFormat::Png || format == TImageFormat::Unknown)
+      LoadFromStream(file);
+    else
+      *this = DecodeImage(format, ReadImageBytes(file));
   } catch (const EImageError& error) {
     throw EImageError("Cannot read image \"" + FileName + "\": " + error.what());
   }

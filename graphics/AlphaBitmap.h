@@ -66,8 +66,9 @@ public:
   void DefineProperties(TStreamFiler& Filer) override;
   // Makes this bitmap an independent copy of Source (an empty Source empties it).
   virtual void Assign(const TAlphaBitmap& Source);
-  // Reads a PNG file. Throws EInOutError when the file cannot be opened and
-  // EImageError naming the file when it is not a readable PNG; on failure
+  // Reads a PNG, JPEG, WebP or SVG file (told by its content; an SVG drawn at
+  // its intrinsic size). Throws EInOutError when the file cannot be opened and
+  // EImageError naming the file when it is not a readable image; on failure
   // the bitmap keeps its previous content.
   virtual void LoadFromFile(const std::string& FileName);
   // Decodes one PNG image from the stream's position; throws EImageError.

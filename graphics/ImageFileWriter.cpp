@@ -6,10 +6,10 @@
 
 namespace quillfen {
 
-std::optional<TImageFormat> ImageFormatByName(std::string_view Name)
+std::optional<TCopyFormat> CopyFormatByName(std::string_view Name)
 {
-  for (TImageFormat format : {ifPng, ifWebp})
-    if (Name == ImageFormatNames[format])
+  for (TCopyFormat format : {ifPng, ifWebp})
+    if (Name == CopyFormatNames[format])
       return format;
   return std::nullopt;
 }
@@ -21,7 +21,7 @@ std::string OutputFormatText(const TOutputFormat& Format)
   return Format.Lossy() ? "webp lossy, quality " + std::to_string(Format.Quality) : "webp lossless";
 }
 
-std::string FormatSizeFault(TImageFormat Format, int Width, int Height)
+std::string FormatSizeFault(TCopyFormat Format, int Width, int Height)
 {
   if (Format != ifWebp || (Width <= MaxWebpSide && Height <= MaxWebpSide))
     return {};

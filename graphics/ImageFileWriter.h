@@ -14,14 +14,14 @@
 
 namespace quillfen {
 
-enum TImageFormat : std::uint8_t { ifPng, ifWebp };
+enum TCopyFormat : std::uint8_t { ifPng, ifWebp };
 
 // As the command takes them and as copies end.
-inline constexpr std::array<std::string_view, 2> ImageFormatNames{"png", "webp"};
-inline constexpr std::array<std::string_view, 2> ImageFormatExtensions{".png", ".webp"};
+inline constexpr std::array<std::string_view, 2> CopyFormatNames{"png", "webp"};
+inline constexpr std::array<std::string_view, 2> CopyFormatExtensions{".png", ".webp"};
 
 // The format by its name ("png", "webp"), when it is one.
-[[nodiscard]] std::optional<TImageFormat> ImageFormatByName(std::string_view Name);
+[[nodiscard]] std::optional<TCopyFormat> CopyFormatByName(std::string_view Name);
 
 // WebP qualities, as cwebp takes them.
 inline constexpr int MinWebpQuality = 1;
@@ -32,7 +32,7 @@ inline constexpr int MaxWebpSide = 16383;
 // How copies are encoded: PNG, or WebP, lossless (the exact pixels, alpha
 // included) unless Quality gives a lossy one.
 struct TOutputFormat {
-  TImageFormat Format = ifPng;
+  TCopyFormat Format = ifPng;
   int Quality = 0;  // 1 to 100: lossy WebP; 0: lossless
 
   [[nodiscard]] bool Lossy() const { return Format == ifWebp && Quality > 0; }
@@ -44,7 +44,7 @@ struct TOutputFormat {
 
 // Why Width x Height cannot be written in Format ("WebP holds at most ...");
 // empty when it can.
-[[nodiscard]] std::string FormatSizeFault(TImageFormat Format, int Width, int Height);
+[[nodiscard]] std::string FormatSizeFault(TCopyFormat Format, int Width, int Height);
 
 // An image file written row by row, top to bottom, that takes its name only
 // once it is complete (TSafeFile): without Commit the place stays as it was.

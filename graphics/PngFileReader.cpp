@@ -16,11 +16,27 @@ std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height)
          " pixels (at most " + std::to_string(MaxInterlacedPixels) + " pixels)";
 }
 
-TPngFileReader::TPngFileReader(const std::string& FileName, TInputKinds Kinds) : FFileName(FileName)
+namespace {
+
+std::unique_ptr<TInputFile> OpenedFile(const std::string& fileName, TInputKinds kinds)
 {
-  OpenImageFile(FileName, FFile, Kinds);
+  auto file = std::make_unique<TInputFile>();
+  OpenImageFile(fileName, *file, kinds);
+  return file;
+}
+
+}  // namespace
+
+TPngFileReader::TPngFileReader(const std::string& FileName, TInputKinds Kinds)
+    : TPngFileReader(FileName, OpenedFile(FileName, Kinds))
+{
+}
+
+TPngFileReader::TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File)
+    : FFileName(FileName), FFile(std::move(File))
+{
   try {
-    FReader.emplace(FFile);
+    FReader.emplace(*FFile);
   } catch (const EImageError& error) {
     Fail(error);
   }

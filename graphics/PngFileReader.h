@@ -5,6 +5,7 @@
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
   // Opens the file and reads everything before the image data. An
   // interlaced image beyond MaxInterlacedPixels is refused here.
   explicit TPngFileReader(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly);
+  // The same from a file opened already (by OpenImageFile), at its start.
+  TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File);
   // The decoder keeps the address of the file stream.
   TPngFileReader(const TPngFileReader&) = delete;
   TPngFileReader& operator=(const TPngFileReader&) = delete;
@@ -46,7 +49,7 @@ private:
   [[noreturn]] void Fail(const EImageError& Error) const;
 
   std::string FFileName;
-  TInputFile FFile;
+  std::unique_ptr<TInputFile> FFile;
   std::optional<TPngRowReader> FReader;
 };
 

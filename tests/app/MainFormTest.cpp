@@ -9,10 +9,12 @@
 #include "controls/AlphaSpeedButton.h"
 #include "core/DensityRun.h"
 #include "files/FileUtils.h"
+#include "graphics/SvgImage.h"
 #include "graphics/Resample.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
@@ -371,7 +373,7 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
 {
   const std::string good = MakeSource("icon.png", 100, 50);
   const std::string flat = MakeSource("flat.png", 1000, 1);
-  test::WriteFileBytes(Work / "photo.png", "\xFF\xD8\xFF\xE0 not a png");
+  test::WriteFileBytes(Work / "photo.png", "just some text, not an image");
   const std::string project = MakeProject({"hdpi"});
   Work.MakeDir("empty/res");
   TAlphaBitmap badFrame = test::MakeNinePatchButton(30, 30);
@@ -526,7 +528,8 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   Click("SourceButton");
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
-  EXPECT_EQ(DialogRequests.back().Filter, "PNG Image Files (*.png)|*.png");
+  EXPECT_EQ(DialogRequests.back().Filter, "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
+                                           "PNG Image Files (*.png)|*.png");
 
   DialogAnswer = QString::fromStdString(project);
   Click("ProjectButton");
@@ -562,6 +565,36 @@ TEST_F(MainFormTest, DroppingAFileOrAFolder)
   EXPECT_EQ(Text("ProjectEdit"), project);
   EXPECT_FALSE(Drop(*Form, *FileDrag(Work / "notes.txt")));
   EXPECT_EQ(Text("SourceEdit"), source);
+}
+
+// JPEG, WebP and SVG sources are told by content: dropped, previewed and
+// detailed like a PNG; an SVG's copies are drawn at their sizes, not
+// resampled from the preview.
+TEST_F(MainFormTest, JpegAndSvgSources)
+{
+  const std::string project = MakeProject({"hdpi", "xhdpi"});
+  const std::string jpeg = Work / "photo.jpg";
+  test::WriteFileBytes(jpeg, test::EncodeTestJpeg(test::MakePhotoLike(30, 20)));
+  const std::string svg = Work / "badge.png";  // an SVG named like a PNG
+  test::WriteFileBytes(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+                            "<circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>");
+  Start();
+  EXPECT_TRUE(Drop(*Form, *FileDrag(jpeg)));
+  EXPECT_EQ(Text("SourceEdit"), jpeg);
+  EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
+
+  EXPECT_TRUE(Drop(*Form, *FileDrag(svg)));
+  EXPECT_NE(Text("DetailsLabel").find("40 x 30"), std::string::npos);
+  EXPECT_EQ(dynamic_cast<TAlphaImage&>(Get("PreviewImage")).Image().Width(), 40);
+  Type("SizeEdit", "0.5");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  const TSvgImage drawing(test::ReadFileBytes(svg));
+  TAlphaBitmap copy;
+  copy.LoadFromFile(project + "/res/drawable-xhdpi/badge.png");
+  test::ExpectSamePixels(copy, drawing.Render(160, 120));
 }
 
 // The fields take files as the rest of the window does, never as text; text

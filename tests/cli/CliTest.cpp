@@ -7,6 +7,7 @@
 #include "graphics/Resample.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TemplateProject.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -110,6 +112,7 @@ TEST_F(CliTest, DryRunPrintsAndWritesNothing)
 
 TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
 {
+  test::WriteFileBytes(Dir / "notes.png", "just some text\n");
   test::WriteFileBytes(Dir / "photo.png", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");
   Dir.MakeDir("empty/res");
@@ -123,9 +126,12 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
       {"missing source before a bad project", {Dir / "none.png", Dir / "empty"},
        "The source is not a valid png image file\nCannot open file \"" + (Dir / "none.png") +
            "\": No such file or directory\n"},
-      {"not a PNG", {Dir / "photo.png", Dir / "app"},
-       "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
+      {"not an image", {Dir / "notes.png", Dir / "app"},
+       "The source is not a valid png image file\nCannot read image \"" + (Dir / "notes.png") +
            "\": Not a PNG file\n"},
+      {"a JPEG cut short", {Dir / "photo.png", Dir / "app"},
+       "The source is not a valid png image file\nCannot read image \"" + (Dir / "photo.png") +
+           "\": Premature end of JPEG file\n"},
       {"no density folder", {Dir / "icon.png", Dir / "empty"},
        "The destination is not an Android project folder\n" + noFolders + "\"" + (Dir / "empty/res") +
            "\" (--create makes drawable-mdpi, drawable-hdpi, drawable-xhdpi, drawable-xxhdpi and drawable-xxxhdpi)\n"},
@@ -507,6 +513,61 @@ TEST_F(CliTest, APipeSourceNeedsAName)
   ::close(ends[0]);
   EXPECT_EQ(named.Status, ceDone) << named.Err;
   EXPECT_EQ(ListDir(Dir / "app/res/drawable-hdpi"), std::vector<std::string>{"piped.png"});
+}
+
+// WebP, JPEG and SVG sources are told by their content, whatever their
+// name, also through a pipe.
+TEST_F(CliTest, WebpJpegAndSvgSources)
+{
+  const std::vector<std::string> folders{"hdpi", "xhdpi"};
+  const auto copy = [&](const std::string& folder, const std::string& name) {
+    return Dir / ("app/res/drawable-" + folder + "/" + name + ".png");
+  };
+  ASSERT_EQ(RunCommand({"--size", "0.5", "--name", "from_png", Dir / "icon.png", Dir / "app"}).Status, ceDone);
+
+  // A lossless WebP of the PNG: the same copies, byte for byte.
+  test::WriteFileBytes(Dir / "photo.webp", test::EncodeTestWebpLossless(Source));
+  TResult result = RunCommand({"--size", "0.5", "--name", "from_webp", Dir / "photo.webp", Dir / "app"});
+  ASSERT_EQ(result.Status, ceDone) << result.Err;
+  for (const std::string& folder : folders)
+    EXPECT_EQ(test::ReadFileBytes(copy(folder, "from_webp")), test::ReadFileBytes(copy(folder, "from_png")));
+
+  // A JPEG stored on its side (EXIF orientation 6), through a pipe: upright copies.
+  const std::string jpeg = test::EncodeTestJpeg(Source, 90, 6);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], jpeg.data(), jpeg.size()), static_cast<ssize_t>(jpeg.size()));
+  ::close(ends[1]);
+  result = RunCommand({"--size", "0.5", "--name", "from_jpeg", "/dev/fd/" + std::to_string(ends[0]), Dir / "app"});
+  ::close(ends[0]);
+  ASSERT_EQ(result.Status, ceDone) << result.Err;
+  TAlphaBitmap written;
+  written.LoadFromFile(copy("hdpi", "from_jpeg"));
+  EXPECT_EQ(written.Width(), 120);
+  EXPECT_EQ(written.Height(), 240);
+
+  // An SVG named like a PNG: its viewBox is its size, and each copy is drawn at its own size.
+  test::WriteFileBytes(Dir / "logo.png", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+                                        "<circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>");
+  result = RunCommand({"--dry-run", "--size", "0.5", Dir / "logo.png", Dir / "app"});
+  EXPECT_NE(result.Out.find("Size\n  40 x 30\n"), std::string::npos) << result.Out;
+  EXPECT_NE(result.Out.find("  high 120 x 90\n"), std::string::npos) << result.Out;
+  result = RunCommand({"--size", "0.5", "--name", "from_svg", Dir / "logo.png", Dir / "app"});
+  ASSERT_EQ(result.Status, ceDone) << result.Err;
+  if (std::system("command -v rsvg-convert >/dev/null") != 0)
+    GTEST_SKIP() << "rsvg-convert is not installed: the SVG copies are not compared with its drawing";
+  for (auto [folder, width, height] : {std::tuple{"hdpi", 120, 90}, {"xhdpi", 160, 120}}) {
+    SCOPED_TRACE(folder);
+    const std::string reference = Dir / "reference.png";
+    ASSERT_EQ(std::system(("rsvg-convert -w " + std::to_string(width) + " -h " + std::to_string(height) + " -o '" +
+                           reference + "' '" + (Dir / "logo.png") + "'")
+                              .c_str()),
+              0);
+    TAlphaBitmap expected;
+    expected.LoadFromFile(reference);
+    written.LoadFromFile(copy(folder, "from_svg"));
+    test::ExpectSamePixels(written, expected);
+  }
 }
 
 // A nine-patch is read whole and checked with the source; its copies keep a

@@ -31,7 +31,7 @@ TEST(OutputFormat, CopyNames)
   const struct {
     const char* source;
     std::optional<std::string> name;
-    TImageFormat format;
+    TCopyFormat format;
     const char* copies;
   } cases[] = {
       {"/a/icon.png", {}, ifPng, "icon.png"},
@@ -52,7 +52,7 @@ TEST(OutputFormat, CopyNames)
       {"/a/bg.9.png", "bg_button", ifWebp, "bg_button.9.png"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.source) + " " + c.name.value_or("") + " " + std::string(ImageFormatNames[c.format]));
+    SCOPED_TRACE(std::string(c.source) + " " + c.name.value_or("") + " " + std::string(CopyFormatNames[c.format]));
     EXPECT_EQ(RequestedFileName(c.source, c.name, c.format), c.copies);
   }
 }

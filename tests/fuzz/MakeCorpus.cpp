@@ -2,6 +2,7 @@
 // here so that none is copied from elsewhere. Run by scripts/fuzz-corpus;
 // the files it writes are committed under tests/fuzz/corpus/<target>/.
 #include "graphics/PngCodec.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 
@@ -95,6 +96,38 @@ void PngReaderSeeds()
 
 // Source width, source height (each a byte mod 25), target width and
 // height (mod 81), then the pixel bytes, repeated.
+// JPEGs of each orientation, and WebPs still and animated, lossless and lossy.
+void JpegWebpSeeds()
+{
+  const TAlphaBitmap photo = test::MakePhotoLike(16, 12);
+  Save("jpeg", "plain", test::EncodeTestJpeg(photo, 80));
+  Save("jpeg", "exif-6-le", test::EncodeTestJpeg(photo, 50, 6));
+  Save("jpeg", "exif-3-be", test::EncodeTestJpeg(photo, 50, 3, true));
+  Save("webp", "lossless", test::EncodeTestWebpLossless(photo));
+  Save("webp", "animation", test::EncodeTestWebpAnimation({photo, test::MakePhotoLike(16, 12, 5)}));
+}
+
+// SVGs as designers and tools write them; the first byte is the drawing's size.
+void SvgSeeds()
+{
+  const auto save = [](const std::string& name, const std::string& document) {
+    Save("svg", name, "\x10" + document);
+  };
+  save("sized", "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>"
+                "<path d='M3 3h18v18H3z' fill='#336'/></svg>");
+  save("viewbox", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 48 32'><defs><linearGradient id='g'>"
+                  "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue' stop-opacity='.5'/>"
+                  "</linearGradient></defs><circle cx='24' cy='16' r='14' fill='url(#g)'/></svg>");
+  save("units", "<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg' width='1cm' height='5mm'>"
+                "<g transform='rotate(30)' opacity='.7'><rect width='10' height='4' rx='1'/></g>"
+                "<text x='1' y='4' font-size='3'>Hi</text></svg>");
+  save("use-and-style", "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                        "viewBox='0 0 10 10'><style>.a{fill:green}</style><symbol id='s'><rect class='a' "
+                        "width='4' height='4'/></symbol><use xlink:href='#s' x='3'/>"
+                        "<filter id='f'><feGaussianBlur stdDeviation='1'/></filter>"
+                        "<ellipse cx='5' cy='5' rx='3' ry='2' filter='url(#f)'/></svg>");
+}
+
 void ResampleSeeds()
 {
   const auto seed = [](int sw, int sh, int w, int h, const std::string& pixels) {
@@ -178,6 +211,8 @@ int main(int argc, char** argv)
   Root = argv[1];
   PngSeeds();
   PngReaderSeeds();
+  JpegWebpSeeds();
+  SvgSeeds();
   ResampleSeeds();
   StreamSeeds();
   SettingsSeeds();

@@ -153,7 +153,9 @@ TEST(PngDecode, BadInputNamesTheFileAndTheCause)
       {"missing.png", std::nullopt, "Cannot open file \"%\": No such file or directory"},
       {"folder.png", std::nullopt, "Cannot open file \"%\": Is a directory"},
       {"empty.png", "", "Cannot read image \"%\": Unexpected end of file"},
-      {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13), "Cannot read image \"%\": Not a PNG file"},
+      {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13),
+       "Cannot read image \"%\": Premature end of JPEG file"},  // read as the JPEG it is
+      {"notes.png", "just some text\n", "Cannot read image \"%\": Not a PNG file"},
       {"signature.png", badSignature, "Cannot read image \"%\": Not a PNG file"},
       {"truncated.png", good.substr(0, good.size() / 2), "Cannot read image \"%\": Unexpected end of file"},
       {"no-end.png", good.substr(0, good.size() - 12), "Cannot read image \"%\": Unexpected end of file"},

@@ -1,0 +1,109 @@
+// The format is told from the first bytes, peeked so that a pipe still
+// reaches the PNG reader whole.
+#include "graphics/ImageFile.h"
+
+#include "graphics/JpegCodec.h"
+#include "graphics/WebpCodec.h"
+
+#include <iterator>
+
+namespace quillfen {
+
+namespace {
+
+// GIFs and XML that is not SVG (a vector drawable) are recognised only to
+// say what they are.
+std::string UnsupportedText(TImageFormat format)
+{
+  return "a " + std::string(ImageFormatName(format)) +
+         " file is not an image that can be resized (PNG, JPEG, WebP or SVG)";
+}
+
+}  // namespace
+
+std::string ReadImageBytes(TInputFile& file)
+{
+  std::string data;
+  char buffer[64 * 1024];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    data.append(buffer, static_cast<std::size_t>(file.gcount()));
+    if (static_cast<std::int64_t>(data.size()) > MaxEncodedImageBytes)
+      throw EImageError("File too large: more than " + std::to_string(MaxEncodedImageBytes) + " bytes");
+  }
+  return data;
+}
+
+TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data)
+{
+  switch (Format) {
+  case TImageFormat::Jpeg: return DecodeJpeg(Data);
+  case TImageFormat::WebP: return DecodeWebp(Data);
+  case TImageFormat::Svg: {
+    const TSvgImage svg(Data);
+    return svg.Render(svg.Width(), svg.Height());
+  }
+  default: throw EImageError(UnsupportedText(Format));
+  }
+}
+
+TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileName(FileName)
+{
+  auto file = std::make_unique<TInputFile>();
+  OpenImageFile(FileName, *file, Kinds);
+  FFormat = IdentifyImage(file->Peek(ImageHeadBytes)).Format;
+  if (FFormat == TImageFormat::Png || FFormat == TImageFormat::Unknown) {
+    FPng.emplace(FileName, std::move(file));  // its errors name the file already
+    return;
+  }
+  try {
+    switch (FFormat) {
+    case TImageFormat::Jpeg:
+    case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file)); break;
+    case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file)); break;
+    default: throw EImageError(UnsupportedText(FFormat));
+    }
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+int TImageFile::Width() const
+{
+  return FPng ? FPng->Width() : FSvg ? FSvg->Width() : FPixels ? FPixels->Width() : 0;
+}
+
+int TImageFile::Height() const
+{
+  return FPng ? FPng->Height() : FSvg ? FSvg->Height() : FPixels ? FPixels->Height() : 0;
+}
+
+TAlphaBitmap TImageFile::ReadImage()
+{
+  if (FPng)
+    return FPng->ReadImage();
+  if (FPixels) {
+    TAlphaBitmap pixels = std::move(*FPixels);
+    FPixels.reset();
+    return pixels;
+  }
+  if (!FSvg)
+    Fail(EImageError("the image was handed over already"));
+  try {
+    return FSvg->Render(FSvg->Width(), FSvg->Height());
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+void TImageFile::Fail(const std::exception& Error) const
+{
+  throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
+}
+
+TAlphaBitmap LoadImageFile(const std::string& FileName)
+{
+  TImageFile file(FileName);
+  return file.ReadImage();
+}
+
+}  // namespace quillfen

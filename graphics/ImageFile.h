@@ -1,0 +1,68 @@
+// A source image file opened by its content, not its name: a PNG is read a
+// row at a time as before; a JPEG or WebP is decoded whole; an SVG is kept
+// as a document to draw at each size.
+#pragma once
+
+#include "files/InputFile.h"
+#include "graphics/AlphaBitmap.h"
+#include "graphics/ImageHeader.h"
+#include "graphics/PngFileReader.h"
+#include "graphics/SvgImage.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillfen {
+
+// A JPEG, WebP or SVG file is read whole before it is decoded; one larger
+// than this is refused (the bitmap limit bounds the decoded pixels).
+inline constexpr std::int64_t MaxEncodedImageBytes = std::int64_t{256} << 20;
+
+// The rest of File, refused beyond MaxEncodedImageBytes (EImageError).
+[[nodiscard]] std::string ReadImageBytes(TInputFile& File);
+
+// Decodes a whole JPEG or WebP file's bytes, or draws an SVG's at its
+// intrinsic size. Throws EImageError with the cause (no file name).
+[[nodiscard]] TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data);
+
+class TImageFile {
+public:
+  // Opens the file as OpenImageFile does (EInOutError) and tells its format
+  // by content. Anything that is not a JPEG, WebP or SVG goes to the PNG
+  // reader, which reads the header and gives its verdict. Every image error
+  // is an EImageError "Cannot read image \"<file>\": <cause>".
+  TImageFile(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly);
+  TImageFile(const TImageFile&) = delete;
+  TImageFile& operator=(const TImageFile&) = delete;
+
+  [[nodiscard]] TImageFormat Format() const { return FFormat; }
+  [[nodiscard]] int Width() const;
+  [[nodiscard]] int Height() const;
+  // The PNG whose rows are still to be read, or null.
+  [[nodiscard]] TPngFileReader* Png() { return FPng ? &*FPng : nullptr; }
+  // The SVG document, or null.
+  [[nodiscard]] const TSvgImage* Svg() const { return FSvg ? &*FSvg : nullptr; }
+  // The pixels decoded whole (JPEG, WebP), or null.
+  [[nodiscard]] const TAlphaBitmap* Pixels() const { return FPixels ? &*FPixels : nullptr; }
+
+  // The whole image: the PNG's rows read, the decoded pixels handed over, or
+  // the SVG drawn at its intrinsic size. Once only.
+  [[nodiscard]] TAlphaBitmap ReadImage();
+
+private:
+  [[noreturn]] void Fail(const std::exception& Error) const;
+
+  std::string FFileName;
+  TImageFormat FFormat = TImageFormat::Unknown;
+  std::optional<TPngFileReader> FPng;
+  std::optional<TSvgImage> FSvg;
+  std::optional<TAlphaBitmap> FPixels;
+};
+
+// The whole image of any source format, as TImageFile::ReadImage gives it.
+[[nodiscard]] TAlphaBitmap LoadImageFile(const std::string& FileName);
+
+}  // namespace quillfen

@@ -1,0 +1,137 @@
+// librsvg draws into a cairo surface, premultiplied; the bitmap's pixels are
+// not, so each row is converted on its way out.
+#include "graphics/SvgImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+namespace quillfen {
+
+namespace {
+
+// Dimensions beyond this are not images but mistakes (or attacks on the size model).
+constexpr double MaxSvgSide = 1000000;
+
+// Rows drawn at a time: bounds the surface for a tall copy, and keeps each
+// band within cairo's 32767-pixel limit.
+constexpr int BandRows = 1024;
+
+std::string TakeError(GError* error, const char* fallback)
+{
+  std::string text = error && error->message ? error->message : fallback;
+  if (error)
+    g_error_free(error);
+  return "SVG: " + text;
+}
+
+struct TSurfaceDelete {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct TCairoDelete {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+void Unpremultiply(const unsigned char* row, int width, TBGRAPixel* out)
+{
+  const auto* argb = reinterpret_cast<const std::uint32_t*>(row);
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = argb[x];
+    const std::uint32_t a = p >> 24;
+    const auto channel = [a](std::uint32_t c) {
+      return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    out[x] = {channel(p & 0xff), channel((p >> 8) & 0xff), channel((p >> 16) & 0xff), static_cast<std::uint8_t>(a)};
+  }
+}
+
+}  // namespace
+
+void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
+{
+  g_object_unref(Handle);
+}
+
+TSvgImage::TSvgImage(std::string_view Data)
+{
+  GError* error = nullptr;
+  // No base file: librsvg then refuses every reference to another file or URL.
+  FHandle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Data.data()), Data.size(), &error));
+  if (!FHandle)
+    throw EImageError(TakeError(error, "cannot read the document"));
+  rsvg_handle_set_dpi(FHandle.get(), 96);
+
+  gdouble width = 0;
+  gdouble height = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(FHandle.get(), &width, &height)) {
+    gboolean hasWidth = FALSE;
+    gboolean hasHeight = FALSE;
+    gboolean hasViewBox = FALSE;
+    RsvgLength w{};
+    RsvgLength h{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(FHandle.get(), &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+    if (!hasViewBox)
+      throw EImageError(std::string(SvgNoSizeText));
+    width = viewBox.width;
+    height = viewBox.height;
+  }
+  if (!(width > 0 && height > 0))
+    throw EImageError(std::string(SvgNoSizeText));
+  if (width > MaxSvgSide || height > MaxSvgSide)
+    throw EImageError("SVG: size too large: " + std::to_string(width) + " x " + std::to_string(height));
+  FNaturalWidth = width;
+  FNaturalHeight = height;
+  FWidth = std::max(1, static_cast<int>(std::lround(width)));
+  FHeight = std::max(1, static_cast<int>(std::lround(height)));
+}
+
+TSvgImage::TSvgImage(TSvgImage&&) noexcept = default;
+TSvgImage& TSvgImage::operator=(TSvgImage&&) noexcept = default;
+TSvgImage::~TSvgImage() = default;
+
+void TSvgImage::Draw(int Width, int Height, const TSvgRow& Row) const
+{
+  if (Width < 1 || Height < 1)
+    return;
+  std::vector<TBGRAPixel> row(static_cast<std::size_t>(Width));
+  for (int top = 0; top < Height; top += BandRows) {
+    const int rows = std::min(BandRows, Height - top);
+    const std::unique_ptr<cairo_surface_t, TSurfaceDelete> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, rows));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+      throw EImageError(std::string("SVG: ") + cairo_status_to_string(cairo_surface_status(surface.get())));
+    {
+      const std::unique_ptr<cairo_t, TCairoDelete> cr(cairo_create(surface.get()));
+      cairo_translate(cr.get(), 0, -top);
+      cairo_scale(cr.get(), Width / FNaturalWidth, Height / FNaturalHeight);
+      const RsvgRectangle viewport{0, 0, FNaturalWidth, FNaturalHeight};
+      GError* error = nullptr;
+      if (!rsvg_handle_render_document(FHandle.get(), cr.get(), &viewport, &error))
+        throw EImageError(TakeError(error, "cannot draw the document"));
+    }
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < rows; ++y) {
+      Unpremultiply(data + static_cast<std::ptrdiff_t>(y) * stride, Width, row.data());
+      Row(row.data());
+    }
+  }
+}
+
+TAlphaBitmap TSvgImage::Render(int Width, int Height) const
+{
+  TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(Width, Height);
+  int y = 0;
+  Draw(Width, Height, [&](const TBGRAPixel* row) {
+    std::copy(row, row + Width, bitmap.ScanLine(y++));
+  });
+  return bitmap;
+}
+
+}  // namespace quillfen

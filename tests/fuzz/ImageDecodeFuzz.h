@@ -1,0 +1,25 @@
+// What the JPEG and WebP fuzz targets check of a decode: it fails with
+// EImageError, or gives a bitmap within the pixel limit.
+#pragma once
+
+#include "graphics/AlphaBitmap.h"
+#include "tests/fuzz/FuzzInput.h"
+
+#include <string_view>
+
+namespace quillfen::fuzz {
+
+template <typename TDecode>
+void CheckDecode(const std::uint8_t* Data, std::size_t Size, TDecode Decode)
+{
+  TAlphaBitmap bitmap;
+  try {
+    bitmap = Decode(std::string_view(reinterpret_cast<const char*>(Data), Size));
+  } catch (const EImageError&) {
+    return;
+  }
+  Check(!bitmap.Empty(), "a decoded image has pixels");
+  Check(static_cast<std::int64_t>(bitmap.PixelCount()) <= MaxBitmapPixels, "the pixel limit holds");
+}
+
+}  // namespace quillfen::fuzz

@@ -1,0 +1,165 @@
+// JPEG, WebP and SVG sources: decoded against the libraries' own encoders,
+// turned as their EXIF orientation says, refused with a cause when damaged
+// or too large, and an SVG drawn without reaching outside itself.
+#include "graphics/ImageFile.h"
+#include "graphics/JpegCodec.h"
+#include "graphics/SvgImage.h"
+#include "graphics/WebpCodec.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+using test::TTempDir;
+
+bool SamePixels(const TAlphaBitmap& a, const TAlphaBitmap& b)
+{
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::equal(a.Data(), a.Data() + a.PixelCount(), b.Data());
+}
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+  try {
+    action();
+  } catch (const EImageError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST(WebpSource, LosslessStillAndAnimationDecodeToTheirPixels)
+{
+  const TAlphaBitmap photo = test::MakePhotoLike(37, 21);  // soft transparency included
+  EXPECT_TRUE(SamePixels(DecodeWebp(test::EncodeTestWebpLossless(photo)), photo));
+
+  const TAlphaBitmap second = test::MakePhotoLike(37, 21, 7);
+  EXPECT_TRUE(SamePixels(DecodeWebp(test::EncodeTestWebpAnimation({photo, second})), photo));
+}
+
+// A 6 x 4 picture whose top-left 2 x 2 block is red, on blue: where the red
+// block lands shows how the picture was turned.
+TEST(JpegSource, ExifOrientationTurnsThePicture)
+{
+  TAlphaBitmap picture = test::MakeUniform(48, 32, {255, 0, 0, 255});
+  for (int y = 0; y < 16; ++y)
+    std::fill_n(picture.ScanLine(y), 16, TBGRAPixel{0, 0, 255, 255});
+  struct TCase {
+    int Orientation;
+    bool BigEndian;
+    int Width, Height;
+    int RedX, RedY;  // a pixel inside the red block after turning
+  };
+  for (const TCase c : {TCase{0, false, 48, 32, 4, 4}, {1, true, 48, 32, 4, 4}, {2, false, 48, 32, 43, 4},
+                        {3, true, 48, 32, 43, 27}, {4, false, 48, 32, 4, 27}, {5, false, 32, 48, 4, 4},
+                        {6, true, 32, 48, 27, 4}, {7, false, 32, 48, 27, 43}, {8, false, 32, 48, 4, 43}}) {
+    SCOPED_TRACE(c.Orientation);
+    const TAlphaBitmap decoded = DecodeJpeg(test::EncodeTestJpeg(picture, 95, c.Orientation, c.BigEndian));
+    ASSERT_EQ(decoded.Width(), c.Width);
+    ASSERT_EQ(decoded.Height(), c.Height);
+    const TBGRAPixel red = decoded.ScanLine(c.RedY)[c.RedX];
+    EXPECT_GT(red.red, 200);
+    EXPECT_LT(red.blue, 60);
+    const TBGRAPixel centre = decoded.ScanLine(c.Height / 2)[c.Width / 2];
+    EXPECT_GT(centre.blue, 200);
+    EXPECT_EQ(centre.alpha, 255);
+  }
+}
+
+TEST(ImageSources, DamagedOrOversizedFilesFailWithTheCauseAndTheFile)
+{
+  const TAlphaBitmap photo = test::MakePhotoLike(40, 30);
+  const std::string jpeg = test::EncodeTestJpeg(photo);
+  const std::string webp = test::EncodeTestWebpLossless(photo);
+  std::string hugeJpeg = jpeg;  // SOF0 says 40000 x 40000
+  const std::size_t sof = hugeJpeg.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  hugeJpeg.replace(sof + 5, 4, std::string("\x9c\x40\x9c\x40", 4));
+  // A WebP whose extended header claims a 20000 x 20000 canvas.
+  const std::string hugeWebp = std::string("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24) +
+                               std::string("\x1f\x4e\x00\x1f\x4e\x00", 6);
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::string Cause;
+  };
+  const TCase cases[] = {
+      {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "Premature end of JPEG file"},
+      {"garbled.jpg", jpeg.substr(0, 200) + std::string(300, '\x17'), ""},
+      {"huge.jpg", hugeJpeg, "Image too large: 40000 x 40000 pixels"},
+      {"cut.webp", webp.substr(0, webp.size() / 2), "WebP: not enough data"},
+      {"huge.webp", hugeWebp, "Image too large: 20000 x 20000 pixels"},
+      {"broken.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect", "SVG: "},
+      {"nosize.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='4' height='4'/></svg>",
+       std::string(SvgNoSizeText)},
+      {"anim.gif", "GIF89a\x04\0\x04\0\0\0\0;", "a GIF file is not an image that can be resized"},
+      {"vector.xml", "<vector xmlns:android='http://schemas.android.com/apk/res/android'/>",
+       "a XML file is not an image"},
+  };
+  const TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::WriteFileBytes(dir / c.Name, c.Bytes);
+    const std::string error = ErrorOf([&] { TImageFile file(dir / c.Name); (void)file.ReadImage(); });
+    EXPECT_EQ(error.rfind("Cannot read image \"" + (dir / c.Name) + "\": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.Cause), std::string::npos) << error;
+    EXPECT_EQ(ErrorOf([&] { TAlphaBitmap b; b.LoadFromFile(dir / c.Name); }), error);
+  }
+}
+
+TEST(SvgSource, IntrinsicSizeFromWidthAndHeightOrTheViewBox)
+{
+  struct TCase {
+    const char* Attributes;
+    int Width, Height;
+  };
+  for (const TCase c : {TCase{"width='48' height='24'", 48, 24},
+                        {"width='1in' height='0.5in' viewBox='0 0 10 5'", 96, 48},
+                        {"viewBox='0 0 30.4 12.6'", 30, 13},
+                        {"width='100%' height='100%' viewBox='0 0 20 40'", 20, 40}}) {
+    SCOPED_TRACE(c.Attributes);
+    const TSvgImage svg("<svg xmlns='http://www.w3.org/2000/svg' " + std::string(c.Attributes) + "/>");
+    EXPECT_EQ(svg.Width(), c.Width);
+    EXPECT_EQ(svg.Height(), c.Height);
+  }
+}
+
+TEST(SvgSource, DrawsAtAnySizeUnpremultipliedAndLoadsNothingFromOutside)
+{
+  const TTempDir dir;
+  const TAlphaBitmap red = test::MakeUniform(4, 4, {0, 0, 255, 255});
+  red.SaveToFile(dir / "outside.png");
+  // Left half opaque green, right half half-transparent blue; the images
+  // over it would cover it if they were loaded.
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 20 10'>"
+      "<rect width='10' height='10' fill='#00ff00'/><rect x='10' width='10' height='10' fill='#0000ff' "
+      "fill-opacity='0.5'/>"
+      "<image width='20' height='10' preserveAspectRatio='none' href='outside.png'/>"
+      "<image width='20' height='10' preserveAspectRatio='none' xlink:href='file://" +
+      (dir / "outside.png") +
+      "'/>"
+      "<image width='20' height='10' preserveAspectRatio='none' href='http://127.0.0.1:9/x.png'/>"
+      "</svg>";
+  test::WriteFileBytes(dir / "picture.svg", svg);
+  TImageFile file(dir / "picture.svg");
+  ASSERT_NE(file.Svg(), nullptr);
+  const TAlphaBitmap drawn = file.Svg()->Render(200, 100);
+  ASSERT_EQ(drawn.Width(), 200);
+  ASSERT_EQ(drawn.Height(), 100);
+  EXPECT_EQ(drawn.ScanLine(50)[50], (TBGRAPixel{0, 255, 0, 255}));
+  const TBGRAPixel blue = drawn.ScanLine(50)[150];
+  EXPECT_EQ(blue.blue, 255);
+  EXPECT_EQ(blue.red, 0);
+  EXPECT_NEAR(blue.alpha, 128, 1);
+}
+
+}  // namespace
+}  // namespace quillfen

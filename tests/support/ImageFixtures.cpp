@@ -1,0 +1,148 @@
+// Encoders for test images, straight through libjpeg and libwebp.
+#include "tests/support/ImageFixtures.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <jpeglib.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+namespace quillfen::test {
+
+namespace {
+
+std::string ExifSegment(int orientation, bool bigEndian)
+{
+  // "Exif\0\0", a TIFF header, and IFD0 with one entry: 0x0112, SHORT, 1.
+  std::string s("Exif\0\0", 6);
+  const auto put16 = [&](unsigned v) {
+    if (bigEndian)
+      s += {static_cast<char>(v >> 8), static_cast<char>(v & 0xff)};
+    else
+      s += {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+  };
+  const auto put32 = [&](unsigned v) {
+    if (bigEndian) {
+      put16(v >> 16);
+      put16(v & 0xffff);
+    } else {
+      put16(v & 0xffff);
+      put16(v >> 16);
+    }
+  };
+  s += bigEndian ? "MM" : "II";
+  put16(42);
+  put32(8);
+  put16(1);
+  put16(0x0112);
+  put16(3);
+  put32(1);
+  put16(static_cast<unsigned>(orientation));
+  put16(0);
+  put32(0);
+  return s;
+}
+
+}  // namespace
+
+std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientation, bool BigEndian)
+{
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(Bitmap.Width());
+  info.image_height = static_cast<JDIMENSION>(Bitmap.Height());
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, Quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  if (Orientation != 0) {
+    const std::string exif = ExifSegment(Orientation, BigEndian);
+    jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
+                      static_cast<unsigned>(exif.size()));
+  }
+  std::vector<unsigned char> row(static_cast<std::size_t>(Bitmap.Width()) * 3);
+  for (int y = 0; y < Bitmap.Height(); ++y) {
+    const TBGRAPixel* p = Bitmap.ScanLine(y);
+    for (int x = 0; x < Bitmap.Width(); ++x) {
+      row[x * 3] = p[x].red;
+      row[x * 3 + 1] = p[x].green;
+      row[x * 3 + 2] = p[x].blue;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+namespace {
+
+void ImportExact(const TAlphaBitmap& bitmap, WebPPicture& picture, WebPConfig& config)
+{
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
+    throw std::runtime_error("libwebp: cannot start");
+  config.lossless = 1;
+  config.exact = 1;
+  picture.use_argb = 1;
+  picture.width = bitmap.Width();
+  picture.height = bitmap.Height();
+  if (!WebPPictureImportBGRA(&picture, reinterpret_cast<const std::uint8_t*>(bitmap.Data()),
+                             bitmap.Width() * 4))
+    throw std::runtime_error("libwebp: cannot import");
+}
+
+}  // namespace
+
+std::string EncodeTestWebpLossless(const TAlphaBitmap& Bitmap)
+{
+  WebPConfig config;
+  WebPPicture picture;
+  ImportExact(Bitmap, picture, config);
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool ok = WebPEncode(&config, &picture) != 0;
+  WebPPictureFree(&picture);
+  std::string bytes(reinterpret_cast<const char*>(writer.mem), writer.size);
+  WebPMemoryWriterClear(&writer);
+  if (!ok)
+    throw std::runtime_error("libwebp: cannot encode");
+  return bytes;
+}
+
+std::string EncodeTestWebpAnimation(const std::vector<TAlphaBitmap>& Frames)
+{
+  WebPAnimEncoderOptions options;
+  WebPAnimEncoderOptionsInit(&options);
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(Frames[0].Width(), Frames[0].Height(), &options);
+  int timestamp = 0;
+  for (const TAlphaBitmap& frame : Frames) {
+    WebPConfig config;
+    WebPPicture picture;
+    ImportExact(frame, picture, config);
+    WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
+    WebPPictureFree(&picture);
+    timestamp += 100;
+  }
+  WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+  WebPData data;
+  WebPDataInit(&data);
+  WebPAnimEncoderAssemble(encoder, &data);
+  std::string bytes(reinterpret_cast<const char*>(data.bytes), data.size);
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
+  return bytes;
+}
+
+}  // namespace quillfen::test

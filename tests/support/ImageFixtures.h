@@ -1,0 +1,24 @@
+// JPEG and WebP files made by the libraries' own encoders, so that the
+// decoders under test are checked against independent writers.
+#pragma once
+
+#include "graphics/AlphaBitmap.h"
+
+#include <string>
+#include <vector>
+
+namespace quillfen::test {
+
+// A JPEG of Bitmap's colours (alpha dropped) at the given quality; with an
+// EXIF APP1 segment holding Orientation when it is not 0, written in
+// big-endian ("MM") byte order when BigEndian.
+[[nodiscard]] std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality = 95, int Orientation = 0,
+                                         bool BigEndian = false);
+
+// A lossless WebP that keeps every pixel exactly, colour under alpha 0 too.
+[[nodiscard]] std::string EncodeTestWebpLossless(const TAlphaBitmap& Bitmap);
+
+// An animated WebP whose frames are these bitmaps (all of one size), in order.
+[[nodiscard]] std::string EncodeTestWebpAnimation(const std::vector<TAlphaBitmap>& Frames);
+
+}  // namespace quillfen::test
