@@ -49,6 +49,29 @@ bool SplitInlineValue(const std::string& argument, std::string& name, std::strin
   return true;
 }
 
+// An icon set: one image and the project; the size is the foreground's in dp.
+TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> operands)
+{
+  const bool launcher = *options.Icon == ikLauncher;
+  if (operands.size() != 2)
+    throw EUsageError(launcher ? "--launcher takes one FOREGROUND image and the PROJECT"
+                               : "--notification takes one SOURCE image and the PROJECT");
+  if (options.UnitsGiven && options.Units != ukDp)
+    throw EUsageError("--unit: an icon's size is in dp");
+  if (!launcher && (options.Background || options.Monochrome || options.IconSize))
+    throw EUsageError("--background, --monochrome and --size are for --launcher");
+  if (options.Background && options.Background->starts_with("#") && !IsIconColour(*options.Background))
+    throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
+  if (options.Monochrome && options.Monochrome->empty())
+    throw EUsageError("--monochrome needs auto, none or an image");
+  if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
+    throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
+  options.Sources = {operands[0]};
+  options.Source = operands[0];
+  options.Project = operands[1];
+  return options;
+}
+
 }  // namespace
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
@@ -72,9 +95,20 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     else if (name == "--")
       optionsEnded = true;
     else if (name == "--size")
-      options.Size = ParseSizeOption(takeValue());
-    else if (name == "--unit")
+      options.IconSize = options.Size = ParseSizeOption(takeValue());
+    else if (name == "--unit") {
       options.Units = ParseUnitOption(takeValue());
+      options.UnitsGiven = true;
+    } else if (name == "--launcher" && !inlineValue)
+      options.Icon = ikLauncher;
+    else if (name == "--notification" && !inlineValue)
+      options.Icon = ikNotification;
+    else if (name == "--background")
+      options.Background = takeValue();
+    else if (name == "--monochrome")
+      options.Monochrome = takeValue();
+    else if (name == "--replace" && !inlineValue)
+      options.Replace = true;
     else if (name == "--name")
       options.Name = takeValue();
     else if (name == "--module")
@@ -102,6 +136,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   }
   if (options.Action != TCliAction::Run)
     return options;
+  if (options.Icon)
+    return CheckIconOptions(std::move(options), std::move(operands));
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -116,6 +152,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 std::string UsageText()
 {
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
+         "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
+         "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
          "\n"
          "Resizes each PNG image SOURCE to N inches, centimeters or dp wide at the\n"
          "Android densities ldpi, mdpi, hdpi, xhdpi, xxhdpi and xxxhdpi, and writes\n"
@@ -138,6 +176,18 @@ std::string UsageText()
          "                   instead of the source's file name; needed when SOURCE is\n"
          "                   a pipe\n"
          "  --dry-run        print the sizes and the files that would be written\n"
+         "  --replace        write over other files of the same resource names (such as\n"
+         "                   ic_launcher.webp beside a new ic_launcher.png) and remove them\n"
+         "\n"
+         "  --launcher       make a launcher icon from FOREGROUND: adaptive layers\n"
+         "                   (mipmap-anydpi-v26), legacy icons and the Play Store icon\n"
+         "  --background COLOR|IMAGE  its background: #RRGGBB (default #FFFFFF) or an image\n"
+         "  --monochrome auto|none|IMAGE  its themed layer (default auto: the foreground's\n"
+         "                   shape)\n"
+         "                   --size N is then the foreground's larger side, 8 to 108 dp\n"
+         "                   (default 66), and --name NAME the icon's (default ic_launcher)\n"
+         "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"
+         "                   source's alpha, in drawable-mdpi to drawable-xxxhdpi\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"
          "  -q, --quiet      show no progress\n"

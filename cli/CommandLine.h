@@ -1,6 +1,7 @@
 // The headless command's arguments.
 #pragma once
 
+#include "android/IconSet.h"
 #include "core/ImageDetails.h"
 
 #include <optional>
@@ -30,6 +31,12 @@ struct TCliOptions {
   unsigned Jobs = 0;  // sources made at the same time; 0: one per processor
   bool Null = false;  // written paths end in NUL instead of a line feed
   bool Quiet = false; // no progress
+  bool Replace = false;  // write over other files of the same resources, then remove them
+  std::optional<TIconKind> Icon;   // --launcher or --notification: an icon set instead of copies
+  std::optional<float> IconSize;   // --size as given, for an icon's foreground in dp
+  bool UnitsGiven = false;
+  std::optional<std::string> Background;  // "#RRGGBB" or an image
+  std::optional<std::string> Monochrome;  // "auto", "none" or an image
 };
 
 // A command line that cannot be run; the message says why.

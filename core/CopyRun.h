@@ -105,6 +105,12 @@ public:
   virtual void CopyWritten(const std::string& /*Path*/) {}
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
+  // Files of the same resources as the files to be written stand in the
+  // project (Shown paths, relative to the resources folder): true to write
+  // and then remove them, false to stop the run.
+  [[nodiscard]] virtual bool ReplaceFiles(const std::vector<std::string>& /*Shown*/) { return false; }
+  // A file that stood in the way was removed after the run wrote its own.
+  virtual void FileRemoved(const std::string& /*Path*/) {}
 };
 
 struct TRunOutcome {
