@@ -19,6 +19,15 @@ _quillfen_cli()
             _filedir -d
             return
             ;;
+        --monochrome)
+            COMPREPLY=($(compgen -W 'auto none' -- "$cur"))
+            _filedir '@(png|PNG)'
+            return
+            ;;
+        --background)
+            _filedir '@(png|PNG)'
+            return
+            ;;
         --size | --name)
             return
             ;;
@@ -35,6 +44,7 @@ _quillfen_cli()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --dry-run
+            --replace --launcher --notification --background --monochrome
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
