@@ -9,6 +9,8 @@
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
 
+class QPushButton;
+
 namespace quillfen {
 
 class TAlphaImage;
@@ -48,6 +50,7 @@ private:
   void FindComponents();
   void DefineHandlers();
   void AcceptKeysAndDrops();
+  void AddIconButton();
 
   // Event handlers.
   void FormCreate();
@@ -61,6 +64,7 @@ private:
   void ProjectButtonClick();
   void ResizeButtonClick();
   void QuitButtonClick();
+  void IconButtonClick();
 
   // The details panel.
   bool LoadSource();
@@ -99,6 +103,7 @@ private:
   TLabel* DetailsLabel = nullptr;
   TAlphaImage* PreviewImage = nullptr;
   TButton* QuitButton = nullptr;
+  QPushButton* IconButton = nullptr;  // opens the launcher icon dialog
   TAlphaSpeedButton* SourceButton = nullptr;
   TAlphaSpeedButton* ProjectButton = nullptr;
   TAlphaImage* Shadow = nullptr;
