@@ -291,6 +291,8 @@ bool TLauncherIconDialog::WriteIcon()
   }
   std::string text = "The icon is written: " + std::to_string(outcome.Files.size()) + " files in \"" +
                      outcome.Resources + "\".";
+  for (const std::string& warning : outcome.Warnings)
+    text += "\n\n" + warning + ".";
   if (!outcome.ManifestAdvice.empty())
     text += "\n\n" + outcome.ManifestAdvice + ".";
   ShowInformation(text);

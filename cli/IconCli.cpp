@@ -101,6 +101,8 @@ int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   }
   if (Options.DryRun)
     PrintDryRun(outcome, Out);
+  for (const std::string& warning : outcome.Warnings)
+    Err << warning << '\n';
   if (!outcome.ManifestAdvice.empty())
     Err << outcome.ManifestAdvice << '\n';
   if (request.Setting.Kind == ikNotification && !request.Setting.Name.starts_with("ic_stat_"))

@@ -9,6 +9,7 @@
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <exception>
@@ -105,6 +106,34 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
     return std::nullopt;
   return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
                        ShownList(outcome.Replaced) + ": another value of a resource the icon writes"};
+}
+
+// Files that a device prefers to the set's density files: an -anydpi file of
+// the same name (other than the set's own adaptive icons) or a density folder
+// with a higher version.
+std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIconOutcome& outcome)
+{
+  const TFolderKind kind = setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
+  std::vector<std::string> warnings;
+  std::vector<std::string> names;
+  for (const TIconFile& file : outcome.Files)
+    if (file.Bitmap() && !file.Folder.empty() &&
+        std::find(names.begin(), names.end(), file.FileName) == names.end())
+      names.push_back(file.FileName);
+  for (const std::string& name : names) {
+    TDpiFolders folders;
+    for (const TIconFile& file : outcome.Files)
+      if (file.FileName == name)
+        folders[file.Density] = PathCombine(outcome.Resources, file.Folder);
+    for (const THidingFile& hiding : HidingFiles(outcome.Resources, kind, folders, name)) {
+      const bool own = std::any_of(outcome.Files.begin(), outcome.Files.end(), [&](const TIconFile& file) {
+        return file.Folder + "/" + file.FileName == hiding.File.Shown;
+      });
+      if (!own)
+        warnings.push_back(HidingWarning(hiding, setting.MinSdk));
+    }
+  }
+  return warnings;
 }
 
 void WriteFiles(const TIconRequest& request, const TIconSources& sources, const TIconOutcome& outcome,
@@ -250,6 +279,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
     return outcome;
   if (setting.Kind == ikLauncher)
     outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name);
+  outcome.Warnings = HidingWarnings(setting, outcome);
   if (Request.DryRun)
     return outcome;
   FrontEnd.Working(true);

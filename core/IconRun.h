@@ -41,6 +41,7 @@ struct TIconOutcome {
   std::vector<TIconFile> Files;          // as planned, in the order written
   std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
   std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
+  std::vector<std::string> Warnings;     // files of another folder that hide the density files
 };
 
 // "#RRGGBB" as a pixel (opaque); see IsIconColour.

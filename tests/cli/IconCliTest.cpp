@@ -243,6 +243,23 @@ TEST_F(IconCliTest, NotificationIconIsWhiteWithTheSourcesAlpha)
   EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
 }
 
+TEST_F(IconCliTest, FilesThatHideTheIconsAreNamed)
+{
+  Make(9);
+  std::filesystem::create_directories(At("drawable-hdpi-v11"));
+  MakeForeground().SaveToFile(At("drawable-hdpi-v11/ic_stat_fg.png"));
+  const TResult notification = RunCommand({"--notification", "--name", "ic_stat_fg", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(notification.Status, 0) << notification.Err;
+  EXPECT_NE(notification.Err.find("drawable-hdpi-v11/ic_stat_fg.png hides the hdpi copy on Android 3.0 and later"),
+            std::string::npos)
+      << notification.Err;
+
+  // The set's own adaptive icon hides its legacy icons by design: no warning.
+  const TResult launcher = RunCommand({"--launcher", "--replace", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(launcher.Status, 0) << launcher.Err;
+  EXPECT_EQ(launcher.Err.find("hides"), std::string::npos) << launcher.Err;
+}
+
 TEST_F(IconCliTest, OpaqueNotificationSourceIsRefused)
 {
   Make(24);
