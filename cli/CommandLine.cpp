@@ -99,11 +99,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     else if (name == "--unit") {
       options.Units = ParseUnitOption(takeValue());
       options.UnitsGiven = true;
-    } else if (name == "--launcher" && !inlineValue)
-      options.Icon = ikLauncher;
-    else if (name == "--notification" && !inlineValue)
-      options.Icon = ikNotification;
-    else if (name == "--background")
+    } else if ((name == "--launcher" || name == "--notification") && !inlineValue) {
+      const TIconKind kind = name == "--launcher" ? ikLauncher : ikNotification;
+      if (options.Icon && *options.Icon != kind)
+        throw EUsageError("--launcher and --notification exclude each other");
+      options.Icon = kind;
+    } else if (name == "--background")
       options.Background = takeValue();
     else if (name == "--monochrome")
       options.Monochrome = takeValue();
@@ -138,6 +139,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     return options;
   if (options.Icon)
     return CheckIconOptions(std::move(options), std::move(operands));
+  if (options.Background || options.Monochrome || options.Replace)
+    throw EUsageError("--background, --monochrome and --replace apply to --launcher and --notification");
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -176,8 +179,9 @@ std::string UsageText()
          "                   instead of the source's file name; needed when SOURCE is\n"
          "                   a pipe\n"
          "  --dry-run        print the sizes and the files that would be written\n"
-         "  --replace        write over other files of the same resource names (such as\n"
-         "                   ic_launcher.webp beside a new ic_launcher.png) and remove them\n"
+         "  --replace        with --launcher or --notification: write over other files of\n"
+         "                   the same resource names (such as ic_launcher.webp beside a\n"
+         "                   new ic_launcher.png) and remove them\n"
          "\n"
          "  --launcher       make a launcher icon from FOREGROUND: adaptive layers\n"
          "                   (mipmap-anydpi-v26), legacy icons and the Play Store icon\n"

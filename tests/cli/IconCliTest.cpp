@@ -279,6 +279,8 @@ TEST_F(IconCliTest, IconUsageErrors)
       {"--launcher", Dir / "fg.png", Dir / "fg.png", Dir / "MyApp"},
       {"--notification", "--background", "#FFFFFF", Dir / "fg.png", Dir / "MyApp"},
       {"--launcher", "--mipmap", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--notification", Dir / "fg.png", Dir / "MyApp"},
+      {"--background", "#FFFFFF", Dir / "fg.png", Dir / "MyApp"},
   };
   for (const auto& line : lines)
     EXPECT_EQ(RunCommand(line).Status, 2) << line[1] << " " << line[2];
