@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 
 #include "android/ResourceName.h"
+#include "app/LauncherIconDialog.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
@@ -22,6 +23,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
 #include <cmath>
@@ -274,6 +276,7 @@ void TMainForm::FormCreate()
   FindComponents();
   AcceptKeysAndDrops();
   FitToButtons(*this, *QuitButton);
+  AddIconButton();
   DetailsBox->SetColor(ScaleColor(DefaultColor(*this), 0.9f));
   DetailsLabel->SetCaption("");
   ReadSettings();
@@ -308,6 +311,26 @@ void TMainForm::FormDestroy()
 void TMainForm::QuitButtonClick()
 {
   close();
+}
+
+// Made here rather than in the window resource, so the window's stored
+// layout stays as it is: it takes the free left end of the button band.
+void TMainForm::AddIconButton()
+{
+  IconButton = new QPushButton("Launcher icon...", this);
+  IconButton->setObjectName("IconButton");
+  constexpr int Margin = 8;
+  IconButton->setGeometry(Margin, ResizeButton->y(), ResizeButton->width(), ResizeButton->height());
+  IconButton->setShortcut(QKeySequence("Ctrl+L"));
+  IconButton->setToolTip("Make a launcher or notification icon from the source (Ctrl+L)");
+  IconButton->setFocusPolicy(Qt::TabFocus);
+  connect(IconButton, &QPushButton::clicked, this, [this] { IconButtonClick(); });
+}
+
+void TMainForm::IconButtonClick()
+{
+  TLauncherIconDialog dialog(SourceEdit->text().trimmed().toStdString(), ProjectEdit->text().toStdString(), this);
+  dialog.exec();
 }
 
 void TMainForm::ProjectButtonClick()

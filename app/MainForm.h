@@ -9,6 +9,8 @@
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
 
+class QPushButton;
+
 namespace quillfen {
 
 class TAlphaImage;
@@ -48,6 +50,7 @@ private:
   void FindComponents();
   void DefineHandlers();
   void AcceptKeysAndDrops();
+  void AddIconButton();
 
   // Event handlers.
   void FormCreate();
@@ -63,6 +66,7 @@ private:
   void FormatBoxChange();
   void ResizeButtonClick();
   void QuitButtonClick();
+  void IconButtonClick();
 
   // The details panel.
   bool LoadSource();
@@ -109,6 +113,7 @@ private:
   TLabel* DetailsLabel = nullptr;
   TAlphaImage* PreviewImage = nullptr;
   TButton* QuitButton = nullptr;
+  QPushButton* IconButton = nullptr;  // opens the launcher icon dialog
   TAlphaSpeedButton* SourceButton = nullptr;
   TAlphaSpeedButton* ProjectButton = nullptr;
   TAlphaImage* Shadow = nullptr;

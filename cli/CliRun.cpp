@@ -6,6 +6,7 @@
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "cli/CommandLine.h"
+#include "cli/IconCli.h"
 #include "cli/SourceBatch.h"
 #include "core/CopyRun.h"
 #include "files/FileUtils.h"
@@ -244,7 +245,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   TCliOptions options;
   try {
     options = ParseCommandLine(Arguments);
-    if (options.Action == TCliAction::Run) {
+    if (options.Action == TCliAction::Run && !options.Icon) {
       CheckNamedSources(options);
       CheckDistinctCopyNames(options);
     }
@@ -262,6 +263,8 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
+  if (options.Icon)
+    return RunIconCli(options, Out, Err);
   // One source is made as it always was: on this thread, straight to Out.
   if (options.Sources.size() == 1)
     return Run(options, Out, Err);

@@ -67,6 +67,29 @@ bool SplitInlineValue(const std::string& argument, std::string& name, std::strin
   return true;
 }
 
+// An icon set: one image and the project; the size is the foreground's in dp.
+TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> operands)
+{
+  const bool launcher = *options.Icon == ikLauncher;
+  if (operands.size() != 2)
+    throw EUsageError(launcher ? "--launcher takes one FOREGROUND image and the PROJECT"
+                               : "--notification takes one SOURCE image and the PROJECT");
+  if (options.UnitsGiven && options.Units != ukDp)
+    throw EUsageError("--unit: an icon's size is in dp");
+  if (!launcher && (options.Background || options.Monochrome || options.IconSize))
+    throw EUsageError("--background, --monochrome and --size are for --launcher");
+  if (options.Background && options.Background->starts_with("#") && !IsIconColour(*options.Background))
+    throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
+  if (options.Monochrome && options.Monochrome->empty())
+    throw EUsageError("--monochrome needs auto, none or an image");
+  if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
+    throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
+  options.Sources = {operands[0]};
+  options.Source = operands[0];
+  options.Project = operands[1];
+  return options;
+}
+
 }  // namespace
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
@@ -90,9 +113,19 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     else if (name == "--")
       optionsEnded = true;
     else if (name == "--size")
-      options.Size = ParseSizeOption(takeValue());
-    else if (name == "--unit")
+      options.IconSize = options.Size = ParseSizeOption(takeValue());
+    else if (name == "--unit") {
       options.Units = ParseUnitOption(takeValue());
+      options.UnitsGiven = true;
+    } else if ((name == "--launcher" || name == "--notification") && !inlineValue) {
+      const TIconKind kind = name == "--launcher" ? ikLauncher : ikNotification;
+      if (options.Icon && *options.Icon != kind)
+        throw EUsageError("--launcher and --notification exclude each other");
+      options.Icon = kind;
+    } else if (name == "--background")
+      options.Background = takeValue();
+    else if (name == "--monochrome")
+      options.Monochrome = takeValue();
     else if (name == "--name")
       options.Name = takeValue();
     else if (name == "--module")
@@ -129,6 +162,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   // Only WebP has a lossy form; wherever --format stands.
   if (options.Format.Quality != 0 && options.Format.Format != ifWebp)
     throw EUsageError("--quality makes lossy WebP: it needs --format webp");
+  if (options.Icon)
+    return CheckIconOptions(std::move(options), std::move(operands));
+  if (options.Background || options.Monochrome)
+    throw EUsageError("--background and --monochrome apply to --launcher and --notification");
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -143,6 +180,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 std::string UsageText()
 {
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
+         "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
+         "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
          "\n"
          "Resizes each image SOURCE (PNG, JPEG, WebP or SVG, told by its content) to\n"
          "N inches, centimeters or dp wide at the Android densities ldpi, mdpi, hdpi,\n"
@@ -176,6 +215,19 @@ std::string UsageText()
          "                   folder (ic_launcher.webp beside ic_launcher.png), which\n"
          "                   Android's build would refuse; without it they stop the run\n"
          "  --dry-run        print the sizes and the files that would be written\n"
+         "  --replace        with --launcher or --notification: write over other files of\n"
+         "                   the same resource names (such as ic_launcher.webp beside a\n"
+         "                   new ic_launcher.png) and remove them\n"
+         "\n"
+         "  --launcher       make a launcher icon from FOREGROUND: adaptive layers\n"
+         "                   (mipmap-anydpi-v26), legacy icons and the Play Store icon\n"
+         "  --background COLOR|IMAGE  its background: #RRGGBB (default #FFFFFF) or an image\n"
+         "  --monochrome auto|none|IMAGE  its themed layer (default auto: the foreground's\n"
+         "                   shape)\n"
+         "                   --size N is then the foreground's larger side, 8 to 108 dp\n"
+         "                   (default 66), and --name NAME the icon's (default ic_launcher)\n"
+         "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"
+         "                   source's alpha, in drawable-mdpi to drawable-xxxhdpi\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"
          "  -q, --quiet      show no progress, and no notes on densities without a\n"

@@ -1,6 +1,7 @@
 // The headless command's arguments.
 #pragma once
 
+#include "android/IconSet.h"
 #include "core/ImageDetails.h"
 #include "graphics/ImageFileWriter.h"
 
@@ -33,6 +34,11 @@ struct TCliOptions {
   unsigned Jobs = 0;  // sources made at the same time; 0: one per processor
   bool Null = false;  // written paths end in NUL instead of a line feed
   bool Quiet = false; // no progress and no notes
+  std::optional<TIconKind> Icon;   // --launcher or --notification: an icon set instead of copies
+  std::optional<float> IconSize;   // --size as given, for an icon's foreground in dp
+  bool UnitsGiven = false;
+  std::optional<std::string> Background;  // "#RRGGBB" or an image
+  std::optional<std::string> Monochrome;  // "auto", "none" or an image
 };
 
 // A command line that cannot be run; the message says why.

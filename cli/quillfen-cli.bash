@@ -23,6 +23,15 @@ _quillfen_cli()
             _filedir -d
             return
             ;;
+        --monochrome)
+            COMPREPLY=($(compgen -W 'auto none' -- "$cur"))
+            _filedir '@(png|PNG)'
+            return
+            ;;
+        --background)
+            _filedir '@(png|PNG)'
+            return
+            ;;
         --size | --name | --quality)
             return
             ;;
@@ -38,8 +47,9 @@ _quillfen_cli()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --replace
-            --dry-run --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
+        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --dry-run
+            --replace --launcher --notification --background --monochrome
+            --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

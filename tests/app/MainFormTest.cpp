@@ -1032,7 +1032,7 @@ TEST_F(MainFormTest, OnADarkPalette)
   EXPECT_EQ(test::PixelAt(image, 100, 119), shade90);  // the strip between shadow and column
   EXPECT_EQ(test::PixelAt(image, 4, 330), shade90);    // the column
   EXPECT_EQ(test::PixelAt(image, 300, 336), shade90);  // the band's top line
-  EXPECT_EQ(test::PixelAt(image, 100, 356), shade97);  // the band, left of the format box
+  EXPECT_EQ(test::PixelAt(image, 184, 356), shade97);  // the band, between the icon button and the format box
   EXPECT_EQ(test::PixelAt(image, 300, 300), window);
 }
 

@@ -200,6 +200,22 @@ void NumberSeeds()
     Save("number", "n" + std::to_string(i++), text);
 }
 
+void XmlScanSeeds()
+{
+  Save("xmlscan", "doctype",
+       "<!DOCTYPE r [<!ENTITY e \"<x/>\">]><r a=\"&e;&#x41;&lt;\" b='&#1114112;'>"
+       "<![CDATA[<y/>]]><?pi <z/>?></r>");
+  Save("xmlscan", "manifest",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+       "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+       "  <application android:icon=\"@mipmap/ic_launcher\" android:roundIcon=\"@mipmap/ic_launcher_round\"/>\n"
+       "</manifest>\n");
+  Save("xmlscan", "unterminated", "<a x=\"unterminated");
+  Save("xmlscan", "values",
+       "<resources><!-- <color name=\"x\"/> --><color name=\"ic_launcher_background\">#FFF</color>"
+       "<item type=\"color\" name=\"a\">#000</item></resources>");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -218,5 +234,6 @@ int main(int argc, char** argv)
   SettingsSeeds();
   NodePathSeeds();
   NumberSeeds();
+  XmlScanSeeds();
   return 0;
 }

@@ -12,65 +12,69 @@ const unsigned char PixelWebp[] = {0x52, 0x49, 0x46, 0x46, 0x1e, 0x00, 0x00, 0x0
                                    0x50, 0x38, 0x4c, 0x11, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x07,
                                    0x50, 0xc0, 0x42, 0x14, 0xb8, 0xff, 0x81, 0x88, 0xe8, 0x7f, 0x00, 0x00};
 
-const char* const AdaptiveIcon = R"(<?xml version="1.0" encoding="utf-8"?>
-<adaptive-icon xmlns:android="http://schemas.android.com/apk/res/android">
-    <background android:drawable="@drawable/ic_launcher_background" />
-    <foreground android:drawable="@drawable/ic_launcher_foreground" />
-</adaptive-icon>
-)";
-
-std::string Vector(const char* colour)
+void Put(const std::string& Path, const std::string& Text)
 {
-  return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
-<vector xmlns:android="http://schemas.android.com/apk/res/android"
-    android:width="108dp" android:height="108dp"
-    android:viewportWidth="108" android:viewportHeight="108">
-    <path android:fillColor=")") + colour + R"(" android:pathData="M0,0h108v108h-108z" />
+  std::filesystem::create_directories(std::filesystem::path(Path).parent_path());
+  WriteFileBytes(Path, Text);
+}
+
+const char* const Vector = R"(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="108dp" android:height="108dp" android:viewportWidth="108" android:viewportHeight="108">
+    <path android:fillColor="#3DDC84" android:pathData="M0,0h108v108h-108z"/>
 </vector>
 )";
-}
-
-std::string Theme(const char* parent)
-{
-  return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
-<resources>
-    <style name="Theme.MyApp" parent=")") + parent + R"(" />
-</resources>
-)";
-}
 
 }  // namespace
 
-std::string MakeTemplateProject(const std::string& Folder)
+std::string MakeTemplateProject(const std::string& Folder, int MinSdk)
 {
-  const std::filesystem::path res = std::filesystem::path(Folder) / "app/src/main/res";
-  const auto write = [&res](const std::string& file, const std::string& text) {
-    std::filesystem::create_directories((res / file).parent_path());
-    WriteFileBytes((res / file).string(), text);
-  };
-  const std::string webp(reinterpret_cast<const char*>(PixelWebp), sizeof PixelWebp);
-  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"}) {
-    write(std::string("mipmap-") + density + "/ic_launcher.webp", webp);
-    write(std::string("mipmap-") + density + "/ic_launcher_round.webp", webp);
+  const std::string app = Folder + "/app";
+  const std::string res = app + "/src/main/res";
+  Put(app + "/build.gradle.kts", "android {\n    defaultConfig {\n        minSdk = " + std::to_string(MinSdk) +
+                                     "\n        targetSdk = 34\n    }\n}\n");
+  Put(app + "/src/main/AndroidManifest.xml",
+      R"(<?xml version="1.0" encoding="utf-8"?>
+<manifest xmlns:android="http://schemas.android.com/apk/res/android">
+    <application android:icon="@mipmap/ic_launcher" android:roundIcon="@mipmap/ic_launcher_round"
+        android:label="@string/app_name" android:theme="@style/Theme.MyApp"/>
+</manifest>
+)");
+  Put(res + "/drawable/ic_launcher_background.xml", Vector);
+  Put(res + "/drawable-v24/ic_launcher_foreground.xml", Vector);
+  for (const char* name : {"ic_launcher", "ic_launcher_round"}) {
+    Put(res + "/mipmap-anydpi-v26/" + name + ".xml",
+        R"(<?xml version="1.0" encoding="utf-8"?>
+<adaptive-icon xmlns:android="http://schemas.android.com/apk/res/android">
+    <background android:drawable="@drawable/ic_launcher_background"/>
+    <foreground android:drawable="@drawable/ic_launcher_foreground"/>
+    <monochrome android:drawable="@drawable/ic_launcher_foreground"/>
+</adaptive-icon>
+)");
+    for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+      Put(res + "/mipmap-" + density + "/" + name + ".webp",
+          std::string(reinterpret_cast<const char*>(PixelWebp), sizeof PixelWebp));
   }
-  write("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon);
-  write("mipmap-anydpi-v26/ic_launcher_round.xml", AdaptiveIcon);
-  write("drawable/ic_launcher_background.xml", Vector("#FF3DDC84"));
-  write("drawable/ic_launcher_foreground.xml", Vector("#FFFFFFFF"));
-  write("values/colors.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+  Put(res + "/values/colors.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <resources>
+    <color name="purple_500">#FF6200EE</color>
     <color name="black">#FF000000</color>
-    <color name="white">#FFFFFFFF</color>
 </resources>
 )");
-  write("values/strings.xml", R"(<resources>
-    <string name="app_name">MyApp</string>
+  Put(res + "/values/ic_launcher_background.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+    <color name="ic_launcher_background">#3DDC84</color>
 </resources>
 )");
-  write("values/themes.xml", Theme("android:Theme.Material.Light.NoActionBar"));
-  write("values-night/themes.xml", Theme("android:Theme.Material.NoActionBar"));
-  WriteFileBytes(Folder + "/app/build.gradle.kts", "android {\n    defaultConfig {\n        minSdk = 24\n    }\n}\n");
-  return res.string();
+  Put(res + "/values/strings.xml", "<resources>\n    <string name=\"app_name\">My App</string>\n</resources>\n");
+  const std::string theme = R"(<resources>
+    <style name="Theme.MyApp" parent="android:Theme.Material.Light.NoActionBar">
+        <item name="android:colorPrimary">@color/purple_500</item>
+    </style>
+</resources>
+)";
+  Put(res + "/values/themes.xml", theme);
+  Put(res + "/values-night/themes.xml", theme);
+  return res;
 }
 
 }  // namespace quillfen::test

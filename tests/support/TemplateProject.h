@@ -1,7 +1,8 @@
-// A project shaped as Android Studio's template makes it today: legacy
-// launcher icons as WebP in mipmap-mdpi to mipmap-xxxhdpi, adaptive icons in
-// mipmap-anydpi-v26 with vector layers in drawable/, colours, strings and a
-// theme, and a night theme. It links as it stands.
+// A project shaped like the one Android Studio's template makes today: WebP
+// legacy launcher icons in mipmap-mdpi .. mipmap-xxxhdpi, adaptive icons in
+// mipmap-anydpi-v26 over vector layers in drawable/, values with colours,
+// strings, a theme and the launcher's background colour, a night theme, a
+// manifest and a Gradle file. It links as it stands.
 #pragma once
 
 #include <string>
@@ -9,8 +10,8 @@
 namespace quillfen::test {
 
 // Makes the project in Folder ("<Folder>/app/src/main/res", with
-// "<Folder>/app/build.gradle.kts" saying minSdk 24); returns its resources
+// "<Folder>/app/build.gradle.kts" saying MinSdk); returns its resources
 // folder.
-std::string MakeTemplateProject(const std::string& Folder);
+std::string MakeTemplateProject(const std::string& Folder, int MinSdk = 24);
 
 }  // namespace quillfen::test

@@ -1,0 +1,237 @@
+#include "android/IconSet.h"
+
+#include "android/ResourceName.h"
+#include "android/XmlScan.h"
+#include "files/FileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <dirent.h>
+#include <memory>
+
+namespace quillfen {
+namespace {
+
+constexpr TDensityArray<int> DotsPerInch{120, 160, 240, 320, 480, 640};
+
+// Pixels for Dp scaled by Numerator / Denominator at Density.
+int ScaledPixels(int Dp, int Numerator, int Denominator, TDotsPerInch Density)
+{
+  return int(std::nearbyint(double(Dp) * DotsPerInch[Density] * Numerator / (160.0 * Denominator)));
+}
+
+std::string ParentFolder(const std::string& Path)
+{
+  std::string path = Path;
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+TIconFile MakeFile(const std::string& Resources, TIconFileRole Role, TDotsPerInch Density, std::string Folder,
+                   std::string FileName, int Side, int Layer, int Box)
+{
+  TIconFile file{Role, Density, std::move(Folder), std::move(FileName), {}, Side, Layer, Box};
+  file.Path = PathCombine(PathCombine(Resources, file.Folder), file.FileName);
+  return file;
+}
+
+void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
+{
+  const std::string& name = Setting.Name;
+  const bool legacy = Setting.MinSdk < AdaptiveIconSdk;
+  for (TDotsPerInch density : IconDensities) {
+    const std::string folder = DensityFolderName(fkMipmap, density);
+    const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
+    const int box = ScaledPixels(Setting.ForegroundDp, 1, 1, density);
+    const auto add = [&](TIconFileRole role, const std::string& suffix, int side, int canvas, int fitted) {
+      Files.push_back(MakeFile(Resources, role, density, folder, name + suffix + Setting.Extension, side, canvas,
+                               fitted));
+    };
+    add(irForeground, "_foreground", layer, layer, box);
+    if (Setting.BackgroundImage)
+      add(irBackground, "_background", layer, layer, 0);
+    if (Setting.Monochrome != mkNone)
+      add(irMonochrome, "_monochrome", layer, layer, box);
+    if (legacy) {
+      // The legacy icon is the layers' visible middle (72 dp) shown at 48 dp.
+      const int side = ScaledPixels(LegacyIconDp, 1, 1, density);
+      const int canvas = ScaledPixels(IconLayerDp, LegacyIconDp, IconVisibleDp, density);
+      const int fitted = ScaledPixels(Setting.ForegroundDp, LegacyIconDp, IconVisibleDp, density);
+      add(irLegacy, "", side, canvas, fitted);
+      add(irLegacyRound, "_round", side, canvas, fitted);
+    }
+  }
+  const std::string adaptive = AdaptiveIconFolder(Setting.MinSdk);
+  Files.push_back(MakeFile(Resources, irAdaptive, dpiMedium, adaptive, name + ".xml", 0, 0, 0));
+  Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
+  if (!Setting.BackgroundImage)
+    Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, "values", name + "_background.xml", 0, 0, 0));
+  // The store shows the same visible middle at 512 pixels.
+  const int canvas = PlayStoreIconSide * IconLayerDp / IconVisibleDp;
+  const int fitted = int(std::nearbyint(double(Setting.ForegroundDp) * PlayStoreIconSide / IconVisibleDp));
+  TIconFile store{irPlayStore, dpiMedium, {}, name + "-playstore.png", PlayStoreIconPath(Resources, name),
+                  PlayStoreIconSide, canvas, fitted};
+  Files.push_back(std::move(store));
+}
+
+void PlanNotification(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
+{
+  for (TDotsPerInch density : IconDensities) {
+    const int side = ScaledPixels(NotificationIconDp, 1, 1, density);
+    Files.push_back(MakeFile(Resources, irNotification, density, DensityFolderName(fkDrawable, density),
+                             Setting.Name + ".png", side, side,
+                             ScaledPixels(NotificationPictureDp, 1, 1, density)));
+  }
+}
+
+std::vector<std::string> FolderEntries(const std::string& Folder)
+{
+  std::vector<std::string> names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder.c_str()), ::closedir);
+  if (!dir)
+    return names;
+  while (const dirent* entry = ::readdir(dir.get()))
+    if (entry->d_name[0] != '.')
+      names.emplace_back(entry->d_name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void SortUnique(std::vector<TResourceFile>& Files)
+{
+  std::sort(Files.begin(), Files.end(), [](const auto& a, const auto& b) { return a.Shown < b.Shown; });
+  Files.erase(std::unique(Files.begin(), Files.end(), [](const auto& a, const auto& b) { return a.Shown == b.Shown; }),
+              Files.end());
+}
+
+}  // namespace
+
+int DensityPixels(float Dp, TDotsPerInch Density)
+{
+  return int(std::nearbyint(Dp * float(DotsPerInch[Density]) / 160.0f));
+}
+
+std::string AdaptiveIconFolder(int MinSdk)
+{
+  return MinSdk >= AdaptiveIconSdk ? "mipmap-anydpi" : "mipmap-anydpi-v26";
+}
+
+std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting)
+{
+  std::vector<TIconFile> files;
+  if (Setting.Kind == ikLauncher)
+    PlanLauncher(Resources, Setting, files);
+  else
+    PlanNotification(Resources, Setting, files);
+  return files;
+}
+
+std::string AdaptiveIconXml(const TIconSetting& Setting)
+{
+  const std::string& name = Setting.Name;
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                    "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n";
+  xml += "    <background android:drawable=\"@" + std::string(Setting.BackgroundImage ? "mipmap" : "color") + "/" +
+         name + "_background\"/>\n";
+  xml += "    <foreground android:drawable=\"@mipmap/" + name + "_foreground\"/>\n";
+  if (Setting.Monochrome != mkNone)
+    xml += "    <monochrome android:drawable=\"@mipmap/" + name + "_monochrome\"/>\n";
+  return xml + "</adaptive-icon>\n";
+}
+
+std::string BackgroundColourXml(const TIconSetting& Setting)
+{
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>\n    <color name=\"" + Setting.Name +
+         "_background\">" + Setting.BackgroundColour + "</color>\n</resources>\n";
+}
+
+bool IsIconColour(const std::string& Text)
+{
+  return Text.size() == 7 && Text[0] == '#' &&
+         std::all_of(Text.begin() + 1, Text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std::vector<TIconFile>& Files)
+{
+  std::vector<TResourceFile> conflicts;
+  for (const TIconFile& file : Files) {
+    if (file.Folder.empty() || file.Role == irBackgroundColour)
+      continue;  // the Play Store icon is no resource; a values file's name is not its resources'
+    const std::string folder = PathCombine(Resources, file.Folder);
+    for (TResourceFile& other : ConflictingFiles(Resources, folder, file.FileName))
+      conflicts.push_back(std::move(other));
+    if (file.Role != irAdaptive && file.Role != irAdaptiveRound)
+      continue;
+    // Any other anydpi folder: the higher version wins on the devices it serves.
+    const std::string resource = ResourceNameOf(file.FileName);
+    for (const std::string& entry : FolderEntries(Resources)) {
+      const TResourceFolderName parsed = ParseResourceFolderName(entry);
+      if (entry == file.Folder || parsed.Type != "mipmap" || parsed.Qualifiers != std::vector<std::string>{"anydpi"})
+        continue;
+      const std::string other = PathCombine(Resources, entry);
+      for (const std::string& name : FolderEntries(other))
+        if (ResourceNameOf(name) == resource)
+          conflicts.push_back({other, name, entry + "/" + name});
+    }
+  }
+  SortUnique(conflicts);
+  return conflicts;
+}
+
+std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
+                                             const std::string& OwnFileName)
+{
+  std::vector<TResourceFile> found;
+  const std::string folder = PathCombine(Resources, "values");
+  for (const std::string& name : FolderEntries(folder)) {
+    std::string text;
+    if (name == OwnFileName || !name.ends_with(".xml") || !ReadSmallTextFile(PathCombine(folder, name), text))
+      continue;
+    bool defines = false;
+    ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+      const std::string* resource = FindAttribute(attributes, "name");
+      const std::string* type = FindAttribute(attributes, "type");
+      if (resource && *resource == Colour && (tag == "color" || (tag == "item" && type && *type == "color")))
+        defines = true;
+    });
+    if (defines)
+      found.push_back({folder, name, "values/" + name});
+  }
+  return found;
+}
+
+std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name)
+{
+  const std::string icon = "@mipmap/" + Name;
+  const std::string round = "@mipmap/" + Name + "_round";
+  const std::string wanted = "android:icon=\"" + icon + "\" android:roundIcon=\"" + round + "\"";
+  const std::string manifest = PathCombine(ParentFolder(Resources), "AndroidManifest.xml");
+  std::string text;
+  if (!ReadSmallTextFile(manifest, text))
+    return "No readable AndroidManifest.xml beside the resources folder: the app's <application> needs " + wanted;
+  bool application = false;
+  bool uses = false;
+  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    if (tag != "application" || application)
+      return;
+    application = true;
+    const std::string* iconValue = FindAttribute(attributes, "android:icon");
+    const std::string* roundValue = FindAttribute(attributes, "android:roundIcon");
+    uses = iconValue && *iconValue == icon && roundValue && *roundValue == round;
+  });
+  if (uses)
+    return {};
+  return "\"" + manifest + "\" does not show this icon: set " + wanted + " on its <application>";
+}
+
+std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name)
+{
+  return PathCombine(ParentFolder(Resources), Name + "-playstore.png");
+}
+
+}  // namespace quillfen

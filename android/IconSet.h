@@ -1,0 +1,119 @@
+// Icon sets as launchers and the status bar show them today: an adaptive
+// launcher icon (foreground, background and monochrome layers of 108 dp,
+// masked by the device to its shape; legacy icons for devices before 8.0 and
+// the Play Store icon) and the white status-bar icon. Here is their geometry
+// and the files they are made of; the pixels are drawn by the run.
+#pragma once
+
+#include "android/Densities.h"
+#include "android/ResourceFiles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+enum TIconKind : std::uint8_t { ikLauncher, ikNotification };
+
+enum TMonochromeKind : std::uint8_t { mkAuto, mkNone, mkImage };
+
+// The sizes, in dp: an adaptive icon's layers, the middle that every mask
+// shows, the safe zone no mask cuts into, a legacy launcher icon, a
+// status-bar icon and the middle its picture fits.
+inline constexpr int IconLayerDp = 108;
+inline constexpr int IconVisibleDp = 72;
+inline constexpr int IconSafeZoneDp = 66;
+inline constexpr int LegacyIconDp = 48;
+inline constexpr int NotificationIconDp = 24;
+inline constexpr int NotificationPictureDp = 22;
+inline constexpr int PlayStoreIconSide = 512;  // pixels
+
+// The foreground's larger side: from, to, and by default the safe zone.
+inline constexpr int MinForegroundDp = 8;
+inline constexpr int MaxForegroundDp = IconLayerDp;
+inline constexpr int DefaultForegroundDp = IconSafeZoneDp;
+
+// Adaptive icons came with Android 8.0 (API 26).
+inline constexpr int AdaptiveIconSdk = 26;
+
+struct TIconSetting {
+  TIconKind Kind = ikLauncher;
+  std::string Name = "ic_launcher";
+  int ForegroundDp = DefaultForegroundDp;
+  bool BackgroundImage = false;        // a mipmap layer instead of a colour
+  std::string BackgroundColour = "#FFFFFF";
+  TMonochromeKind Monochrome = mkAuto;
+  std::string Extension = ".png";      // of the bitmaps in resources folders
+  int MinSdk = AssumedMinSdk;
+};
+
+// What each file of an icon set holds.
+enum TIconFileRole : std::uint8_t {
+  irForeground,
+  irBackground,
+  irMonochrome,
+  irLegacy,       // rounded square
+  irLegacyRound,  // circle
+  irPlayStore,
+  irAdaptive,
+  irAdaptiveRound,
+  irBackgroundColour,
+  irNotification,
+};
+
+// One file of an icon set. A bitmap is drawn on a Layer x Layer canvas with
+// the foreground fitted into Box pixels, and its middle Side x Side kept.
+struct TIconFile {
+  TIconFileRole Role = irForeground;
+  TDotsPerInch Density = dpiMedium;
+  std::string Folder;    // its folder's name in the resources folder; empty for the Play Store icon
+  std::string FileName;
+  std::string Path;      // the full path
+  int Side = 0;          // pixels; 0 for an XML file
+  int Layer = 0;
+  int Box = 0;
+  [[nodiscard]] bool Bitmap() const { return Side > 0; }
+};
+
+// The densities an icon set is made for: ldpi is obsolete.
+inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
+                                                           dpiExtraExtraExtraHigh};
+
+// Dp at Density in whole pixels.
+[[nodiscard]] int DensityPixels(float Dp, TDotsPerInch Density);
+
+// "mipmap-anydpi" from the minimum SDK that has adaptive icons, else "mipmap-anydpi-v26".
+[[nodiscard]] std::string AdaptiveIconFolder(int MinSdk);
+
+// Every file of the set in Resources, in the order they are written.
+[[nodiscard]] std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting);
+
+// The "<adaptive-icon>" document of the launcher icon.
+[[nodiscard]] std::string AdaptiveIconXml(const TIconSetting& Setting);
+
+// The values file that defines the background colour.
+[[nodiscard]] std::string BackgroundColourXml(const TIconSetting& Setting);
+
+// Whether Text is "#RRGGBB".
+[[nodiscard]] bool IsIconColour(const std::string& Text);
+
+// Files that would be a second value of one of Files' resources, or that a
+// device would prefer to the set's adaptive icon (the same name in another
+// mipmap-anydpi folder). Sorted by shown path, each once.
+[[nodiscard]] std::vector<TResourceFile> IconConflicts(const std::string& Resources,
+                                                       const std::vector<TIconFile>& Files);
+
+// The other files of Resources' "values" folder that define the colour
+// Colour: a second value the tool must not edit away.
+[[nodiscard]] std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
+                                                           const std::string& OwnFileName);
+
+// What the module's AndroidManifest.xml (beside Resources) lacks to show the
+// icon named Name: the attributes to set on <application>, or empty.
+[[nodiscard]] std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name);
+
+// Where the Play Store icon goes: beside the resources folder.
+[[nodiscard]] std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name);
+
+}  // namespace quillfen

@@ -1,0 +1,114 @@
+// The icon run answered from the options: --replace answers the question of
+// files in the way; notes (the manifest, a notification icon's usual name)
+// go to standard error beside the written paths.
+#include "cli/IconCli.h"
+
+#include "android/ResourceName.h"
+#include "cli/CliRun.h"
+#include "core/IconRun.h"
+#include "files/FileUtils.h"
+
+#include <cmath>
+#include <exception>
+#include <ostream>
+
+namespace quillfen {
+namespace {
+
+class TIconFrontEnd : public IRunFrontEnd {
+public:
+  TIconFrontEnd(const TCliOptions& options, std::ostream& out, std::ostream& err)
+      : Options(options), Out(out), Err(err)
+  {
+  }
+  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
+  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
+  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
+  void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }
+  void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
+
+private:
+  const TCliOptions& Options;
+  std::ostream& Out;
+  std::ostream& Err;
+};
+
+TIconRequest IconRequest(const TCliOptions& options)
+{
+  TIconRequest request;
+  TIconSetting& setting = request.Setting;
+  setting.Kind = *options.Icon;
+  request.Source = options.Source;
+  request.Project = options.Project;
+  request.Module = options.Module;
+  request.DryRun = options.DryRun;
+  if (setting.Kind == ikNotification) {
+    setting.Name = options.Name ? *options.Name : ResourceNameOf(ExtractFileName(options.Source));
+    return request;
+  }
+  if (options.Name)
+    setting.Name = *options.Name;
+  if (options.IconSize)
+    setting.ForegroundDp = int(std::clamp(std::nearbyint(*options.IconSize), float(MinForegroundDp),
+                                          float(MaxForegroundDp)));
+  if (options.Background && IsIconColour(*options.Background)) {
+    setting.BackgroundColour = *options.Background;
+  } else if (options.Background) {
+    setting.BackgroundImage = true;
+    request.BackgroundImage = *options.Background;
+  }
+  if (options.Monochrome && *options.Monochrome == "none") {
+    setting.Monochrome = mkNone;
+  } else if (options.Monochrome && *options.Monochrome != "auto") {
+    setting.Monochrome = mkImage;
+    request.MonochromeImage = *options.Monochrome;
+  }
+  return request;
+}
+
+void PrintDryRun(const TIconOutcome& outcome, std::ostream& out)
+{
+  out << "minimum SDK " << outcome.MinSdk.Value << " (" << outcome.MinSdk.Where << ")\n";
+  for (const TIconFile& file : outcome.Files) {
+    out << file.Path;
+    if (file.Bitmap())
+      out << " (" << file.Side << " x " << file.Side << ")";
+    out << '\n';
+  }
+  for (const TResourceFile& file : outcome.Replaced)
+    out << "replaces " << PathCombine(file.Folder, file.FileName) << '\n';
+}
+
+}  // namespace
+
+int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
+{
+  const TIconRequest request = IconRequest(Options);
+  TIconFrontEnd frontEnd(Options, Out, Err);
+  TIconOutcome outcome;
+  try {
+    outcome = RunIconSet(request, frontEnd);
+  } catch (const std::exception& error) {
+    Err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  if (outcome.Failure) {
+    Err << outcome.Failure->Message << '\n' << outcome.Failure->Cause;
+    if (outcome.Failure->Message == IconConflictMessage && !outcome.Replaced.empty())
+      Err << " (--replace removes them)";
+    Err << '\n';
+    return ceCheckFailed;
+  }
+  if (Options.DryRun)
+    PrintDryRun(outcome, Out);
+  for (const std::string& warning : outcome.Warnings)
+    Err << warning << '\n';
+  if (!outcome.ManifestAdvice.empty())
+    Err << outcome.ManifestAdvice << '\n';
+  if (request.Setting.Kind == ikNotification && !request.Setting.Name.starts_with("ic_stat_"))
+    Err << "note: status-bar icons are usually named with the prefix ic_stat_ (e.g. --name ic_stat_"
+        << request.Setting.Name << ")\n";
+  return ceDone;
+}
+
+}  // namespace quillfen

@@ -1,0 +1,81 @@
+// Making an icon set: a launcher icon (adaptive layers, legacy icons, the
+// Play Store icon) or a status-bar icon, from the user's images, with the
+// checks of the resize-and-copy run and its questions.
+#pragma once
+
+#include "android/IconSet.h"
+#include "android/MinSdk.h"
+#include "core/CopyRun.h"
+#include "graphics/IconImage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+inline constexpr std::string_view IconConflictMessage = "Other files of the icon's resources are in the project";
+inline constexpr std::string_view NoTransparencyMessage = "The source has no transparent pixel";
+
+// The images an icon set is drawn from; those the setting does not use stay empty.
+struct TIconSources {
+  TAlphaBitmap Foreground;
+  TAlphaBitmap Background;
+  TAlphaBitmap Monochrome;
+};
+
+struct TIconRequest {
+  TIconSetting Setting;          // its MinSdk is read from the module
+  std::string Source;            // the foreground, or the status-bar picture
+  std::string BackgroundImage;   // when Setting.BackgroundImage
+  std::string MonochromeImage;   // when Setting.Monochrome is mkImage
+  std::string Project;
+  std::string Module;
+  bool DryRun = false;
+};
+
+struct TIconOutcome {
+  std::optional<TCheckFailure> Failure;  // then nothing was written
+  std::string Resources;
+  TMinSdk MinSdk;
+  std::vector<TIconFile> Files;          // as planned, in the order written
+  std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
+  std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
+  std::vector<std::string> Warnings;     // files of another folder that hide the density files
+};
+
+// "#RRGGBB" as a pixel (opaque); see IsIconColour.
+[[nodiscard]] TBGRAPixel IconColour(const std::string& Text);
+
+// The pixels of one bitmap file of the set.
+[[nodiscard]] TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources,
+                                          const TIconSetting& Setting);
+
+// The launcher icon as a device shows it: its layers' visible middle at
+// Side x Side pixels, cut to Mask.
+[[nodiscard]] TAlphaBitmap RenderMaskedIcon(const TIconSources& Sources, const TIconSetting& Setting, TIconMask Mask,
+                                            int Side);
+
+// The themed icon: the monochrome layer's shape in Ink on Paper, cut to a circle.
+[[nodiscard]] TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& Setting, TBGRAPixel Ink,
+                                            TBGRAPixel Paper, int Side);
+
+// Writes Bitmap to Path in the format that Extension names (".png"), never
+// half-written; a link at Path is replaced, not followed.
+void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension);
+
+// Reads the images a request names. Throws EInOutError or EImageError
+// naming the file.
+[[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);
+
+// The run: checks (source, project, name, other files of the same
+// resources), then every file written and the files in the way removed.
+// Errors while writing (EInOutError) pass to the caller; files written
+// before stay.
+[[nodiscard]] TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd);
+
+// The same with the images already read (the dialog holds them).
+[[nodiscard]] TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources,
+                                      IRunFrontEnd& FrontEnd);
+
+}  // namespace quillfen

@@ -1,0 +1,42 @@
+// Pixel work for icons: layers placed and scaled with the tool's resampler,
+// straight-alpha compositing, and the shapes launchers cut icons to.
+#pragma once
+
+#include "graphics/AlphaBitmap.h"
+
+#include <cstdint>
+
+namespace quillfen {
+
+// The shapes a launcher masks an adaptive icon with, and the legacy icons'.
+enum TIconMask : std::uint8_t { imCircle, imSquircle, imRoundedSquare, imSquare };
+
+// A Width x Height bitmap of one colour.
+[[nodiscard]] TAlphaBitmap FilledBitmap(int Width, int Height, TBGRAPixel Colour);
+
+// Source resampled so that its larger side is Box pixels (the other side in
+// proportion, at least 1), centred on a transparent Side x Side layer.
+[[nodiscard]] TAlphaBitmap CenteredLayer(const TAlphaBitmap& Source, int Side, int Box);
+
+// Source resampled to cover Width x Height keeping its proportions, and the
+// middle of it cut out.
+[[nodiscard]] TAlphaBitmap CoverBitmap(const TAlphaBitmap& Source, int Width, int Height);
+
+// The middle Width x Height pixels of Source (no larger than Source).
+[[nodiscard]] TAlphaBitmap CropCentre(const TAlphaBitmap& Source, int Width, int Height);
+
+// Layer drawn over Target with straight alpha ("source over"); both the same size.
+void DrawOver(TAlphaBitmap& Target, const TAlphaBitmap& Layer);
+
+// Every pixel white, its alpha kept: the shape only, as a status bar or a
+// themed icon shows it.
+[[nodiscard]] TAlphaBitmap WhiteWithAlpha(const TAlphaBitmap& Source);
+
+// Cuts Bitmap to Mask over its whole square: alpha outside the shape
+// becomes 0, and the edge keeps the fraction of each pixel the shape covers.
+void ApplyMask(TAlphaBitmap& Bitmap, TIconMask Mask);
+
+// Whether any pixel is fully transparent.
+[[nodiscard]] bool HasClearPixel(const TAlphaBitmap& Bitmap);
+
+}  // namespace quillfen

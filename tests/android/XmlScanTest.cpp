@@ -1,0 +1,100 @@
+// The start-tag reader on what a hostile or unusual file may hold, and the
+// icon set's look-ups in manifests and values files that use it.
+#include "android/IconSet.h"
+#include "android/XmlScan.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quillfen {
+namespace {
+
+// "name attr=value ..." for each start tag.
+std::vector<std::string> Tags(std::string_view text)
+{
+  std::vector<std::string> tags;
+  ScanStartTags(text, [&](std::string_view name, const TXmlAttributes& attributes) {
+    std::string tag(name);
+    for (const auto& [attribute, value] : attributes)
+      tag += " " + attribute + "=" + value;
+    tags.push_back(tag);
+  });
+  return tags;
+}
+
+TEST(XmlScan, SkipsWhatIsNotAStartTagAndExpandsNothingButReferences)
+{
+  const struct {
+    const char* text;
+    std::vector<std::string> tags;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?><a x='1' y = \"2\"/><b></b>", {"a x=1 y=2", "b"}},
+      {"<!-- <fake/> --><a/><![CDATA[<fake/>]]>", {"a"}},
+      {"<!DOCTYPE r [<!ENTITY e \"<fake/>\">]><r a=\"&e;\"/>", {"r a=&e;"}},
+      {"<a v=\"&lt;&amp;&quot;&#65;&#x42;&#0;&#xD800;&bogus\"/>", {"a v=<&\"AB&bogus"}},
+      {"<a v='>'/><b/>", {"a v=>", "b"}},
+      {"<a/><b x=\"never ends", {"a"}},
+      {"<a/><!-- never ends <b/>", {"a"}},
+      {"<a x/><b/>", {}},
+      {"", {}},
+      {"<<<>>>", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Tags(c.text), c.tags) << c.text;
+}
+
+TEST(XmlScan, ReadsOnlySmallRegularFiles)
+{
+  test::TTempDir dir;
+  std::string text;
+  test::WriteFileBytes(dir / "small.xml", "<a/>");
+  EXPECT_TRUE(ReadSmallTextFile(dir / "small.xml", text));
+  EXPECT_EQ(text, "<a/>");
+  test::WriteFileBytes(dir / "large.xml", std::string(MaxXmlScanBytes + 1, ' '));
+  EXPECT_FALSE(ReadSmallTextFile(dir / "large.xml", text));
+  ASSERT_EQ(::mkfifo((dir / "pipe.xml").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSmallTextFile(dir / "pipe.xml", text)) << "a pipe is refused without waiting for a writer";
+  EXPECT_FALSE(ReadSmallTextFile(dir / "missing.xml", text));
+}
+
+TEST(XmlScan, ManifestAdviceAndColourDefinitions)
+{
+  test::TTempDir dir;
+  const std::string res = dir.MakeDir("main/res");
+  const auto advice = [&](const std::string& manifest) {
+    test::WriteFileBytes(dir / "main/AndroidManifest.xml", manifest);
+    return ManifestIconAdvice(res, "ic_launcher");
+  };
+  EXPECT_EQ(advice("<manifest><application android:roundIcon='@mipmap/ic_launcher_round'\n"
+                   "  android:icon=\"@mipmap/ic_launcher\"><activity android:icon='@mipmap/x'/></application>"
+                   "</manifest>"),
+            "");
+  for (const char* manifest : {"<manifest><application android:icon=\"@mipmap/ic_launcher\"/></manifest>",
+                               "<!-- <application android:icon=\"@mipmap/ic_launcher\" "
+                               "android:roundIcon=\"@mipmap/ic_launcher_round\"/> --><application/>",
+                               "<manifest/>"})
+    EXPECT_NE(advice(manifest).find("android:icon=\"@mipmap/ic_launcher\" android:roundIcon=\"@mipmap/"
+                                    "ic_launcher_round\""),
+              std::string::npos)
+        << manifest;
+
+  dir.MakeDir("main/res/values");
+  test::WriteFileBytes(dir / "main/res/values/colors.xml", "<resources><color name=\"ic_launcher_background\">"
+                                                          "#fff</color></resources>");
+  test::WriteFileBytes(dir / "main/res/values/items.xml",
+                       "<resources><item type=\"color\" name=\"ic_launcher_background\">#fff</item></resources>");
+  test::WriteFileBytes(dir / "main/res/values/other.xml",
+                       "<resources><!-- <color name=\"ic_launcher_background\"/> --><string "
+                       "name=\"ic_launcher_background\">x</string></resources>");
+  test::WriteFileBytes(dir / "main/res/values/ic_launcher_background.xml",
+                       "<resources><color name=\"ic_launcher_background\">#fff</color></resources>");
+  std::vector<std::string> shown;
+  for (const TResourceFile& file : ColourDefinitions(res, "ic_launcher_background", "ic_launcher_background.xml"))
+    shown.push_back(file.Shown);
+  EXPECT_EQ(shown, (std::vector<std::string>{"values/colors.xml", "values/items.xml"}));
+}
+
+}  // namespace
+}  // namespace quillfen

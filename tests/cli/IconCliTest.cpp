@@ -1,0 +1,293 @@
+// quillfen-cli --launcher and --notification on a project shaped like
+// today's template, judged by what the files hold and by the Android build.
+#include "cli/CliRun.h"
+
+#include "graphics/AlphaBitmap.h"
+#include "tests/support/Aapt2.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TemplateProject.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace quillfen {
+namespace {
+
+using test::TTempDir;
+
+struct TResult {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+TResult RunCommand(const std::vector<std::string>& arguments)
+{
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+TAlphaBitmap Load(const std::string& path)
+{
+  TAlphaBitmap bitmap;
+  bitmap.LoadFromFile(path);
+  return bitmap;
+}
+
+// A red disc on a transparent 200 x 100 canvas: wider than high, with clear corners.
+TAlphaBitmap MakeForeground()
+{
+  TAlphaBitmap bitmap(200, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 50; x < 150; ++x)
+      if ((x - 100) * (x - 100) + (y - 50) * (y - 50) <= 45 * 45)
+        bitmap.ScanLine(y)[x] = {0, 0, 255, 255};
+  return bitmap;
+}
+
+class IconCliTest : public ::testing::Test {
+protected:
+  void Make(int minSdk)
+  {
+    Res = test::MakeTemplateProject(Dir / "MyApp", minSdk);
+    MakeForeground().SaveToFile(Dir / "fg.png");
+  }
+  [[nodiscard]] std::string At(const std::string& relative) const { return Res + "/" + relative; }
+
+  TTempDir Dir;
+  std::string Res;
+};
+
+constexpr std::pair<const char*, int> Densities[] = {
+    {"mdpi", 2}, {"hdpi", 3}, {"xhdpi", 4}, {"xxhdpi", 6}, {"xxxhdpi", 8}};  // in half steps of mdpi
+
+TEST_F(IconCliTest, LauncherAtMinSdk24RefusesTheTemplatesWebpThenReplacesItAndLinks)
+{
+  Make(24);
+  const TResult refused = RunCommand({"--launcher", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(refused.Status, 1) << refused.Err;
+  EXPECT_NE(refused.Err.find("mipmap-hdpi/ic_launcher.webp"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("--replace"), std::string::npos) << refused.Err;
+  EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher_foreground.png"))) << "nothing is written after a refusal";
+
+  const TResult result = RunCommand({"--launcher", "--replace", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err.find("AndroidManifest"), std::string::npos) << "the template's manifest shows the icon";
+  for (const auto& [density, halves] : Densities) {
+    const std::string folder = std::string("mipmap-") + density + "/";
+    const int layer = 108 * halves / 2;
+    const int legacy = 48 * halves / 2;
+    for (const char* layerName : {"ic_launcher_foreground.png", "ic_launcher_monochrome.png"}) {
+      const TAlphaBitmap bitmap = Load(At(folder + layerName));
+      EXPECT_EQ(bitmap.Width(), layer) << folder << layerName;
+      EXPECT_EQ(bitmap.Height(), layer) << folder << layerName;
+    }
+    for (const char* legacyName : {"ic_launcher.png", "ic_launcher_round.png"}) {
+      const TAlphaBitmap bitmap = Load(At(folder + legacyName));
+      ASSERT_EQ(bitmap.Width(), legacy) << folder << legacyName;
+      // Transparent outside the mask, the white background inside it.
+      EXPECT_EQ(bitmap.ScanLine(0)[0].alpha, 0) << folder << legacyName;
+      EXPECT_EQ(bitmap.ScanLine(legacy - 1)[legacy - 1].alpha, 0) << folder << legacyName;
+      EXPECT_EQ(bitmap.ScanLine(legacy / 2)[2], (TBGRAPixel{255, 255, 255, 255})) << folder << legacyName;
+      EXPECT_EQ(bitmap.ScanLine(legacy / 2)[legacy / 2], (TBGRAPixel{0, 0, 255, 255})) << folder << legacyName;
+    }
+    EXPECT_FALSE(Exists(At(folder + "ic_launcher.webp")));
+    EXPECT_FALSE(Exists(At(folder + "ic_launcher_round.webp")));
+    // The foreground's 66 dp safe zone: its wider side spans 66 dp, centred.
+    const TAlphaBitmap monochrome = Load(At(folder + "ic_launcher_monochrome.png"));
+    EXPECT_EQ(monochrome.ScanLine(layer / 2)[layer / 2], (TBGRAPixel{255, 255, 255, 255})) << folder;
+    EXPECT_EQ(monochrome.ScanLine(2)[layer / 2].alpha, 0) << folder;
+  }
+  const std::string adaptive = test::ReadFileBytes(At("mipmap-anydpi-v26/ic_launcher.xml"));
+  for (const char* element : {"<adaptive-icon", "<background android:drawable=\"@color/ic_launcher_background\"/>",
+                              "<foreground android:drawable=\"@mipmap/ic_launcher_foreground\"/>",
+                              "<monochrome android:drawable=\"@mipmap/ic_launcher_monochrome\"/>"})
+    EXPECT_NE(adaptive.find(element), std::string::npos) << element << " in\n" << adaptive;
+  EXPECT_EQ(test::ReadFileBytes(At("mipmap-anydpi-v26/ic_launcher_round.xml")), adaptive);
+  EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml"))
+                .find("<color name=\"ic_launcher_background\">#FFFFFF</color>"),
+            std::string::npos);
+  const TAlphaBitmap store = Load(Dir / "MyApp/app/src/main/ic_launcher-playstore.png");
+  ASSERT_EQ(store.Width(), 512);
+  ASSERT_EQ(store.Height(), 512);
+  for (std::size_t i = 0; i < store.PixelCount(); ++i)
+    ASSERT_EQ(store.Data()[i].alpha, 255) << "the Play Store icon is opaque, pixel " << i;
+  EXPECT_EQ(store.ScanLine(0)[0], (TBGRAPixel{255, 255, 255, 255})) << "square: its corner is the background";
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  ASSERT_EQ(test::Aapt2LinkRefusal(Res, 24, &dump), "");
+  const std::size_t icon = dump.find("mipmap/ic_launcher\n");
+  ASSERT_NE(icon, std::string::npos) << dump;
+  const std::string entries = dump.substr(icon, dump.find("resource", icon) - icon);
+  std::vector<std::string> configs{"(anydpi-v26) (file) res/mipmap-anydpi-v26/ic_launcher.xml"};
+  for (const auto& [density, halves] : Densities)
+    configs.push_back(std::string("(") + density + ") (file) res/mipmap-" + density + "-v4/ic_launcher.png");
+  for (const std::string& config : configs)
+    EXPECT_NE(entries.find(config), std::string::npos) << config << " in\n" << entries;
+}
+
+TEST_F(IconCliTest, LauncherAtMinSdk26WritesAnydpiWithoutLegacyIconsAndLinks)
+{
+  Make(26);
+  // The template's anydpi-v26 icon would win over a new mipmap-anydpi one.
+  const TResult refused = RunCommand({"--launcher", "--background", "#3DDC84", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("mipmap-anydpi-v26/ic_launcher.xml"), std::string::npos) << refused.Err;
+
+  const TResult result = RunCommand(
+      {"--launcher", "--replace", "--background", "#3DDC84", "--monochrome", "none", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(Exists(At("mipmap-anydpi/ic_launcher.xml")));
+  EXPECT_FALSE(Exists(At("mipmap-anydpi-v26/ic_launcher.xml")));
+  EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher.png")));
+  EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher_monochrome.png")));
+  EXPECT_EQ(test::ReadFileBytes(At("mipmap-anydpi/ic_launcher.xml")).find("monochrome"), std::string::npos);
+  // The legacy WebP icons of other configurations are not in the way: left alone.
+  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp")));
+  EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml")).find("#3DDC84"), std::string::npos);
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  ASSERT_EQ(test::Aapt2LinkRefusal(Res, 26, &dump), "");
+  EXPECT_NE(dump.find("res/mipmap-anydpi-v21/ic_launcher.xml"), std::string::npos) << dump;
+}
+
+TEST_F(IconCliTest, BackgroundImageCoversItsLayer)
+{
+  Make(24);
+  test::MakeUniform(30, 10, {255, 0, 0, 255}).SaveToFile(Dir / "bg.png");
+  const TResult result =
+      RunCommand({"--launcher", "--replace", "--name", "ic_shop", "--size", "40", "--background", Dir / "bg.png",
+                  Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const TAlphaBitmap background = Load(At("mipmap-xhdpi/ic_shop_background.png"));
+  ASSERT_EQ(background.Width(), 216);
+  for (const auto& [x, y] : {std::pair{0, 0}, {215, 215}, {108, 108}})
+    EXPECT_EQ(background.ScanLine(y)[x], (TBGRAPixel{255, 0, 0, 255})) << x << ", " << y;
+  EXPECT_NE(test::ReadFileBytes(At("mipmap-anydpi-v26/ic_shop.xml")).find("@mipmap/ic_shop_background"),
+            std::string::npos);
+  EXPECT_FALSE(Exists(At("values/ic_shop_background.xml")));
+  // 40 dp at xhdpi: the disc (90 of the foreground's 200 pixels) spans 36 pixels.
+  const TAlphaBitmap foreground = Load(At("mipmap-xhdpi/ic_shop_foreground.png"));
+  EXPECT_EQ(foreground.ScanLine(108)[108 - 14].alpha, 255);
+  EXPECT_EQ(foreground.ScanLine(108)[108 - 24].alpha, 0);
+  EXPECT_NE(result.Err.find("android:icon=\"@mipmap/ic_shop\" android:roundIcon=\"@mipmap/ic_shop_round\""),
+            std::string::npos)
+      << "the manifest does not use the new name: " << result.Err;
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+}
+
+TEST_F(IconCliTest, ColourDefinedInAnotherValuesFileIsNamedNeverEdited)
+{
+  Make(24);
+  const std::string colors = At("values/colors.xml");
+  const std::string before = R"(<resources><!-- <color name="ic_launcher_background">#000</color> -->
+    <color name="ic_launcher_background">#FF0000</color></resources>)";
+  test::WriteFileBytes(colors, before);
+  for (const char* replace : {"--dry-run", "--replace"}) {
+    const TResult result = RunCommand({"--launcher", replace, Dir / "fg.png", Dir / "MyApp"});
+    EXPECT_EQ(result.Status, 1) << replace;
+    EXPECT_NE(result.Err.find("values/colors.xml"), std::string::npos) << result.Err;
+  }
+  EXPECT_EQ(test::ReadFileBytes(colors), before);
+  EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher_foreground.png")));
+}
+
+TEST_F(IconCliTest, DryRunListsEveryFileAndSizeAndWritesNothing)
+{
+  Make(24);
+  const TResult result = RunCommand({"--launcher", "--dry-run", "--replace", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  for (const std::string& line : {At("mipmap-xxxhdpi/ic_launcher_foreground.png") + " (432 x 432)",
+                                 At("mipmap-mdpi/ic_launcher_round.png") + " (48 x 48)",
+                                 At("mipmap-anydpi-v26/ic_launcher.xml"),
+                                 Dir / "MyApp/app/src/main/ic_launcher-playstore.png (512 x 512)",
+                                 "replaces " + At("mipmap-hdpi/ic_launcher.webp"), std::string("minimum SDK 24")})
+    EXPECT_NE(result.Out.find(line), std::string::npos) << line << " in\n" << result.Out;
+  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp")));
+  EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher_foreground.png")));
+}
+
+TEST_F(IconCliTest, NotificationIconIsWhiteWithTheSourcesAlpha)
+{
+  Make(24);
+  const TResult result = RunCommand({"--notification", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("ic_stat_fg"), std::string::npos) << "the usual prefix is suggested: " << result.Err;
+  for (const auto& [density, halves] : Densities) {
+    const TAlphaBitmap icon = Load(At(std::string("drawable-") + density + "/fg.png"));
+    const int side = 24 * halves / 2;
+    ASSERT_EQ(icon.Width(), side) << density;
+    ASSERT_EQ(icon.Height(), side) << density;
+    bool visible = false;
+    for (std::size_t i = 0; i < icon.PixelCount(); ++i) {
+      const TBGRAPixel pixel = icon.Data()[i];
+      if (pixel.alpha > 0) {
+        visible = true;
+        EXPECT_EQ(pixel.blue + pixel.green + pixel.red, 3 * 255) << density << " pixel " << i;
+      }
+    }
+    EXPECT_TRUE(visible) << density;
+    // Fitted into the middle 22 dp: the outer dp stays clear.
+    EXPECT_EQ(icon.ScanLine(side / 2)[0].alpha, 0) << density;
+  }
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+}
+
+TEST_F(IconCliTest, FilesThatHideTheIconsAreNamed)
+{
+  Make(9);
+  std::filesystem::create_directories(At("drawable-hdpi-v11"));
+  MakeForeground().SaveToFile(At("drawable-hdpi-v11/ic_stat_fg.png"));
+  const TResult notification = RunCommand({"--notification", "--name", "ic_stat_fg", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(notification.Status, 0) << notification.Err;
+  EXPECT_NE(notification.Err.find("drawable-hdpi-v11/ic_stat_fg.png hides the hdpi copy on Android 3.0 and later"),
+            std::string::npos)
+      << notification.Err;
+
+  // The set's own adaptive icon hides its legacy icons by design: no warning.
+  const TResult launcher = RunCommand({"--launcher", "--replace", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(launcher.Status, 0) << launcher.Err;
+  EXPECT_EQ(launcher.Err.find("hides"), std::string::npos) << launcher.Err;
+}
+
+TEST_F(IconCliTest, OpaqueNotificationSourceIsRefused)
+{
+  Make(24);
+  test::MakeUniform(20, 20, {10, 20, 30, 255}).SaveToFile(Dir / "ic_stat_solid.png");
+  const TResult result = RunCommand({"--notification", Dir / "ic_stat_solid.png", Dir / "MyApp"});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Err.find("white square"), std::string::npos) << result.Err;
+  EXPECT_FALSE(Exists(At("drawable-hdpi")));
+}
+
+TEST_F(IconCliTest, IconUsageErrors)
+{
+  Make(24);
+  const std::vector<std::vector<std::string>> lines{
+      {"--launcher", "--unit", "in", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--background", "#12345", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", Dir / "fg.png", Dir / "fg.png", Dir / "MyApp"},
+      {"--notification", "--background", "#FFFFFF", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--mipmap", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--notification", Dir / "fg.png", Dir / "MyApp"},
+      {"--background", "#FFFFFF", Dir / "fg.png", Dir / "MyApp"},
+  };
+  for (const auto& line : lines)
+    EXPECT_EQ(RunCommand(line).Status, 2) << line[1] << " " << line[2];
+  const TResult badName = RunCommand({"--launcher", "--name", "Ic-Shop", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(badName.Status, 1);
+  EXPECT_NE(badName.Err.find("ic_shop"), std::string::npos) << badName.Err;
+}
+
+}  // namespace
+}  // namespace quillfen

@@ -1,0 +1,85 @@
+// Icon pixel work: the launcher masks, straight-alpha compositing and the
+// placing of layers.
+#include "graphics/IconImage.h"
+
+#include "tests/support/PngFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quillfen {
+namespace {
+
+constexpr TBGRAPixel Red{0, 0, 255, 255};
+
+TEST(IconImage, MasksClearTheCornersKeepTheMiddleAndDifferInBetween)
+{
+  // Alpha at the corner, the middle, the middle of the top edge, and a point
+  // a tenth of the side in from the corner along the diagonal.
+  const struct {
+    TIconMask mask;
+    int corner, middle, edge, nearCorner;
+  } cases[] = {{imCircle, 0, 255, 255, 0},
+               {imSquircle, 0, 255, 255, 255},
+               {imRoundedSquare, 0, 255, 255, 255},
+               {imSquare, 255, 255, 255, 255}};
+  for (const auto& c : cases) {
+    TAlphaBitmap icon = FilledBitmap(100, 100, Red);
+    ApplyMask(icon, c.mask);
+    EXPECT_EQ(icon.ScanLine(0)[0].alpha, c.corner) << int(c.mask);
+    EXPECT_EQ(icon.ScanLine(99)[99].alpha, c.corner) << int(c.mask);
+    EXPECT_EQ(icon.ScanLine(50)[50], Red) << int(c.mask);
+    EXPECT_EQ(icon.ScanLine(0)[50].alpha, c.edge) << int(c.mask);
+    EXPECT_EQ(icon.ScanLine(10)[10].alpha, c.nearCorner) << int(c.mask);
+  }
+  // The edge of a shape is smoothed, and a cleared pixel keeps no colour.
+  TAlphaBitmap circle = FilledBitmap(100, 100, Red);
+  ApplyMask(circle, imCircle);
+  int partial = 0;
+  for (std::size_t i = 0; i < circle.PixelCount(); ++i) {
+    partial += circle.Data()[i].alpha > 0 && circle.Data()[i].alpha < 255 ? 1 : 0;
+    if (circle.Data()[i].alpha == 0) {
+      EXPECT_EQ(circle.Data()[i], (TBGRAPixel{0, 0, 0, 0}));
+    }
+  }
+  EXPECT_GT(partial, 100);
+}
+
+TEST(IconImage, DrawOverMixesStraightAlpha)
+{
+  TAlphaBitmap target = FilledBitmap(1, 1, {255, 0, 0, 255});  // opaque blue
+  DrawOver(target, FilledBitmap(1, 1, {0, 0, 255, 128}));         // half red
+  EXPECT_EQ(target.ScanLine(0)[0], (TBGRAPixel{127, 0, 128, 255}));
+
+  TAlphaBitmap clear(1, 1);
+  DrawOver(clear, FilledBitmap(1, 1, {0, 0, 255, 64}));
+  EXPECT_EQ(clear.ScanLine(0)[0], (TBGRAPixel{0, 0, 255, 64})) << "over nothing a layer keeps its colour";
+}
+
+TEST(IconImage, LayersAreFittedCentredOrCovered)
+{
+  // A 40 x 20 source fitted into 10 pixels on a 16-pixel layer: 10 x 5, centred.
+  const TAlphaBitmap layer = CenteredLayer(FilledBitmap(40, 20, Red), 16, 10);
+  ASSERT_EQ(layer.Width(), 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(layer.ScanLine(y)[x].alpha, x >= 3 && x < 13 && y >= 5 && y < 10 ? 255 : 0) << x << ", " << y;
+
+  // Covering a square with a wide source keeps the middle of it.
+  TAlphaBitmap wide(30, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 10; x < 20; ++x)
+      wide.ScanLine(y)[x] = Red;
+  const TAlphaBitmap covered = CoverBitmap(wide, 10, 10);
+  ASSERT_EQ(covered.Width(), 10);
+  ASSERT_EQ(covered.Height(), 10);
+  EXPECT_EQ(covered.ScanLine(5)[5], Red);
+  EXPECT_EQ(covered.ScanLine(0)[0].alpha, 255) << "the middle third fills the square";
+
+  const TAlphaBitmap white = WhiteWithAlpha(FilledBitmap(2, 1, {1, 2, 3, 77}));
+  EXPECT_EQ(white.ScanLine(0)[1], (TBGRAPixel{255, 255, 255, 77}));
+  EXPECT_FALSE(HasClearPixel(white));
+  EXPECT_TRUE(HasClearPixel(layer));
+}
+
+}  // namespace
+}  // namespace quillfen
