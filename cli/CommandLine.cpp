@@ -1,6 +1,8 @@
 // Parsing "quillfen-cli [OPTION...] SOURCE... PROJECT".
 #include "cli/CommandLine.h"
 
+#include "android/ProjectAudit.h"
+
 #include <charconv>
 
 namespace quillfen {
@@ -49,10 +51,78 @@ bool SplitInlineValue(const std::string& argument, std::string& name, std::strin
   return true;
 }
 
+std::string ParseRuleOption(const std::string& text)
+{
+  if (!FindAuditRule(text)) {
+    std::string rules;
+    for (const TAuditRule& rule : AuditRules)
+      rules += (rules.empty() ? "" : ", ") + std::string(rule.Id);
+    throw EUsageError("--rule: \"" + text + "\" is not a rule; the rules are " + rules);
+  }
+  return text;
+}
+
+// "check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT" and
+// "fill [--dry-run] [--replace] [--module NAME] PROJECT".
+TCliOptions ParseProjectCommand(TCliAction action, const std::vector<std::string>& arguments)
+{
+  TCliOptions options;
+  options.Action = action;
+  const bool check = action == TCliAction::Check;
+  const std::string command = check ? "check" : "fill";
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  bool json = false;
+  bool sarif = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::string value;
+    const bool inlineValue = !optionsEnded && SplitInlineValue(arguments[i], name, value);
+    const auto takeValue = [&]() -> std::string {
+      if (inlineValue)
+        return value;
+      if (i + 1 >= arguments.size())
+        throw EUsageError(name + " needs a value");
+      return arguments[++i];
+    };
+    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
+      operands.push_back(arguments[i]);
+    else if (name == "--")
+      optionsEnded = true;
+    else if (name == "--module")
+      options.Module = ParseModuleOption(takeValue());
+    else if (check && name == "--json" && !inlineValue)
+      json = true;
+    else if (check && name == "--sarif" && !inlineValue)
+      sarif = true;
+    else if (check && name == "--rule")
+      options.Rules.push_back(ParseRuleOption(takeValue()));
+    else if (!check && name == "--dry-run" && !inlineValue)
+      options.DryRun = true;
+    else if (!check && name == "--replace" && !inlineValue)
+      options.Replace = true;
+    else if ((name == "--help" || name == "-h") && !inlineValue)
+      options.Action = TCliAction::Help;
+    else
+      throw EUsageError(command + ": unknown option " + arguments[i]);
+  }
+  if (options.Action == TCliAction::Help)
+    return options;
+  if (json && sarif)
+    throw EUsageError("check: --json and --sarif exclude each other");
+  options.Report = json ? TReportFormat::Json : sarif ? TReportFormat::Sarif : TReportFormat::Text;
+  if (operands.size() != 1)
+    throw EUsageError(command + ": expected one project folder");
+  options.Project = operands.front();
+  return options;
+}
+
 }  // namespace
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 {
+  if (!Arguments.empty() && (Arguments[0] == "check" || Arguments[0] == "fill"))
+    return ParseProjectCommand(Arguments[0] == "check" ? TCliAction::Check : TCliAction::Fill, Arguments);
   TCliOptions options;
   std::vector<std::string> operands;
   bool optionsEnded = false;
@@ -116,6 +186,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 std::string UsageText()
 {
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
+         "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT\n"
+         "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"
          "\n"
          "Resizes each PNG image SOURCE to N inches, centimeters or dp wide at the\n"
          "Android densities ldpi, mdpi, hdpi, xhdpi, xxhdpi and xxxhdpi, and writes\n"
@@ -143,6 +215,25 @@ std::string UsageText()
          "  -q, --quiet      show no progress\n"
          "  -h, --help       show this text\n"
          "  --version        show the version\n"
+         "\n"
+         "\n"
+         "check reads every drawable and mipmap folder of PROJECT's resources and\n"
+         "reports what breaks the build or lacks a density, one finding a line as\n"
+         "PATH: RULE: message. fill makes each missing density copy from the\n"
+         "resource's highest-density copy, never larger than it.\n"
+         "\n"
+         "  --json           check: the findings as one JSON array\n"
+         "  --sarif          check: the findings as a SARIF 2.1.0 log\n"
+         "  --rule RULE      check: report only RULE (repeatable): missing-density,\n"
+         "                   size-mismatch, conflict, invalid-name, nine-patch, hidden,\n"
+         "                   no-monochrome, wrong-format, bitmap-in-default\n"
+         "  --replace        fill: remove another file of a copy's resource in its\n"
+         "                   configuration (drawable-hdpi-v4 beside drawable-hdpi)\n"
+         "                   instead of skipping the copy\n"
+         "\n"
+         "check's exit status: 0 nothing found, 1 findings, 2 usage error or no\n"
+         "resources folder. fill's: 0 every missing copy made, 1 some skipped, 2 usage\n"
+         "error or no resources folder, 3 an error while reading or writing.\n"
          "\n"
          "Exit status: 0 done, 1 a check failed, 2 usage error, 3 an error while writing;\n"
          "with several sources, the highest among them.\n";

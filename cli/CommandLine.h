@@ -10,7 +10,11 @@
 
 namespace quillfen {
 
-enum class TCliAction { Run, Help, Version };
+// Run: resize and copy sources; Check: audit a project; Fill: make its
+// missing density copies.
+enum class TCliAction { Run, Help, Version, Check, Fill };
+
+enum class TReportFormat { Text, Json, Sarif };
 
 // More threads than this would only cost memory: each holds a source's run.
 inline constexpr unsigned MaxJobs = 1024;
@@ -30,6 +34,9 @@ struct TCliOptions {
   unsigned Jobs = 0;  // sources made at the same time; 0: one per processor
   bool Null = false;  // written paths end in NUL instead of a line feed
   bool Quiet = false; // no progress
+  TReportFormat Report = TReportFormat::Text;  // check's output
+  std::vector<std::string> Rules;              // check reports only these; all when empty
+  bool Replace = false;  // fill removes other files of a copy's resource instead of skipping the copy
 };
 
 // A command line that cannot be run; the message says why.
@@ -38,7 +45,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Arguments without the program name. Throws EUsageError.
+// Arguments without the program name; a first argument "check" or "fill"
+// names those commands. Throws EUsageError.
 [[nodiscard]] TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments);
 
 [[nodiscard]] std::string UsageText();
