@@ -213,19 +213,28 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
   return entries;
 }
 
-// The name of the first element of an XML text, past its declaration,
+// The names of an XML text's start tags in order, past its declaration,
 // comments and doctype.
-std::string_view RootElement(std::string_view text)
+std::vector<std::string_view> ElementNames(std::string_view text)
 {
-  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+  std::vector<std::string_view> names;
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     if (text.substr(at, 4) == "<!--")
       at = text.find("-->", at);
-    else if (at + 1 < text.size() && (text[at + 1] == '?' || text[at + 1] == '!'))
-      at = text.find('>', at);
-    else
-      return text.substr(at + 1, text.find_first_of(" \t\r\n/>", at + 1) - at - 1);
+    else if (at + 1 < text.size() && text[at + 1] != '?' && text[at + 1] != '!' && text[at + 1] != '/')
+      names.push_back(text.substr(at + 1, text.find_first_of(" \t\r\n/>", at + 1) - at - 1));
+    if (at == std::string_view::npos)
+      break;
   }
-  return {};
+  return names;
+}
+
+// An adaptive icon (its root element) without a <monochrome> layer.
+bool LacksMonochrome(std::string_view xml)
+{
+  const std::vector<std::string_view> names = ElementNames(xml);
+  return !names.empty() && names.front() == "adaptive-icon" &&
+         std::find(names.begin(), names.end(), "monochrome") == names.end();
 }
 
 std::string SizeText(int width, int height)
@@ -288,8 +297,7 @@ private:
     }
     if (named == TImageFormat::Png && IsNinePatchName(entry.FileName))
       JudgeNinePatch(entry);
-    if (named == TImageFormat::Xml && RootElement(entry.Head) == "adaptive-icon" &&
-        entry.Head.find("<monochrome") == std::string::npos)
+    if (named == TImageFormat::Xml && LacksMonochrome(entry.Head))
       Add("no-monochrome", entry.Shown,
           "an adaptive icon without a <monochrome> layer: no themed icon on Android 13 and later");
   }
@@ -418,8 +426,10 @@ private:
           present += (present.empty() ? "" : ", ") + entry->FolderName;
           break;
         }
-    if (!highest)
-      return;  // no bitmap: vectors and other XML need no density copies
+    // No bitmap (vectors and other XML need no density copies), or only an
+    // ldpi one, which no device needs any more.
+    if (!highest || highestDensity == dpiLow)
+      return;
     const TDensityCopy source = CopyOf(*highest, highestDensity);
     for (TDotsPerInch d : AllDensities) {
       if (d == dpiLow || folders[d].empty() || !copies[d].empty())

@@ -2,6 +2,7 @@
 #include "core/ProjectFill.h"
 
 #include "android/ResourceFiles.h"
+#include "android/ResourceName.h"
 #include "core/DensityRun.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
@@ -122,6 +123,8 @@ std::string FillSkipReason(const TMissingCopy& Missing)
   const TDensityCopy& source = Missing.Source;
   if (source.ReadPath.empty())
     return source.Shown + " was not read: a link out of the project, or not a regular file";
+  if (!ResourceNameFault(ResourceNameOf(source.FileName)).empty())
+    return source.Shown + " has no valid resource name: rename it first";
   if (source.Header.Format != TImageFormat::Png)
     return source.Shown + " is " + std::string(ImageFormatName(source.Header.Format)) +
            ": copies are made from PNG sources only";
