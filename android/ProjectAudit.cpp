@@ -38,7 +38,7 @@ struct TEntry {
   std::string FileName;
   std::string Shown;
   std::string ReadPath;  // empty when the content is not read
-  std::string Head;
+  std::string Head;  // an XML file's first bytes
   TImageHeader Header;
   bool NotRegular = false;  // a device, a named pipe or a socket
 };
@@ -103,9 +103,10 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
   });
 }
 
-// Up to ImageHeadBytes of a regular file, never through a link and never
-// blocking on a pipe; nullopt when it is not a readable regular file.
-std::optional<std::string> ReadHead(const std::string& path)
+// Reads up to Buffer's size of a regular file into Buffer, never through a
+// link and never blocking on a pipe; the bytes read, or nullopt when it is
+// not a readable regular file.
+std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
@@ -117,18 +118,18 @@ std::optional<std::string> ReadHead(const std::string& path)
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  std::string head(ImageHeadBytes, '\0');
+  // A regular file's size says when its end is reached: no read to find it.
+  const std::size_t wanted = std::min(buffer.size(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
   std::size_t filled = 0;
-  while (filled < head.size()) {
-    const ssize_t got = ::read(fd, head.data() + filled, head.size() - filled);
+  while (filled < wanted) {
+    const ssize_t got = ::read(fd, buffer.data() + filled, wanted - filled);
     if (got < 0)
       return std::nullopt;
     if (got == 0)
       break;
     filled += static_cast<std::size_t>(got);
   }
-  head.resize(filled);
-  return head;
+  return std::string_view(buffer.data(), filled);
 }
 
 // Where a link inside the resources folder leads, when that is inside Root
@@ -164,7 +165,10 @@ std::vector<TListed> ListFolder(const std::string& folder, const std::string& ro
       continue;
     TListed item{name, PathCombine(folder, name), 0};
     struct stat info {};
-    if (::fstatat(::dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    // The entry's type as the folder gives it saves a system call per file.
+    if (entry->d_type == DT_REG || entry->d_type == DT_DIR)
+      info.st_mode = entry->d_type == DT_REG ? S_IFREG : S_IFDIR;
+    else if (::fstatat(::dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       continue;
     item.Type = info.st_mode & S_IFMT;
     if (S_ISLNK(info.st_mode)) {
@@ -187,6 +191,7 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
   if (!real)
     return entries;
   const std::string root = real.get();
+  std::vector<char> buffer(ImageHeadBytes);
   for (const TListed& folder : ListFolder(resources, root)) {
     const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
     if (folder.Type != S_IFDIR || folder.Path.empty() || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
@@ -202,10 +207,11 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
       entry.Shown = folder.Name + "/" + file.Name;
       entry.NotRegular = file.Type != S_IFREG && file.Type != S_IFLNK;
       if (file.Type == S_IFREG && !file.Path.empty())
-        if (std::optional<std::string> head = ReadHead(file.Path)) {
+        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer)) {
           entry.ReadPath = file.Path;
-          entry.Head = std::move(*head);
-          entry.Header = IdentifyImage(entry.Head);
+          entry.Header = IdentifyImage(*head);
+          if (entry.Header.Format == TImageFormat::Xml)
+            entry.Head = *head;  // kept for the XML rules; images need only their header
         }
       entries.push_back(std::move(entry));
     }
