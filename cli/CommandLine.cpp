@@ -4,6 +4,7 @@
 #include "android/ProjectAudit.h"
 
 #include <charconv>
+#include <functional>
 
 namespace quillfen {
 namespace {
@@ -51,6 +52,42 @@ bool SplitInlineValue(const std::string& argument, std::string& name, std::strin
   return true;
 }
 
+// One option as the parsers see it: its name, whether "=value" came with
+// it, and its value, taken on demand from "=value" or the next argument.
+struct TOption {
+  const std::string& Name;
+  bool InlineValue;
+  const std::function<std::string()>& Value;
+};
+
+// Walks Arguments from First: operands, and everything after "--", go to
+// Operands; each option to Parse, which returns false for one it does not
+// know (a usage error, its message starting with Command).
+void WalkArguments(const std::vector<std::string>& arguments, std::size_t first, std::vector<std::string>& operands,
+                   const std::function<bool(const TOption&)>& parse, const std::string& command = {})
+{
+  bool optionsEnded = false;
+  for (std::size_t i = first; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::string value;
+    const bool inlineValue = !optionsEnded && SplitInlineValue(arguments[i], name, value);
+    const std::function<std::string()> takeValue = [&]() -> std::string {
+      if (inlineValue)
+        return value;
+      if (i + 1 >= arguments.size())
+        throw EUsageError(name + " needs a value");
+      return arguments[++i];
+    };
+    const std::string argument = arguments[i];
+    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
+      operands.push_back(argument);
+    else if (name == "--")
+      optionsEnded = true;
+    else if (!parse({name, inlineValue, takeValue}))
+      throw EUsageError(command + "unknown option " + argument);
+  }
+}
+
 std::string ParseRuleOption(const std::string& text)
 {
   if (!FindAuditRule(text)) {
@@ -71,41 +108,29 @@ TCliOptions ParseProjectCommand(TCliAction action, const std::vector<std::string
   const bool check = action == TCliAction::Check;
   const std::string command = check ? "check" : "fill";
   std::vector<std::string> operands;
-  bool optionsEnded = false;
   bool json = false;
   bool sarif = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    std::string name = arguments[i];
-    std::string value;
-    const bool inlineValue = !optionsEnded && SplitInlineValue(arguments[i], name, value);
-    const auto takeValue = [&]() -> std::string {
-      if (inlineValue)
-        return value;
-      if (i + 1 >= arguments.size())
-        throw EUsageError(name + " needs a value");
-      return arguments[++i];
-    };
-    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
-      operands.push_back(arguments[i]);
-    else if (name == "--")
-      optionsEnded = true;
-    else if (name == "--module")
-      options.Module = ParseModuleOption(takeValue());
-    else if (check && name == "--json" && !inlineValue)
+  WalkArguments(arguments, 1, operands, [&](const TOption& option) {
+    const std::string& name = option.Name;
+    const bool flag = !option.InlineValue;
+    if (name == "--module")
+      options.Module = ParseModuleOption(option.Value());
+    else if (check && name == "--json" && flag)
       json = true;
-    else if (check && name == "--sarif" && !inlineValue)
+    else if (check && name == "--sarif" && flag)
       sarif = true;
     else if (check && name == "--rule")
-      options.Rules.push_back(ParseRuleOption(takeValue()));
-    else if (!check && name == "--dry-run" && !inlineValue)
+      options.Rules.push_back(ParseRuleOption(option.Value()));
+    else if (!check && name == "--dry-run" && flag)
       options.DryRun = true;
-    else if (!check && name == "--replace" && !inlineValue)
+    else if (!check && name == "--replace" && flag)
       options.Replace = true;
-    else if ((name == "--help" || name == "-h") && !inlineValue)
+    else if ((name == "--help" || name == "-h") && flag)
       options.Action = TCliAction::Help;
     else
-      throw EUsageError(command + ": unknown option " + arguments[i]);
-  }
+      return false;
+    return true;
+  }, command + ": ");
   if (options.Action == TCliAction::Help)
     return options;
   if (json && sarif)
@@ -125,51 +150,39 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     return ParseProjectCommand(Arguments[0] == "check" ? TCliAction::Check : TCliAction::Fill, Arguments);
   TCliOptions options;
   std::vector<std::string> operands;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < Arguments.size(); ++i) {
-    std::string name = Arguments[i];
-    std::string value;
-    const bool inlineValue = !optionsEnded && SplitInlineValue(Arguments[i], name, value);
-    const auto takeValue = [&]() -> std::string {
-      if (inlineValue)
-        return value;
-      if (i + 1 >= Arguments.size())
-        throw EUsageError(name + " needs a value");
-      return Arguments[++i];
-    };
-    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
-      operands.push_back(Arguments[i]);
-    else if (name == "--")
-      optionsEnded = true;
-    else if (name == "--size")
-      options.Size = ParseSizeOption(takeValue());
+  WalkArguments(Arguments, 0, operands, [&](const TOption& option) {
+    const std::string& name = option.Name;
+    const bool flag = !option.InlineValue;
+    if (name == "--size")
+      options.Size = ParseSizeOption(option.Value());
     else if (name == "--unit")
-      options.Units = ParseUnitOption(takeValue());
+      options.Units = ParseUnitOption(option.Value());
     else if (name == "--name")
-      options.Name = takeValue();
+      options.Name = option.Value();
     else if (name == "--module")
-      options.Module = ParseModuleOption(takeValue());
-    else if (name == "--mipmap" && !inlineValue)
+      options.Module = ParseModuleOption(option.Value());
+    else if (name == "--mipmap" && flag)
       options.Folders = fkMipmap;
-    else if (name == "--create" && !inlineValue)
+    else if (name == "--create" && flag)
       options.Create = true;
-    else if (name == "--dry-run" && !inlineValue)
+    else if (name == "--dry-run" && flag)
       options.DryRun = true;
     else if (name == "--jobs" || name == "-j")
-      options.Jobs = ParseJobsOption(takeValue());
-    else if (name.rfind("-j", 0) == 0 && !inlineValue)  // -j4, as make takes it
+      options.Jobs = ParseJobsOption(option.Value());
+    else if (name.rfind("-j", 0) == 0 && flag)  // -j4, as make takes it
       options.Jobs = ParseJobsOption(name.substr(2));
-    else if ((name == "--null" || name == "-0") && !inlineValue)
+    else if ((name == "--null" || name == "-0") && flag)
       options.Null = true;
-    else if ((name == "--quiet" || name == "-q") && !inlineValue)
+    else if ((name == "--quiet" || name == "-q") && flag)
       options.Quiet = true;
-    else if ((name == "--help" || name == "-h") && !inlineValue)
+    else if ((name == "--help" || name == "-h") && flag)
       options.Action = TCliAction::Help;
-    else if (name == "--version" && !inlineValue)
+    else if (name == "--version" && flag)
       options.Action = TCliAction::Version;
     else
-      throw EUsageError("unknown option " + Arguments[i]);
-  }
+      return false;
+    return true;
+  });
   if (options.Action != TCliAction::Run)
     return options;
   // Clamped to the unit's range, wherever --unit stands.
