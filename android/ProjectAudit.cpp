@@ -41,6 +41,7 @@ struct TEntry {
   std::string Head;  // an XML file's first bytes
   TImageHeader Header;
   bool NotRegular = false;  // a device, a named pipe or a socket
+  bool MoreThanHead = false;  // the file goes on past the bytes read
 };
 
 std::string LowerAscii(std::string_view text)
@@ -105,8 +106,8 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
 
 // Reads up to Buffer's size of a regular file into Buffer, never through a
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
-// not a readable regular file.
-std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer)
+// not a readable regular file. Truncated tells whether the file holds more.
+std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
@@ -129,7 +130,16 @@ std::optional<std::string_view> ReadHead(const std::string& path, std::vector<ch
       break;
     filled += static_cast<std::size_t>(got);
   }
+  truncated = filled < static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
   return std::string_view(buffer.data(), filled);
+}
+
+// Files that the Android build's resource compiler skips, as it skips hidden
+// ones: editors' backups and the indexes some systems leave in folders.
+bool IgnoredByBuild(std::string_view name)
+{
+  const std::string lower = LowerAscii(name);
+  return lower == "thumbs.db" || lower == "picasa.ini" || lower.ends_with(".scc") || lower.ends_with("~");
 }
 
 // Where a link inside the resources folder leads, when that is inside Root
@@ -197,7 +207,7 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
     if (folder.Type != S_IFDIR || folder.Path.empty() || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
       continue;
     for (const TListed& file : ListFolder(folder.Path, root)) {
-      if (file.Type == S_IFDIR)
+      if (file.Type == S_IFDIR || IgnoredByBuild(file.Name))
         continue;
       TEntry entry;
       entry.Folder = parsed;
@@ -207,7 +217,7 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
       entry.Shown = folder.Name + "/" + file.Name;
       entry.NotRegular = file.Type != S_IFREG && file.Type != S_IFLNK;
       if (file.Type == S_IFREG && !file.Path.empty())
-        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer)) {
+        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer, entry.MoreThanHead)) {
           entry.ReadPath = file.Path;
           entry.Header = IdentifyImage(*head);
           if (entry.Header.Format == TImageFormat::Xml)
@@ -296,7 +306,9 @@ private:
                     std::string(ImageFormatName(named)) + " as the extension says");
       return;
     }
-    if (IsBitmap(named) && (entry.Header.Width <= 0 || entry.Header.Height <= 0)) {
+    // A JPEG's size may stand past the bytes read, after large EXIF data.
+    const bool sizeFurtherIn = named == TImageFormat::Jpeg && entry.MoreThanHead;
+    if (IsBitmap(named) && (entry.Header.Width <= 0 || entry.Header.Height <= 0) && !sizeFurtherIn) {
       Add("wrong-format", entry.Shown,
           "a damaged " + std::string(ImageFormatName(named)) + ": its header gives no pixel size");
       return;

@@ -85,7 +85,10 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
         Png("drawable-mdpi/bg.9.png", 12, 12), Png("drawable-hdpi/bg.9.png", 17, 17),
         Png("drawable-xxxhdpi/bg.9.png", 42, 42),
         File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/>"
-                                                                 "</adaptive-icon>")},
+                                                                 "</adaptive-icon>"),
+        File("drawable-hdpi/Thumbs.db", "x"), File("drawable-hdpi/ic_star.png~", "x"),
+        // A JPEG whose EXIF data puts its size past the bytes read for headers.
+        File("drawable-nodpi/big_exif.jpg", std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6) + std::string(70000, '\0'))},
        {}},
       {"missing densities, ldpi not required",
        {Png("drawable-mdpi/ic_star.png", 48, 48), Png("drawable-xhdpi/ic_star.png", 96, 96),
