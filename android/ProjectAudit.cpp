@@ -12,7 +12,6 @@
 #include "graphics/PngFileReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
@@ -104,18 +103,27 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
   });
 }
 
+struct TDescriptor {
+  explicit TDescriptor(int fd) : Fd(fd) {}
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  ~TDescriptor()
+  {
+    if (Fd >= 0)
+      ::close(Fd);
+  }
+  int Fd;
+};
+
 // Reads up to Buffer's size of a regular file into Buffer, never through a
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
 // not a readable regular file. Truncated tells whether the file holds more.
 std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated)
 {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const int fd = file.Fd;
   if (fd < 0)
     return std::nullopt;
-  const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* p) {
-    ::close(*p);
-    delete p;
-  });
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
@@ -364,18 +372,21 @@ private:
   // -anydpi folder hides.
   void FindHidden()
   {
+    std::map<std::string, std::string> densityCopies;  // type and resource name: the copies' shown paths
+    for (const TEntry& copy : Entries)
+      if (PlainDensity(copy.Folder)) {
+        std::string& shown = densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)];
+        shown += (shown.empty() ? "" : ", ") + copy.Shown;
+      }
     std::optional<int> minSdk;
     for (const TEntry& anyDpi : Entries) {
       const TResourceFolderName& folder = anyDpi.Folder;
       if (folder.Qualifiers.size() != 1 || folder.Qualifiers[0] != "anydpi")
         continue;
-      const std::string name = ResourceNameOf(anyDpi.FileName);
-      std::string hidden;
-      for (const TEntry& copy : Entries)
-        if (copy.Folder.Type == folder.Type && PlainDensity(copy.Folder) && ResourceNameOf(copy.FileName) == name)
-          hidden += (hidden.empty() ? "" : ", ") + copy.Shown;
-      if (hidden.empty())
+      const auto copies = densityCopies.find(folder.Type + '/' + ResourceNameOf(anyDpi.FileName));
+      if (copies == densityCopies.end())
         continue;
+      const std::string& hidden = copies->second;
       if (!minSdk)
         minSdk = ReadMinSdk(Resources).Value;
       Add("hidden", anyDpi.Shown, "hides " + hidden + " " + HidingDevices(EffectiveVersion(folder), *minSdk));
