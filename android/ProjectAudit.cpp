@@ -142,14 +142,6 @@ std::optional<std::string_view> ReadHead(const std::string& path, std::vector<ch
   return std::string_view(buffer.data(), filled);
 }
 
-// Files that the Android build's resource compiler skips, as it skips hidden
-// ones: editors' backups and the indexes some systems leave in folders.
-bool IgnoredByBuild(std::string_view name)
-{
-  const std::string lower = LowerAscii(name);
-  return lower == "thumbs.db" || lower == "picasa.ini" || lower.ends_with(".scc") || lower.ends_with("~");
-}
-
 // Where a link inside the resources folder leads, when that is inside Root
 // (the resources folder's real path); empty when it leads out or nowhere.
 std::string TargetInside(const std::string& path, const std::string& root)
@@ -215,7 +207,7 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
     if (folder.Type != S_IFDIR || folder.Path.empty() || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
       continue;
     for (const TListed& file : ListFolder(folder.Path, root)) {
-      if (file.Type == S_IFDIR || IgnoredByBuild(file.Name))
+      if (file.Type == S_IFDIR)
         continue;
       TEntry entry;
       entry.Folder = parsed;

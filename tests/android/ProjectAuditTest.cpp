@@ -86,7 +86,6 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
         Png("drawable-xxxhdpi/bg.9.png", 42, 42),
         File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/>"
                                                                  "</adaptive-icon>"),
-        File("drawable-hdpi/Thumbs.db", "x"), File("drawable-hdpi/ic_star.png~", "x"),
         // A JPEG whose EXIF data puts its size past the bytes read for headers.
         File("drawable-nodpi/big_exif.jpg", std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6) + std::string(70000, '\0'))},
        {}},
@@ -108,6 +107,9 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
         Png("drawable-hdpi/ic_moon.png", 8, 8), Png("drawable-hdpi-v4/ic_moon.png", 8, 8),
         Png("drawable-hdpi-v11/ic_star.png", 8, 8)},
        {{"conflict", "drawable-hdpi-v4/ic_moon.png"}, {"conflict", "drawable-hdpi/ic_star.png"}}},
+      {"an editor's backup is a second value to aapt2",
+       {Png("drawable-hdpi/ic_sun.png", 8, 8), File("drawable-hdpi/ic_sun.png~", "x")},
+       {{"conflict", "drawable-hdpi/ic_sun.png"}}},
       {"names the build refuses",
        {Png("drawable-hdpi/Ic-Star.png", 8, 8), Png("drawable-hdpi/1st.9.png", 8, 8), Png("drawable-hdpi/new.png", 8, 8)},
        {{"invalid-name", "drawable-hdpi/1st.9.png"}, {"invalid-name", "drawable-hdpi/Ic-Star.png"},
