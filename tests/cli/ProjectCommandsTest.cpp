@@ -159,8 +159,9 @@ TEST_F(ProjectCommandsTest, FillMakesTheMissingCopiesAtTheirSizes)
     copy.LoadFromFile(Res(s.file));
     EXPECT_EQ(copy.Width(), s.width) << s.file;
     EXPECT_EQ(copy.Height(), s.height) << s.file;
-    if (std::string(s.file).ends_with(".9.png"))
+    if (std::string(s.file).ends_with(".9.png")) {
       EXPECT_FALSE(NinePatchFault(copy)) << s.file;
+    }
   }
   const TResult after = RunCommand({"check", Project()});
   EXPECT_EQ(after.Status, 0) << after.Out;
