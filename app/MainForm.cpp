@@ -111,7 +111,7 @@ public:
 // while it reads and writes.
 class TWindowFrontEnd : public IRunFrontEnd {
 public:
-  explicit TWindowFrontEnd(QWidget& sourceEdit) : SourceEdit(sourceEdit) {}
+  TWindowFrontEnd(QWidget& sourceEdit, QWidget& projectEdit) : SourceEdit(sourceEdit), ProjectEdit(projectEdit) {}
 
   bool MakeFolders(const TProjectFolders& project, TFolderKind kind) override
   {
@@ -130,6 +130,15 @@ public:
     return true;
   }
 
+  // No abandons the run as a failed check does: nothing is written.
+  bool ReplaceFiles(const std::vector<TResourceFile>& files) override
+  {
+    ConfirmInput(ProjectEdit, std::string(ConflictMessage) + ":\n\n" + ConflictList(files) +
+                                  "\n\nAndroid's build refuses two files of one resource in a folder. Replace "
+                                  "these files with the copies?");
+    return true;
+  }
+
   void Working(bool busy) override
   {
     if (busy)
@@ -140,6 +149,7 @@ public:
 
 private:
   QWidget& SourceEdit;
+  QWidget& ProjectEdit;
   std::optional<TBusyCursor> Busy;
 };
 
@@ -462,7 +472,7 @@ void TMainForm::ResizeButtonClick()
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
   TRunSource source(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
-  TWindowFrontEnd frontEnd(*SourceEdit);
+  TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
   const TRunOutcome outcome = RunResizeAndCopy(request, source, frontEnd);
   if (outcome.Failure) {
     CheckInput(CheckedField(outcome.Failure->Check), CheckFailureText(outcome), false);
@@ -472,13 +482,18 @@ void TMainForm::ResizeButtonClick()
     const TBusyCursor busy;
     WriteSettings();
   }
-  ShowInformation("Resize and copy completed");
+  std::string completed = "Resize and copy completed";
+  const std::vector<std::string>& warnings = outcome.Plan.HiddenWarnings;
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    completed += (i == 0 ? "\n\n" : "\n") + warnings[i];
+  ShowInformation(completed);
 }
 
 QWidget& TMainForm::CheckedField(TRunCheck Check) const
 {
   switch (Check) {
   case TRunCheck::Project:
+  case TRunCheck::Conflict:
     return *ProjectEdit;
   case TRunCheck::Size:
     return *SizeEdit;

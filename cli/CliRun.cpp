@@ -3,11 +3,13 @@
 // scripts see, and the files written on standard output.
 #include "cli/CliRun.h"
 
+#include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "cli/CommandLine.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SourceBatch.h"
 #include "core/CopyRun.h"
+#include "files/FileUtils.h"
 
 #include <exception>
 #include <ostream>
@@ -48,7 +50,9 @@ public:
 
   bool MakeFolders(const TProjectFolders&, TFolderKind) override { return Options.Create; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
+  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { PrintPath(Out, Options, path); }
+  void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
   void LinkReplaced(const std::string& path, const std::string& link) override
   {
     Err << LinkReplacedText(path, link) << '\n';
@@ -59,6 +63,13 @@ private:
   std::ostream& Out;
   std::ostream& Err;
 };
+
+// The conflicting files, one a line, and the way past them.
+std::string ConflictCause(const std::string& list)
+{
+  return list + "\nAndroid's build refuses two files of one resource in a folder: --replace writes the copies "
+                "and removes these files";
+}
 
 // The cause, and what in the command's options would get past the check.
 std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
@@ -72,7 +83,30 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
     return failure.Cause + "; choose one with --module NAME";
   if (failure.Check == TRunCheck::Name && !options.Name)
     return failure.Cause + " (give it with --name)";
+  if (failure.Check == TRunCheck::Conflict)
+    return ConflictCause(failure.Cause);
   return failure.Cause;
+}
+
+// What the run said on standard error besides its files: the copies that
+// another folder hides, and, unless quiet, the densities without a folder
+// and the copies larger than the source.
+void PrintNotes(const TCliOptions& options, const TCopyPlan& plan, std::ostream& err)
+{
+  for (const std::string& warning : plan.HiddenWarnings)
+    err << warning << '\n';
+  if (options.Quiet)
+    return;
+  TDensityArray<bool> planned{};
+  for (const TPlannedCopy& copy : plan.Copies)
+    planned[copy.Density] = true;
+  for (TDotsPerInch d : AllDensities)
+    if (!planned[d])
+      err << "no " << DensityFolderName(options.Folders, d) << ": not written\n";
+  for (const TPlannedCopy& copy : plan.Copies)
+    if (copy.Size.Width > plan.Details.Width || copy.Size.Height > plan.Details.Height)
+      err << copy.Path() << ": grown from " << plan.Details.Width << " x " << plan.Details.Height << " to "
+          << copy.Size.Width << " x " << copy.Size.Height << " pixels (a larger source would be sharper)\n";
 }
 
 // One source's run: options.Source into options.Project.
@@ -104,7 +138,10 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     out << FormatDetails(outcome.Plan.Details) << '\n';
     for (const TPlannedCopy& copy : outcome.Plan.Copies)
       PrintPath(out, options, copy.Path());
+    for (const TResourceFile& file : PlannedConflicts(outcome.Plan.Copies))
+      err << "would remove " << PathCombine(file.Folder, file.FileName) << '\n';
   }
+  PrintNotes(options, outcome.Plan, err);
   return ceDone;
 }
 
@@ -119,16 +156,42 @@ void CheckNamedSources(const TCliOptions& options)
                         "\" is not a regular file and has no name to give the copies: name them with --name");
 }
 
-// Two sources whose copies would carry the same name would overwrite each
-// other's copies: refused before anything is written.
+// Two sources whose copies would be one resource ("a.png" and "a.9.png", or
+// the same name) would overwrite each other's copies or give the resource
+// two values: refused before anything is written.
 void CheckDistinctCopyNames(const TCliOptions& options)
 {
-  std::unordered_map<std::string, const std::string*> owners;
+  std::unordered_map<std::string, std::pair<const std::string*, std::string>> owners;
   for (const std::string& source : options.Sources) {
-    const auto [owner, added] = owners.emplace(RequestedFileName(TrimSourceName(source), options.Name), &source);
-    if (!added)
-      throw EUsageError("\"" + *owner->second + "\" and \"" + source + "\" would both write " + owner->first);
+    const std::string name = RequestedFileName(TrimSourceName(source), options.Name);
+    const auto [owner, added] = owners.try_emplace(ResourceNameOf(name), &source, name);
+    if (added)
+      continue;
+    const auto& [otherSource, otherName] = owner->second;
+    throw EUsageError("\"" + *otherSource + "\" and \"" + source + "\" would both write " +
+                      (otherName == name ? name : "the resource \"" + owner->first + "\""));
   }
+}
+
+// Several sources: every source's conflicts are found before any source is
+// written, so that a refusal leaves the project as it was.
+int CheckBatchConflicts(const TCliOptions& options, std::ostream& err)
+{
+  if (options.Replace)
+    return ceDone;
+  TRunRequest request;
+  request.Project = options.Project;
+  request.Module = options.Module;
+  request.Folders = options.Folders;
+  std::vector<TResourceFile> files;
+  for (const std::string& source : options.Sources) {
+    std::vector<TResourceFile> more = RequestConflicts(request, RequestedFileName(TrimSourceName(source), options.Name));
+    files.insert(files.end(), more.begin(), more.end());
+  }
+  if (files.empty())
+    return ceDone;
+  err << ConflictMessage << '\n' << ConflictCause(ConflictList(files)) << '\n';
+  return ceCheckFailed;
 }
 
 // Several sources: each run as a single one would be, on the batch's threads.
@@ -181,7 +244,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
       CheckDistinctCopyNames(options);
     }
   } catch (const EUsageError& error) {
-    Err << "quillfen-cli: " << error.what() << "\n\n" << UsageText();
+    Err << "quillfen-cli: " << error.what() << "\nTry 'quillfen-cli --help'\n";
     return ceUsage;
   }
   switch (options.Action) {
@@ -201,6 +264,8 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   // One source is made as it always was: on this thread, straight to Out.
   if (options.Sources.size() == 1)
     return Run(options, Out, Err);
+  if (const int status = CheckBatchConflicts(options, Err); status != ceDone)
+    return status;
   return RunSources(options, Out, Err, ErrIsTerminal);
 }
 

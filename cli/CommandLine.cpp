@@ -167,6 +167,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Create = true;
     else if (name == "--dry-run" && flag)
       options.DryRun = true;
+    else if (name == "--replace" && flag)
+      options.Replace = true;
     else if (name == "--jobs" || name == "-j")
       options.Jobs = ParseJobsOption(option.Value());
     else if (name.rfind("-j", 0) == 0 && flag)  // -j4, as make takes it
@@ -222,13 +224,16 @@ std::string UsageText()
          "  --name NAME      write the copies as NAME (\".png\" added when missing)\n"
          "                   instead of the source's file name; needed when SOURCE is\n"
          "                   a pipe\n"
+         "  --replace        remove the other files of a copy's resource name in its\n"
+         "                   folder (ic_launcher.webp beside ic_launcher.png), which\n"
+         "                   Android's build would refuse; without it they stop the run\n"
          "  --dry-run        print the sizes and the files that would be written\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"
-         "  -q, --quiet      show no progress\n"
+         "  -q, --quiet      show no progress, and no notes on densities without a\n"
+         "                   folder or copies larger than the source\n"
          "  -h, --help       show this text\n"
          "  --version        show the version\n"
-         "\n"
          "\n"
          "check reads every drawable and mipmap folder of PROJECT's resources and\n"
          "reports what breaks the build or lacks a density, one finding a line as\n"
@@ -240,9 +245,8 @@ std::string UsageText()
          "  --rule RULE      check: report only RULE (repeatable): missing-density,\n"
          "                   size-mismatch, conflict, invalid-name, nine-patch, hidden,\n"
          "                   no-monochrome, wrong-format, bitmap-in-default\n"
-         "  --replace        fill: remove another file of a copy's resource in its\n"
-         "                   configuration (drawable-hdpi-v4 beside drawable-hdpi)\n"
-         "                   instead of skipping the copy\n"
+         "  --replace        fill: as for a run, the other files of a copy's resource\n"
+         "                   in its configuration go instead of stopping the copy\n"
          "\n"
          "check's exit status: 0 nothing found, 1 findings, 2 usage error or no\n"
          "resources folder. fill's: 0 every missing copy made, 1 some skipped, 2 usage\n"

@@ -27,16 +27,16 @@ struct TCliOptions {
   bool Create = false;  // make the density folders of a fresh project
   std::string Module;   // the Gradle module to write into, when not empty
   bool DryRun = false;
+  bool Replace = false; // remove other files of a copy's resource once the copy is in place
   std::vector<std::string> Sources;  // in the order given
   std::optional<std::string> Name;   // the copies' file name, when not the source's
   std::string Source;                // the one source that a run works on
   std::string Project;
   unsigned Jobs = 0;  // sources made at the same time; 0: one per processor
   bool Null = false;  // written paths end in NUL instead of a line feed
-  bool Quiet = false; // no progress
+  bool Quiet = false; // no progress and no notes
   TReportFormat Report = TReportFormat::Text;  // check's output
   std::vector<std::string> Rules;              // check reports only these; all when empty
-  bool Replace = false;  // fill removes other files of a copy's resource instead of skipping the copy
 };
 
 // A command line that cannot be run; the message says why.

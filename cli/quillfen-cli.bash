@@ -55,7 +55,7 @@ _quillfen_cli()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --dry-run
+        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --replace --dry-run
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -6,10 +6,15 @@
 // is checked with the source, and it is small.
 #include "core/CopyRun.h"
 
+#include "android/MinSdk.h"
 #include "android/NinePatch.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -55,12 +60,44 @@ int TRunSource::Height() const
 std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name)
 {
   const std::string sourceName = OutputFileName(Source);
-  if (!Name)
-    return sourceName;
-  std::string name = *Name;
-  if (SplitResourceFileName(name).Extension.empty())
+  std::string name = Name ? *Name : sourceName;
+  const std::size_t extension = SplitResourceFileName(name).Extension.size();
+  if (extension == 0 && Name)
     name += IsNinePatchName(sourceName) ? NinePatchExtension : PngExtension;
+  for (std::size_t i = name.size() - extension; i < name.size(); ++i)
+    if (name[i] >= 'A' && name[i] <= 'Z')
+      name[i] = static_cast<char>(name[i] - 'A' + 'a');
   return name;
+}
+
+std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const std::string& FileName)
+{
+  const TProjectFolders project = FindProjectFolders(Request.Project, Request.Folders, Request.Module);
+  TDpiFolders folders = project.Folders;
+  if (project.CanCreate())
+    folders = CreatedDpiFolders(project.Resources, Request.Folders);
+  std::vector<TResourceFile> files;
+  for (const std::string& folder : folders)
+    if (!folder.empty())
+      for (TResourceFile& file : ConflictingFiles(project.Resources, folder, FileName))
+        files.push_back(std::move(file));
+  return files;
+}
+
+std::vector<TResourceFile> PlannedConflicts(const std::vector<TPlannedCopy>& Copies)
+{
+  std::vector<TResourceFile> files;
+  for (const TPlannedCopy& copy : Copies)
+    files.insert(files.end(), copy.Replaces.begin(), copy.Replaces.end());
+  return files;
+}
+
+std::string ConflictList(const std::vector<TResourceFile>& Files)
+{
+  std::string list;
+  for (const TResourceFile& file : Files)
+    list += (list.empty() ? "" : "\n") + file.Shown;
+  return list;
 }
 
 std::string SizeFailure(const TImageDetails& Details)
@@ -130,6 +167,48 @@ std::optional<TCheckFailure> CheckName(const TRunRequest& request, IRunFrontEnd&
                        fault + "; suggested name \"" + suggested + "\""};
 }
 
+// Another file of a copy's resource makes the build refuse the project: the
+// front end may have it removed once the copy is in place.
+std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& plan)
+{
+  for (TPlannedCopy& copy : plan.Copies)
+    copy.Replaces = ConflictingFiles(plan.Project.Resources, copy.Folder, copy.FileName);
+  const std::vector<TResourceFile> files = PlannedConflicts(plan.Copies);
+  if (files.empty() || frontEnd.ReplaceFiles(files))
+    return std::nullopt;
+  for (TPlannedCopy& copy : plan.Copies)
+    copy.Replaces.clear();
+  return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
+}
+
+// Files of a device's preferred folders that the copies cannot show past.
+std::vector<std::string> HiddenWarnings(const TCopyPlan& plan, TFolderKind kind, const TDpiFolders& folders)
+{
+  const std::vector<THidingFile> hiding = HidingFiles(plan.Project.Resources, kind, folders, plan.FileName);
+  if (hiding.empty())
+    return {};
+  const int minSdk = ReadMinSdk(plan.Project.Resources).Value;
+  std::vector<std::string> warnings;
+  for (const THidingFile& file : hiding)
+    warnings.push_back(HidingWarning(file, minSdk));
+  return warnings;
+}
+
+// Removes the files that the copy at Path replaces, now that it is in place.
+void RemoveReplaced(const std::vector<TPlannedCopy>& copies, const std::string& path, IRunFrontEnd& frontEnd)
+{
+  for (const TPlannedCopy& copy : copies) {
+    if (copy.Path() != path)
+      continue;
+    for (const TResourceFile& file : copy.Replaces) {
+      const std::string replaced = PathCombine(file.Folder, file.FileName);
+      if (::unlink(replaced.c_str()) != 0 && errno != ENOENT)
+        throw EInOutError("Cannot remove file \"" + replaced + "\": " + std::strerror(errno));
+      frontEnd.FileRemoved(replaced);
+    }
+  }
+}
+
 // Working(true) until the scope is left, however it is left.
 class TWorking {
 public:
@@ -149,7 +228,10 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
   const TWorking working(frontEnd);
   if (plan.MakeFolders)
     MakeDpiFolders(plan.Project, kind);
-  const auto written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
+  const auto written = [&frontEnd, &plan](const std::string& path) {
+    frontEnd.CopyWritten(path);
+    RemoveReplaced(plan.Copies, path, frontEnd);
+  };
   const auto replaced = [&frontEnd](const std::string& path, const std::string& link) {
     frontEnd.LinkReplaced(path, link);
   };
@@ -197,6 +279,10 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
   const TDpiFolders folders =
       plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
   plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName);
+  outcome.Failure = CheckConflicts(FrontEnd, plan);
+  if (outcome.Failure)
+    return outcome;
+  plan.HiddenWarnings = HiddenWarnings(plan, Request.Folders, folders);
   if (!Request.DryRun)
     outcome.Failure = Write(Source, plan, Request.Folders, FrontEnd);
   return outcome;

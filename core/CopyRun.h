@@ -21,9 +21,10 @@
 namespace quillfen {
 
 // The checks, in the order the run makes them.
-enum class TRunCheck : std::uint8_t { Source, Project, Size, Name };
+enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
+inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
 
 // A failed check: its message exactly as it stands, and the cause (what was
 // wrong, where the run looked), which a report puts below the message.
@@ -41,6 +42,9 @@ struct TCopyPlan {
   bool MakeFolders = false;  // a fresh project's density folders are made first
   std::string FileName;      // the copies' name
   std::vector<TPlannedCopy> Copies;
+  // Files that a device prefers to the copies, as warnings: the copies are
+  // written all the same.
+  std::vector<std::string> HiddenWarnings;
 };
 
 struct TRunRequest {
@@ -100,9 +104,15 @@ public:
   // The copies' name breaks the resource-name rule (NameFault's text): true
   // to write them under Suggested instead, false to fail the name check.
   [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;
+  // Files is every file that would be a second value of a copy's resource:
+  // true to write the copies and remove them, false to fail the conflict
+  // check.
+  [[nodiscard]] virtual bool ReplaceFiles(const std::vector<TResourceFile>& Files) = 0;
   // The run starts (true) or ends (false) reading pixels and writing files.
   virtual void Working(bool /*Busy*/) {}
   virtual void CopyWritten(const std::string& /*Path*/) {}
+  // A file that ReplaceFiles agreed to is removed, its copy being in place.
+  virtual void FileRemoved(const std::string& /*Path*/) {}
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
 };
@@ -114,8 +124,20 @@ struct TRunOutcome {
 
 // The copies' file name: Name with ".png" added when it has no such
 // extension (".9.png" for a nine-patch source, which stays one), or else the
-// source's own file name.
+// source's own file name. The extension is written in lower case: the build
+// takes "icon.PNG" for a raw file, not an image.
 [[nodiscard]] std::string RequestedFileName(const std::string& Source, const std::optional<std::string>& Name);
+
+// Every file that copies named FileName would give a second value of their
+// resource, in the density folders that Request's project check finds (or
+// would make): what the run asks about, found before a run starts.
+[[nodiscard]] std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const std::string& FileName);
+
+// The conflicting files of all Copies, in their order.
+[[nodiscard]] std::vector<TResourceFile> PlannedConflicts(const std::vector<TPlannedCopy>& Copies);
+
+// "drawable-hdpi/ic_star.webp" and the rest, one a line.
+[[nodiscard]] std::string ConflictList(const std::vector<TResourceFile>& Files);
 
 // Why some density gets less than 1 x 1 pixels (inside a nine-patch's frame);
 // empty when none does.

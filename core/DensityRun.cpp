@@ -70,7 +70,7 @@ std::vector<TPlannedCopy> PlanDensityCopies(const TImageDetails& Details, const 
   std::vector<TPlannedCopy> copies;
   for (TDotsPerInch d : AllDensities)
     if (!Folders[d].empty())
-      copies.push_back({d, Folders[d], FileName, Details.Sizes[d]});
+      copies.push_back({d, Folders[d], FileName, Details.Sizes[d], {}});
   return copies;
 }
 

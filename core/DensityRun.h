@@ -4,6 +4,7 @@
 #pragma once
 
 #include "android/ProjectFolders.h"
+#include "android/ResourceFiles.h"
 #include "core/ImageDetails.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngFileReader.h"
@@ -50,6 +51,9 @@ struct TPlannedCopy {
   std::string Folder;
   std::string FileName;
   TImageSize Size;
+  // Files of the copy's resource under other names, which the build would
+  // take for a second value: removed once the copy is in place.
+  std::vector<TResourceFile> Replaces;
 
   [[nodiscard]] std::string Path() const;
 };

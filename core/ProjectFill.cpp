@@ -48,9 +48,8 @@ public:
     if (!others.empty() && !Options.Replace)
       return Skip(missing.Shown, "another file of the resource stands in its configuration: " + JoinShown(others));
     const TCopySize size = ScaledCopySize(missing.Source, missing.Density);
-    Planned.push_back({missing.Density, missing.Folder, missing.Source.FileName, {size.Width, size.Height}});
+    Planned.push_back({missing.Density, missing.Folder, missing.Source.FileName, {size.Width, size.Height}, others});
     Shown.push_back(missing.Shown);
-    Conflicts.push_back(others);
   }
 
   void Write(const TDensityCopy& source)
@@ -100,7 +99,7 @@ private:
   {
     for (std::size_t i = 0; i < Planned.size(); ++i)
       if (Planned[i].Path() == path)
-        for (const TResourceFile& other : Conflicts[i])
+        for (const TResourceFile& other : Planned[i].Replaces)
           if (::unlink(PathCombine(other.Folder, other.FileName).c_str()) != 0) {
             ++Outcome.Failed;
             Skip(other.Shown, FileErrorText("remove", other.Shown, errno));
@@ -113,7 +112,6 @@ private:
   TFillOutcome& Outcome;
   std::vector<TPlannedCopy> Planned;
   std::vector<std::string> Shown;
-  std::vector<std::vector<TResourceFile>> Conflicts;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TemplateProject.h"
 #include "tests/support/Widgets.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Shape.h"
@@ -716,6 +717,49 @@ TEST_F(MainFormTest, MipmapFoldersAndTheirMessage)
   EXPECT_EQ(BoxesShown()[1].Text.toStdString(),
             "The destination is not an Android project folder\n\nNo folder mipmap-ldpi, mipmap-mdpi, mipmap-hdpi, "
             "mipmap-xhdpi, mipmap-xxhdpi or mipmap-xxxhdpi in \"" + (Work / "other/res") + "\".");
+}
+
+// The template's launcher icons are WebP: the question lists them; No
+// writes nothing and stores no settings, Yes replaces them, and the project
+// links either way. The adaptive icon that hides the copies is named.
+TEST_F(MainFormTest, OtherFilesOfTheCopiesResourceAreReplacedOnlyWhenTheUserSaysSo)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  const std::string source = MakeSource("ic_launcher.png", 48, 48);
+  const std::string res = test::MakeTemplateProject(Work / "MyApp");
+  std::string question = "Other files already hold the copies' resource under another name:\n\n";
+  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+    question += std::string("mipmap-") + density + "/ic_launcher.webp\n";
+  question += "\nAndroid's build refuses two files of one resource in a folder. Replace these files with the copies?";
+  for (TModalResult answer : {mrNo, mrYes}) {
+    SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+    test::TBoxRecorder boxes(answer);
+    Start();
+    Pick("FoldersBox", 1);
+    PickUnit(2);
+    Type("SizeEdit", "48");
+    Type("SourceEdit", source);
+    Type("ProjectEdit", Work / "MyApp");
+    Click("ResizeButton");
+    ASSERT_GE(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+    EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), question);
+    EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
+    if (answer == mrNo) {
+      EXPECT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(QApplication::focusWidget(), &Get("ProjectEdit"));
+      EXPECT_EQ(ListDir(res + "/mipmap-hdpi"), (std::vector<std::string>{"ic_launcher.webp", "ic_launcher_round.webp"}));
+      EXPECT_FALSE(std::ifstream(SettingsPath()).good());
+      Form.reset();
+      continue;
+    }
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1].Text.toStdString(),
+              "Resize and copy completed\n\nmipmap-anydpi-v26/ic_launcher.xml hides these copies on Android 8.0 and "
+              "later");
+    EXPECT_EQ(ListDir(res + "/mipmap-hdpi"), (std::vector<std::string>{"ic_launcher.png", "ic_launcher_round.webp"}));
+    ExpectResampledCopy(res + "/mipmap-xxxhdpi/ic_launcher.png", source, {192, 192});
+  }
 }
 
 TEST_F(MainFormTest, DpSizesAndSwitchingUnits)

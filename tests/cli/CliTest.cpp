@@ -11,7 +11,9 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/ProjectLayouts.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TemplateProject.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -59,9 +61,14 @@ TEST_F(CliTest, WritesOnlyTheExistingDensityFolders)
 {
   const TResult result = RunCommand({"--size", "0.5", "--unit", "in", Dir / "icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone);
-  EXPECT_EQ(result.Err, "");
   const std::string hdpi = Dir / "app/res/drawable-hdpi/icon.png";
   const std::string xhdpi = Dir / "app/res/drawable-xhdpi/icon.png";
+  // Notes on the densities without a folder and the copies larger than the source; -q leaves them out.
+  EXPECT_EQ(result.Err, "no drawable-ldpi: not written\nno drawable-mdpi: not written\n"
+                        "no drawable-xxhdpi: not written\nno drawable-xxxhdpi: not written\n" +
+                            hdpi + ": grown from 100 x 50 to 120 x 60 pixels (a larger source would be sharper)\n" +
+                            xhdpi + ": grown from 100 x 50 to 160 x 80 pixels (a larger source would be sharper)\n");
+  EXPECT_EQ(RunCommand({"-q", "--size", "0.5", Dir / "icon.png", Dir / "app"}).Err, "");
   EXPECT_EQ(result.Out, hdpi + "\n" + xhdpi + "\n");
   EXPECT_EQ(ListDir(Dir / "app/res"), (std::vector<std::string>{"drawable-hdpi", "drawable-xhdpi"}));
   for (auto [path, width, height] : {std::tuple{hdpi, 120, 60}, {xhdpi, 160, 80}}) {
@@ -150,8 +157,10 @@ TEST_F(CliTest, UsageErrors)
     SCOPED_TRACE(::testing::PrintToString(arguments));
     const TResult result = RunCommand(arguments);
     EXPECT_EQ(result.Status, ceUsage);
+    // One line of reason and the way to the help, not the whole help.
     EXPECT_EQ(result.Err.rfind("quillfen-cli: ", 0), 0u);
-    EXPECT_NE(result.Err.find("Usage: quillfen-cli"), std::string::npos);
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 2) << result.Err;
+    EXPECT_TRUE(result.Err.ends_with("\nTry 'quillfen-cli --help'\n")) << result.Err;
   }
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
 }
@@ -169,7 +178,7 @@ TEST_F(CliTest, ManySourcesGoOnPastAFailureAndKeepTheirOrder)
   const std::string xhdpi = Dir / "app/res/drawable-xhdpi/";
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
-    const TResult result = RunCommand({"-j", jobs, Dir / "icon.png", Dir / "none.png", Dir / "stuck.png",
+    const TResult result = RunCommand({"-q", "-j", jobs, Dir / "icon.png", Dir / "none.png", Dir / "stuck.png",
                                        Dir / "second.png", Dir / "app"});
     EXPECT_EQ(result.Status, ceWriteFailed);
     EXPECT_EQ(result.Out, hdpi + "icon.png\n" + xhdpi + "icon.png\n" + hdpi + "second.png\n" + xhdpi +
@@ -267,14 +276,14 @@ TEST_F(CliTest, NullSeparatedPathsAndProgressOnlyOnATerminal)
   test::MakePhotoLike(20, 10).SaveToFile(Dir / "two.png");
   const std::string hdpi = Dir / "app/res/drawable-hdpi/";
   const std::string xhdpi = Dir / "app/res/drawable-xhdpi/";
-  const TResult one = RunCommand({"-0", Dir / "icon.png", Dir / "app"}, true);
+  const TResult one = RunCommand({"-0", "-q", "--size", "0.25", Dir / "icon.png", Dir / "app"}, true);
   EXPECT_EQ(one.Out, hdpi + "icon.png" + '\0' + xhdpi + "icon.png" + '\0');
   EXPECT_EQ(one.Err, "");
-  const TResult two = RunCommand({"--null", Dir / "icon.png", Dir / "two.png", Dir / "app"}, true);
+  const TResult two = RunCommand({"--null", "--size", "0.25", Dir / "icon.png", Dir / "two.png", Dir / "app"}, true);
   EXPECT_EQ(two.Out, one.Out + hdpi + "two.png" + '\0' + xhdpi + "two.png" + '\0');
   EXPECT_NE(two.Err.find("[2/2] "), std::string::npos);
   EXPECT_EQ(RunCommand({"--quiet", Dir / "icon.png", Dir / "two.png", Dir / "app"}, true).Err, "");
-  EXPECT_EQ(RunCommand({Dir / "icon.png", Dir / "two.png", Dir / "app"}, false).Err, "");
+  EXPECT_EQ(RunCommand({"-q", Dir / "icon.png", Dir / "two.png", Dir / "app"}, false).Err, "");
 }
 
 TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
@@ -316,7 +325,8 @@ TEST_F(CliTest, WhatStandsAtACopysPlace)
   const std::string hdpi = Dir / "app/res/drawable-hdpi/icon.png";
   const std::string xhdpi = Dir / "app/res/drawable-xhdpi/icon.png";
   ASSERT_EQ(::symlink("../../../outside/notes.txt", hdpi.c_str()), 0);
-  TResult result = RunCommand({Dir / "icon.png", Dir / "app"});
+  // Quiet leaves out the notes, not this warning.
+  TResult result = RunCommand({"-q", Dir / "icon.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceDone);
   EXPECT_EQ(result.Out, hdpi + "\n" + xhdpi + "\n");
   EXPECT_EQ(result.Err, "\"" + hdpi + "\" was a symbolic link to \"../../../outside/notes.txt\": the link is "
@@ -447,7 +457,7 @@ TEST_F(CliTest, CopiesNeedAValidResourceName)
     SCOPED_TRACE(std::string(c.source) + " " + ::testing::PrintToString(c.options));
     Source.SaveToFile(Dir / c.source);
     std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.end(), {Dir / c.source, Dir / "app"});
+    arguments.insert(arguments.end(), {"-q", Dir / c.source, Dir / "app"});
     const TResult result = RunCommand(arguments);
     EXPECT_EQ(result.Status, c.err.empty() ? ceDone : ceCheckFailed);
     EXPECT_EQ(result.Err, c.err);
@@ -549,7 +559,7 @@ TEST_F(CliTest, ProjectLayouts)
     SCOPED_TRACE(layout.Name);
     TTempDir dir;
     test::MakeLayout(dir, layout);
-    std::vector<std::string> arguments{"--size", "0.25"};
+    std::vector<std::string> arguments{"--size", "0.25", "--quiet"};
     if (layout.Kind == fkMipmap)
       arguments.push_back("--mipmap");
     if (layout.Create)
@@ -662,6 +672,95 @@ TEST_F(CliTest, CreateWithManySourcesMakesTheFoldersOnceForAll)
   const TResult none = RunCommand({"--create", "--size", "0.5", Dir / "none.png", Dir / "flat.png", Dir / "Empty"});
   EXPECT_EQ(none.Status, ceCheckFailed);
   EXPECT_EQ(ListDir(Dir / "Empty/res"), std::vector<std::string>{"values"});
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// Another file of a copy's resource name stops the run (status 1), naming
+// every such file for all sources before any is written; --replace writes
+// the copies, then removes them and names each; --dry-run lists them.
+TEST_F(CliTest, OtherFilesOfACopysResourceStopTheRunUnlessReplaced)
+{
+  const std::string res = Dir / "app/res";
+  test::WriteFileBytes(res + "/drawable-hdpi/two.webp", "x");
+  test::WriteFileBytes(res + "/drawable-xhdpi/two.xml", "<vector/>");
+  test::MakePhotoLike(20, 10).SaveToFile(Dir / "two.png");
+  const std::vector<std::string> sources{Dir / "icon.png", Dir / "two.png", Dir / "app"};
+  const std::string refusal = "Other files already hold the copies' resource under another name\n"
+                              "drawable-hdpi/two.webp\ndrawable-xhdpi/two.xml\n"
+                              "Android's build refuses two files of one resource in a folder: --replace writes the "
+                              "copies and removes these files\n";
+  for (const auto& arguments : {std::vector<std::string>{Dir / "two.png", Dir / "app"}, sources}) {
+    const TResult refused = RunCommand(arguments);
+    EXPECT_EQ(refused.Status, ceCheckFailed);
+    EXPECT_EQ(refused.Err, refusal);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{"two.webp"});
+  }
+
+  std::vector<std::string> dryRun{"--dry-run", "--replace", "-q"};
+  dryRun.insert(dryRun.end(), sources.begin(), sources.end());
+  const TResult planned = RunCommand(dryRun);
+  EXPECT_EQ(planned.Status, ceDone);
+  EXPECT_NE(planned.Err.find("would remove " + res + "/drawable-hdpi/two.webp\nwould remove " + res +
+                             "/drawable-xhdpi/two.xml\n"),
+            std::string::npos)
+      << planned.Err;
+  EXPECT_EQ(ListDir(res + "/drawable-xhdpi"), std::vector<std::string>{"two.xml"});
+
+  std::vector<std::string> replace{"--replace", "-q"};
+  replace.insert(replace.end(), sources.begin(), sources.end());
+  const TResult replaced = RunCommand(replace);
+  EXPECT_EQ(replaced.Status, ceDone);
+  EXPECT_EQ(replaced.Err, (Dir / "two.png") + ": removed " + res + "/drawable-hdpi/two.webp\nremoved " + res +
+                              "/drawable-xhdpi/two.xml\n");
+  EXPECT_EQ(ListDir(res + "/drawable-hdpi"), (std::vector<std::string>{"icon.png", "two.png"}));
+  EXPECT_EQ(ListDir(res + "/drawable-xhdpi"), (std::vector<std::string>{"icon.png", "two.png"}));
+}
+
+TEST_F(CliTest, SourcesWhoseCopiesWouldBeOneResourceAreAUsageError)
+{
+  Source.SaveToFile(Dir / "icon.PNG");
+  const TResult result = RunCommand({Dir / "icon.png", Dir / "icon.PNG", Dir / "app"});
+  EXPECT_EQ(result.Status, ceUsage);
+  EXPECT_EQ(result.Err, "quillfen-cli: \"" + (Dir / "icon.png") + "\" and \"" + (Dir / "icon.PNG") +
+                            "\" would both write icon.png\nTry 'quillfen-cli --help'\n");
+  test::WriteFileBytes(Dir / "icon.9.png", "");
+  EXPECT_NE(RunCommand({Dir / "icon.png", Dir / "icon.9.png", Dir / "app"}).Err.find("would both write the resource \"icon\""),
+            std::string::npos);
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+}
+
+// The template's project links before a run, still links after a refused
+// one, and links after --replace; the adaptive icon that hides the legacy
+// copies from Android 8.0 on is named.
+TEST_F(CliTest, ATemplateProjectLinksAfterEveryRunThatSucceeds)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  const std::string res = test::MakeTemplateProject(Dir / "MyApp");
+  ASSERT_EQ(test::Aapt2LinkRefusal(res, 24), "");
+  const std::vector<std::string> run{"-q", "--mipmap", "--size", "48", "--unit", "dp", Dir / "ic_launcher.png",
+                                     Dir / "MyApp"};
+  Source.SaveToFile(Dir / "ic_launcher.png");
+  const TResult refused = RunCommand(run);
+  EXPECT_EQ(refused.Status, ceCheckFailed);
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_EQ(ListDir(res + "/mipmap-hdpi"), (std::vector<std::string>{"ic_launcher.webp", "ic_launcher_round.webp"}));
+  EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
+
+  std::vector<std::string> replace = run;
+  replace.insert(replace.begin(), "--replace");
+  const TResult replaced = RunCommand(replace);
+  EXPECT_EQ(replaced.Status, ceDone) << replaced.Err;
+  EXPECT_NE(replaced.Err.find("mipmap-anydpi-v26/ic_launcher.xml hides these copies on Android 8.0 and later\n"),
+            std::string::npos)
+      << replaced.Err;
+  EXPECT_EQ(ListDir(res + "/mipmap-hdpi"), (std::vector<std::string>{"ic_launcher.png", "ic_launcher_round.webp"}));
+  EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
 }
 
 }  // namespace

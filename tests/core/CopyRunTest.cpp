@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace quillfen {
 namespace {
 
@@ -29,11 +32,27 @@ public:
     Events.push_back("use " + suggested + "?");
     return UseSuggestedAnswer;
   }
+  bool ReplaceFiles(const std::vector<TResourceFile>& files) override
+  {
+    std::string question = "replace";
+    for (const TResourceFile& file : files)
+      question += " " + file.Shown;
+    Events.push_back(question + "?");
+    return ReplaceAnswer;
+  }
   void Working(bool busy) override { Events.push_back(busy ? "busy" : "idle"); }
-  void CopyWritten(const std::string& path) override { Events.push_back("wrote " + ExtractFileName(path)); }
+  void CopyWritten(const std::string& path) override
+  {
+    Events.push_back("wrote " + ExtractFileName(path));
+    if (OnWritten)
+      OnWritten(path);
+  }
+  void FileRemoved(const std::string& path) override { Events.push_back("removed " + ExtractFileName(path)); }
 
   bool MakeFoldersAnswer = true;
   bool UseSuggestedAnswer = true;
+  bool ReplaceAnswer = true;
+  std::function<void(const std::string&)> OnWritten;
   std::vector<std::string> Events;
 };
 
@@ -136,6 +155,104 @@ TEST_F(CopyRunTest, ASourceDamagedPastItsHeaderFailsTheSourceCheckAndUndoesTheFo
   EXPECT_NE(outcome.Failure->Cause.find(Dir / "icon.png"), std::string::npos) << outcome.Failure->Cause;
   EXPECT_EQ(frontEnd.Events, (std::vector<std::string>{"make folders?", "busy", "idle"}));
   EXPECT_TRUE(ListDir(Dir / "fresh/res").empty());
+}
+
+// Another file of a copy's resource name (any extension, or in a folder of
+// the same configuration) is asked about once, for all folders, after the
+// other checks; each goes only once its folder's copy is in place.
+TEST_F(CopyRunTest, OtherFilesOfTheCopiesResourceAreAskedAboutAndRemovedAfterTheirCopy)
+{
+  const std::string res = Dir.MakeDir("app/res");
+  for (const char* file : {"drawable-mdpi/icon.webp", "drawable-hdpi-v4/icon.xml", "drawable-xhdpi/icon.png",
+                           "drawable-xhdpi/icons.png"}) {
+    Dir.MakeDir("app/res/" + std::filesystem::path(file).parent_path().string());
+    test::WriteFileBytes(res + "/" + file, "x");
+  }
+  Dir.MakeDir("app/res/drawable-hdpi");
+  const std::string source = Source("icon.png");
+  for (const bool answer : {false, true}) {
+    SCOPED_TRACE(answer ? "Yes" : "No");
+    TRecordingFrontEnd frontEnd;
+    frontEnd.ReplaceAnswer = answer;
+    TRunSource run(source, TInputKinds::RegularOnly);
+    const TRunOutcome outcome = RunResizeAndCopy(Request("app"), run, frontEnd);
+    const std::string question = "replace drawable-mdpi/icon.webp drawable-hdpi-v4/icon.xml?";
+    if (!answer) {
+      ASSERT_TRUE(outcome.Failure);
+      EXPECT_EQ(outcome.Failure->Check, TRunCheck::Conflict);
+      EXPECT_EQ(outcome.Failure->Cause, "drawable-mdpi/icon.webp\ndrawable-hdpi-v4/icon.xml");
+      EXPECT_EQ(frontEnd.Events, std::vector<std::string>{question});
+      EXPECT_EQ(ListDir(res + "/drawable-mdpi"), std::vector<std::string>{"icon.webp"});
+      continue;
+    }
+    ASSERT_FALSE(outcome.Failure);
+    EXPECT_EQ(frontEnd.Events,
+              (std::vector<std::string>{question, "busy", "wrote icon.png", "removed icon.webp", "wrote icon.png",
+                                        "removed icon.xml", "wrote icon.png", "idle"}));
+    EXPECT_EQ(ListDir(res + "/drawable-mdpi"), std::vector<std::string>{"icon.png"});
+    EXPECT_TRUE(ListDir(res + "/drawable-hdpi-v4").empty());
+    EXPECT_EQ(ListDir(res + "/drawable-xhdpi"), (std::vector<std::string>{"icon.png", "icons.png"}));
+  }
+}
+
+// A file that cannot be removed after its copy is written is a write error
+// that names it; the copy stays, and the run goes no further.
+TEST_F(CopyRunTest, AReplacedFileThatCannotBeRemovedEndsTheRunNamingIt)
+{
+  const std::string res = Dir.MakeDir("res");
+  Dir.MakeDir("res/drawable-mdpi");
+  Dir.MakeDir("res/drawable-hdpi");
+  test::WriteFileBytes(res + "/drawable-mdpi/icon.jpg", "x");
+  TRecordingFrontEnd frontEnd;
+  // Something puts a folder in its place once it has been planned: unlink refuses.
+  frontEnd.OnWritten = [&](const std::string&) {
+    std::filesystem::remove(res + "/drawable-mdpi/icon.jpg");
+    Dir.MakeDir("res/drawable-mdpi/icon.jpg/inside");
+  };
+  TRunSource source(Source("icon.png"), TInputKinds::RegularOnly);
+  try {
+    (void)RunResizeAndCopy(Request("res"), source, frontEnd);
+    FAIL() << "no error";
+  } catch (const EInOutError& error) {
+    EXPECT_NE(std::string(error.what()).find(res + "/drawable-mdpi/icon.jpg"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ListDir(res + "/drawable-mdpi"), (std::vector<std::string>{"icon.jpg", "icon.png"}));
+  EXPECT_TRUE(ListDir(res + "/drawable-hdpi").empty());
+}
+
+// Copies that a preferred folder hides are written, with a warning each.
+TEST_F(CopyRunTest, CopiesThatAnotherFolderHidesAreWrittenWithAWarning)
+{
+  const std::string res = Dir.MakeDir("res");
+  Dir.MakeDir("res/drawable-hdpi");
+  Dir.MakeDir("res/drawable-anydpi");
+  test::WriteFileBytes(res + "/drawable-anydpi/icon.xml", "<vector/>");
+  TRecordingFrontEnd frontEnd;
+  TRunSource source(Source("icon.png"), TInputKinds::RegularOnly);
+  const TRunOutcome outcome = RunResizeAndCopy(Request("res"), source, frontEnd);
+  ASSERT_FALSE(outcome.Failure);
+  EXPECT_EQ(outcome.Plan.HiddenWarnings,
+            std::vector<std::string>{"drawable-anydpi/icon.xml hides these copies on every device"});
+  EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{"icon.png"});
+}
+
+// The build takes "icon.PNG" for a raw file: the copies' extension is lower case.
+TEST(RequestedFileName, WritesTheExtensionInLowerCase)
+{
+  const struct {
+    std::string source;
+    std::optional<std::string> name;
+    std::string expected;
+  } cases[] = {
+      {"/a/icon.PNG", std::nullopt, "icon.png"},
+      {"/a/bg.9.PNG", std::nullopt, "bg.9.png"},
+      {"/a/Photo.Png", std::nullopt, "Photo.png"},
+      {"/a/icon", std::nullopt, "icon"},
+      {"/a/bg.9.png", "frame", "frame.9.png"},
+      {"/a/x.png", "Star.PNG", "Star.png"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RequestedFileName(c.source, c.name), c.expected) << c.source;
 }
 
 }  // namespace
