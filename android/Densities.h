@@ -20,6 +20,9 @@ inline constexpr std::array<TDotsPerInch, DensityCount> AllDensities{
 template <typename T>
 using TDensityArray = std::array<T, DensityCount>;
 
+// The dots per inch of each density; mdpi's 160 is one pixel to the dp.
+inline constexpr TDensityArray<int> DensityDpi{120, 160, 240, 320, 480, 640};
+
 inline constexpr TDensityArray<std::string_view> DensityFolderNames{"ldpi", "mdpi", "hdpi",
                                                                     "xhdpi", "xxhdpi", "xxxhdpi"};
 

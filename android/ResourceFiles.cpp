@@ -75,11 +75,6 @@ void AddFilesNamed(const std::string& resources, const std::string& folderName, 
       files.push_back({folder, file, folderName + "/" + file});
 }
 
-bool SameConfiguration(const TResourceFolderName& a, const TResourceFolderName& b)
-{
-  return a.Type == b.Type && a.Qualifiers == b.Qualifiers && EffectiveVersion(a) == EffectiveVersion(b);
-}
-
 void SortByShown(std::vector<TResourceFile>& files)
 {
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.Shown < b.Shown; });
@@ -120,6 +115,11 @@ int EffectiveVersion(const TResourceFolderName& Folder)
                                 : IsDensityQualifier(qualifier) ? DensityVersion
                                                                 : 0);
   return std::max(implied, Folder.Version);
+}
+
+bool SameConfiguration(const TResourceFolderName& A, const TResourceFolderName& B)
+{
+  return A.Type == B.Type && A.Qualifiers == B.Qualifiers && EffectiveVersion(A) == EffectiveVersion(B);
 }
 
 std::vector<TResourceFile> ConflictingFiles(const std::string& Resources, const std::string& Folder,
@@ -173,10 +173,12 @@ std::string HidingWarning(const THidingFile& Hiding, int MinSdk)
   const std::string what = Hiding.AllDensities
                                ? "these copies"
                                : "the " + std::string(DensityFolderNames[Hiding.Density]) + " copy";
-  const std::string when = Hiding.FromVersion <= MinSdk
-                               ? "on every device"
-                               : "on Android " + AndroidVersionName(Hiding.FromVersion) + " and later";
-  return Hiding.File.Shown + " hides " + what + " " + when;
+  return Hiding.File.Shown + " hides " + what + " " + HidingDevices(Hiding.FromVersion, MinSdk);
+}
+
+std::string HidingDevices(int FromVersion, int MinSdk)
+{
+  return FromVersion <= MinSdk ? "on every device" : "on Android " + AndroidVersionName(FromVersion) + " and later";
 }
 
 std::string AndroidVersionName(int Api)

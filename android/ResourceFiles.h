@@ -28,6 +28,10 @@ struct TResourceFolderName {
 };
 [[nodiscard]] TResourceFolderName ParseResourceFolderName(std::string_view FolderName);
 
+// True when the build takes both folders for one configuration, as
+// drawable-hdpi and drawable-hdpi-v4: their files are values of one resource.
+[[nodiscard]] bool SameConfiguration(const TResourceFolderName& A, const TResourceFolderName& B);
+
 // The API level from which a folder's resources are used: its "-vNN", or
 // the level its qualifiers imply (anydpi needs 21, a density 4), whichever is
 // higher.
@@ -70,6 +74,11 @@ struct THidingFile {
 // "drawable-hdpi-v11/stat_notify.png hides the hdpi copy on Android 3.0 and
 // later": every device that MinSdk admits, or the version from which it hides.
 [[nodiscard]] std::string HidingWarning(const THidingFile& Hiding, int MinSdk);
+
+// The devices on which a folder read from API level FromVersion hides
+// copies: "on every device" when MinSdk admits no older one, else
+// "on Android 8.0 and later".
+[[nodiscard]] std::string HidingDevices(int FromVersion, int MinSdk);
 
 // The Android release that introduced API level Api: "3.0" for 11, "8.0" for
 // 26, "13" for 33; "API level N" for a level it does not know.

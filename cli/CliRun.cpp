@@ -7,6 +7,7 @@
 #include "android/ResourceName.h"
 #include "cli/CommandLine.h"
 #include "cli/IconCli.h"
+#include "cli/ProjectCommands.h"
 #include "cli/SourceBatch.h"
 #include "core/CopyRun.h"
 #include "files/FileUtils.h"
@@ -30,13 +31,6 @@ bool HasFileName(const std::string& source)
 {
   struct stat info {};
   return ::stat(source.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
-}
-
-// Standard output keeps to one path a line; the note goes beside it.
-std::string LinkReplacedText(const std::string& path, const std::string& link)
-{
-  return "\"" + path + "\" was a symbolic link to \"" + link +
-         "\": the link is replaced by the copy, and the file it pointed to is left as it was";
 }
 
 // Each written path, and how it ends: NUL for xargs -0, else a line feed.
@@ -240,6 +234,12 @@ int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err,
 
 }  // namespace
 
+std::string LinkReplacedText(const std::string& Path, const std::string& Link)
+{
+  return "\"" + Path + "\" was a symbolic link to \"" + Link +
+         "\": the link is replaced by the copy, and the file it pointed to is left as it was";
+}
+
 int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err, bool ErrIsTerminal)
 {
   TCliOptions options;
@@ -260,6 +260,10 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Version:
     Out << "quillfen-cli " << QUILLFEN_VERSION << '\n';
     return ceDone;
+  case TCliAction::Check:
+    return RunCheck(options, Out, Err);
+  case TCliAction::Fill:
+    return RunFill(options, Out, Err);
   case TCliAction::Run:
     break;
   }

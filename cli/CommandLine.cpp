@@ -1,7 +1,10 @@
 // Parsing "quillfen-cli [OPTION...] SOURCE... PROJECT".
 #include "cli/CommandLine.h"
 
+#include "android/ProjectAudit.h"
+
 #include <charconv>
+#include <functional>
 
 namespace quillfen {
 namespace {
@@ -90,73 +93,153 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
   return options;
 }
 
+// One option as the parsers see it: its name, whether "=value" came with
+// it, and its value, taken on demand from "=value" or the next argument.
+struct TOption {
+  const std::string& Name;
+  bool InlineValue;
+  const std::function<std::string()>& Value;
+};
+
+// Walks Arguments from First: operands, and everything after "--", go to
+// Operands; each option to Parse, which returns false for one it does not
+// know (a usage error, its message starting with Command).
+void WalkArguments(const std::vector<std::string>& arguments, std::size_t first, std::vector<std::string>& operands,
+                   const std::function<bool(const TOption&)>& parse, const std::string& command = {})
+{
+  bool optionsEnded = false;
+  for (std::size_t i = first; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::string value;
+    const bool inlineValue = !optionsEnded && SplitInlineValue(arguments[i], name, value);
+    const std::function<std::string()> takeValue = [&]() -> std::string {
+      if (inlineValue)
+        return value;
+      if (i + 1 >= arguments.size())
+        throw EUsageError(name + " needs a value");
+      return arguments[++i];
+    };
+    const std::string argument = arguments[i];
+    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
+      operands.push_back(argument);
+    else if (name == "--")
+      optionsEnded = true;
+    else if (!parse({name, inlineValue, takeValue}))
+      throw EUsageError(command + "unknown option " + argument);
+  }
+}
+
+std::string ParseRuleOption(const std::string& text)
+{
+  if (!FindAuditRule(text)) {
+    std::string rules;
+    for (const TAuditRule& rule : AuditRules)
+      rules += (rules.empty() ? "" : ", ") + std::string(rule.Id);
+    throw EUsageError("--rule: \"" + text + "\" is not a rule; the rules are " + rules);
+  }
+  return text;
+}
+
+// "check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT" and
+// "fill [--dry-run] [--replace] [--module NAME] PROJECT".
+TCliOptions ParseProjectCommand(TCliAction action, const std::vector<std::string>& arguments)
+{
+  TCliOptions options;
+  options.Action = action;
+  const bool check = action == TCliAction::Check;
+  const std::string command = check ? "check" : "fill";
+  std::vector<std::string> operands;
+  bool json = false;
+  bool sarif = false;
+  WalkArguments(arguments, 1, operands, [&](const TOption& option) {
+    const std::string& name = option.Name;
+    const bool flag = !option.InlineValue;
+    if (name == "--module")
+      options.Module = ParseModuleOption(option.Value());
+    else if (check && name == "--json" && flag)
+      json = true;
+    else if (check && name == "--sarif" && flag)
+      sarif = true;
+    else if (check && name == "--rule")
+      options.Rules.push_back(ParseRuleOption(option.Value()));
+    else if (!check && name == "--dry-run" && flag)
+      options.DryRun = true;
+    else if (!check && name == "--replace" && flag)
+      options.Replace = true;
+    else if ((name == "--help" || name == "-h") && flag)
+      options.Action = TCliAction::Help;
+    else
+      return false;
+    return true;
+  }, command + ": ");
+  if (options.Action == TCliAction::Help)
+    return options;
+  if (json && sarif)
+    throw EUsageError("check: --json and --sarif exclude each other");
+  options.Report = json ? TReportFormat::Json : sarif ? TReportFormat::Sarif : TReportFormat::Text;
+  if (operands.size() != 1)
+    throw EUsageError(command + ": expected one project folder");
+  options.Project = operands.front();
+  return options;
+}
+
 }  // namespace
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
 {
+  if (!Arguments.empty() && (Arguments[0] == "check" || Arguments[0] == "fill"))
+    return ParseProjectCommand(Arguments[0] == "check" ? TCliAction::Check : TCliAction::Fill, Arguments);
   TCliOptions options;
   std::vector<std::string> operands;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < Arguments.size(); ++i) {
-    std::string name = Arguments[i];
-    std::string value;
-    const bool inlineValue = !optionsEnded && SplitInlineValue(Arguments[i], name, value);
-    const auto takeValue = [&]() -> std::string {
-      if (inlineValue)
-        return value;
-      if (i + 1 >= Arguments.size())
-        throw EUsageError(name + " needs a value");
-      return Arguments[++i];
-    };
-    if (optionsEnded || name.empty() || name == "-" || name[0] != '-')
-      operands.push_back(Arguments[i]);
-    else if (name == "--")
-      optionsEnded = true;
-    else if (name == "--size")
-      options.IconSize = options.Size = ParseSizeOption(takeValue());
+  WalkArguments(Arguments, 0, operands, [&](const TOption& option) {
+    const std::string& name = option.Name;
+    const bool flag = !option.InlineValue;
+    if (name == "--size")
+      options.IconSize = options.Size = ParseSizeOption(option.Value());
     else if (name == "--unit") {
-      options.Units = ParseUnitOption(takeValue());
+      options.Units = ParseUnitOption(option.Value());
       options.UnitsGiven = true;
-    } else if ((name == "--launcher" || name == "--notification") && !inlineValue) {
+    } else if ((name == "--launcher" || name == "--notification") && flag) {
       const TIconKind kind = name == "--launcher" ? ikLauncher : ikNotification;
       if (options.Icon && *options.Icon != kind)
         throw EUsageError("--launcher and --notification exclude each other");
       options.Icon = kind;
     } else if (name == "--background")
-      options.Background = takeValue();
+      options.Background = option.Value();
     else if (name == "--monochrome")
-      options.Monochrome = takeValue();
+      options.Monochrome = option.Value();
     else if (name == "--name")
-      options.Name = takeValue();
+      options.Name = option.Value();
     else if (name == "--module")
-      options.Module = ParseModuleOption(takeValue());
-    else if (name == "--mipmap" && !inlineValue)
+      options.Module = ParseModuleOption(option.Value());
+    else if (name == "--mipmap" && flag)
       options.Folders = fkMipmap;
-    else if (name == "--create" && !inlineValue)
+    else if (name == "--create" && flag)
       options.Create = true;
-    else if (name == "--dry-run" && !inlineValue)
+    else if (name == "--dry-run" && flag)
       options.DryRun = true;
-    else if (name == "--replace" && !inlineValue)
+    else if (name == "--replace" && flag)
       options.Replace = true;
     else if (name == "--format")
-      options.Format.Format = ParseFormatOption(takeValue());
+      options.Format.Format = ParseFormatOption(option.Value());
     else if (name == "--quality")
-      options.Format.Quality = ParseQualityOption(takeValue());
+      options.Format.Quality = ParseQualityOption(option.Value());
     else if (name == "--jobs" || name == "-j")
-      options.Jobs = ParseJobsOption(takeValue());
-    else if (name.rfind("-j", 0) == 0 && !inlineValue)  // -j4, as make takes it
+      options.Jobs = ParseJobsOption(option.Value());
+    else if (name.rfind("-j", 0) == 0 && flag)  // -j4, as make takes it
       options.Jobs = ParseJobsOption(name.substr(2));
-    else if ((name == "--null" || name == "-0") && !inlineValue)
+    else if ((name == "--null" || name == "-0") && flag)
       options.Null = true;
-    else if ((name == "--quiet" || name == "-q") && !inlineValue)
+    else if ((name == "--quiet" || name == "-q") && flag)
       options.Quiet = true;
-    else if ((name == "--help" || name == "-h") && !inlineValue)
+    else if ((name == "--help" || name == "-h") && flag)
       options.Action = TCliAction::Help;
-    else if (name == "--version" && !inlineValue)
+    else if (name == "--version" && flag)
       options.Action = TCliAction::Version;
     else
-      throw EUsageError("unknown option " + Arguments[i]);
-  }
+      return false;
+    return true;
+  });
   if (options.Action != TCliAction::Run)
     return options;
   // Only WebP has a lossy form; wherever --format stands.
@@ -182,6 +265,8 @@ std::string UsageText()
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
          "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
+         "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT\n"
+         "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"
          "\n"
          "Resizes each image SOURCE (PNG, JPEG, WebP or SVG, told by its content) to\n"
          "N inches, centimeters or dp wide at the Android densities ldpi, mdpi, hdpi,\n"
@@ -234,6 +319,23 @@ std::string UsageText()
          "                   folder or copies larger than the source\n"
          "  -h, --help       show this text\n"
          "  --version        show the version\n"
+         "\n"
+         "check reads every drawable and mipmap folder of PROJECT's resources and\n"
+         "reports what breaks the build or lacks a density, one finding a line as\n"
+         "PATH: RULE: message. fill makes each missing density copy from the\n"
+         "resource's highest-density copy, never larger than it.\n"
+         "\n"
+         "  --json           check: the findings as one JSON array\n"
+         "  --sarif          check: the findings as a SARIF 2.1.0 log\n"
+         "  --rule RULE      check: report only RULE (repeatable): missing-density,\n"
+         "                   size-mismatch, conflict, invalid-name, nine-patch, hidden,\n"
+         "                   no-monochrome, wrong-format, bitmap-in-default\n"
+         "  --replace        fill: as for a run, the other files of a copy's resource\n"
+         "                   in its configuration go instead of stopping the copy\n"
+         "\n"
+         "check's exit status: 0 nothing found, 1 findings, 2 usage error or no\n"
+         "resources folder. fill's: 0 every missing copy made, 1 some skipped, 2 usage\n"
+         "error or no resources folder, 3 an error while reading or writing.\n"
          "\n"
          "Exit status: 0 done, 1 a check failed, 2 usage error, 3 an error while writing;\n"
          "with several sources, the highest among them.\n";

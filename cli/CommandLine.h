@@ -12,7 +12,11 @@
 
 namespace quillfen {
 
-enum class TCliAction { Run, Help, Version };
+// Run: resize and copy sources; Check: audit a project; Fill: make its
+// missing density copies.
+enum class TCliAction { Run, Help, Version, Check, Fill };
+
+enum class TReportFormat { Text, Json, Sarif };
 
 // More threads than this would only cost memory: each holds a source's run.
 inline constexpr unsigned MaxJobs = 1024;
@@ -39,6 +43,8 @@ struct TCliOptions {
   bool UnitsGiven = false;
   std::optional<std::string> Background;  // "#RRGGBB" or an image
   std::optional<std::string> Monochrome;  // "auto", "none" or an image
+  TReportFormat Report = TReportFormat::Text;  // check's output
+  std::vector<std::string> Rules;              // check reports only these; all when empty
 };
 
 // A command line that cannot be run; the message says why.
@@ -47,7 +53,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Arguments without the program name. Throws EUsageError.
+// Arguments without the program name; a first argument "check" or "fill"
+// names those commands. Throws EUsageError.
 [[nodiscard]] TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments);
 
 [[nodiscard]] std::string UsageText();

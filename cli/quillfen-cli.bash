@@ -5,7 +5,16 @@ _quillfen_cli()
     local cur prev words cword split
     _init_completion -s || return
 
+    # check and fill, named first, take a project and their own options.
+    local command=
+    [[ $cword -gt 1 && ${words[1]} == @(check|fill) ]] && command=${words[1]}
+
     case $prev in
+        --rule)
+            COMPREPLY=($(compgen -W 'missing-density size-mismatch conflict invalid-name nine-patch
+                hidden no-monochrome wrong-format bitmap-in-default' -- "$cur"))
+            return
+            ;;
         --unit)
             COMPREPLY=($(compgen -W 'in cm dp' -- "$cur"))
             return
@@ -41,6 +50,18 @@ _quillfen_cli()
     esac
     $split && return
 
+    if [[ -n $command ]]; then
+        if [[ $cur == -* ]]; then
+            local options='--module --help -h --'
+            [[ $command == check ]] && options+=' --json --sarif --rule'
+            [[ $command == fill ]] && options+=' --dry-run --replace'
+            COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        else
+            _filedir -d
+        fi
+        return
+    fi
+
     local word
     for word in "${words[@]:1:cword-1}"; do
         [[ $word == -- ]] && { _filedir '@(png|PNG)'; return; }
@@ -56,6 +77,7 @@ _quillfen_cli()
 
     # Sources are PNG files and the project is a folder; both may come anywhere.
     _filedir '@(png|PNG)'
+    [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'check fill' -- "$cur"))
 } &&
     complete -F _quillfen_cli quillfen-cli
 

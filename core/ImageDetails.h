@@ -19,7 +19,9 @@ enum TUnitKind : std::uint8_t { ukInch, ukCentimeter, ukDp };
 inline constexpr std::array<std::string_view, 3> UnitAbbreviations{"in", "cm", "dp"};
 inline constexpr TDensityArray<std::string_view> DensityLabels{"low",    "medium",  "high",
                                                                "x-high", "xx-high", "xxx-high"};
-inline constexpr TDensityArray<float> DensityDotsPerInch{120.0f, 160.0f, 240.0f, 320.0f, 480.0f, 640.0f};
+inline constexpr TDensityArray<float> DensityDotsPerInch{
+    static_cast<float>(DensityDpi[0]), static_cast<float>(DensityDpi[1]), static_cast<float>(DensityDpi[2]),
+    static_cast<float>(DensityDpi[3]), static_cast<float>(DensityDpi[4]), static_cast<float>(DensityDpi[5])};
 // The dots per inch divided by 2.54, each rounded to the nearest float.
 inline constexpr TDensityArray<float> DensityDotsPerCentimeter{
     static_cast<float>(120.0 / 2.54), static_cast<float>(160.0 / 2.54), static_cast<float>(240.0 / 2.54),

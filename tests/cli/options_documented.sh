@@ -33,12 +33,19 @@ complete_words() {
   _quillfen_cli
   printf '%s\n' "${COMPREPLY[@]}"
 }
-offered=$(complete_words quillfen-cli -)
+# Options of check and fill are offered after their command.
+offered=$(complete_words quillfen-cli -; complete_words quillfen-cli check -; complete_words quillfen-cli fill -)
 for option in "${options[@]}"; do
   grep -qxF -- "$option" <<<"$offered" || fail "the completion does not offer $option"
 done
 offered=$(complete_words quillfen-cli --unit '')
 for unit in $units; do
   grep -qxF -- "$unit" <<<"$offered" || fail "the completion does not offer --unit $unit"
+done
+offered=$(complete_words quillfen-cli check --rule '')
+rules=$("$cli" check --rule none . 2>&1 | sed -n -E 's/.*the rules are (.*)$/\1/p' | tr -d ',') || true
+[ -n "$rules" ] || fail "no rules named in check --rule's usage error"
+for rule in $rules; do
+  grep -qxF -- "$rule" <<<"$offered" || fail "the completion does not offer --rule $rule"
 done
 exit $failed

@@ -1,0 +1,19 @@
+// Text for machine-read reports: JSON strings and URI paths built by hand,
+// safe for any bytes a file name may hold.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillfen {
+
+// Text as a JSON string, quotes included: '"', '\' and control characters
+// escaped, and each byte that is not part of valid UTF-8 replaced by U+FFFD,
+// so that the result is always valid JSON in UTF-8.
+[[nodiscard]] std::string JsonQuoted(std::string_view Text);
+
+// A relative path as a URI reference: every byte other than the unreserved
+// characters and "/" percent-encoded.
+[[nodiscard]] std::string UriPath(std::string_view Path);
+
+}  // namespace quillfen

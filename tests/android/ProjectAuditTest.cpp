@@ -1,0 +1,235 @@
+// The audit rules, each planted in a small project, and the audit on
+// projects that hold links out of them, pipes and damaged files.
+#include "android/ProjectAudit.h"
+
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quillfen {
+namespace {
+
+using test::TTempDir;
+
+const std::string Vector =
+    "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\" android:width=\"24dp\" "
+    "android:height=\"24dp\" android:viewportWidth=\"24\" android:viewportHeight=\"24\"><path "
+    "android:fillColor=\"#000\" android:pathData=\"M0,0h24v24h-24z\"/></vector>";
+const std::string AdaptiveIcon =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- <monochrome> comes later -->\n"
+    "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">"
+    "<background android:drawable=\"@drawable/bg\"/><foreground android:drawable=\"@drawable/fg\"/>";
+const std::string Jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 12) + std::string(64, '\0');
+
+// What a planted file holds: a PNG of a size, a nine-patch, or bytes.
+struct TPlant {
+  std::string Path;
+  int Width = 0;  // a PNG of Width x Height when Bytes is empty
+  int Height = 0;
+  std::string Bytes = {};
+  bool BrokenFrame = false;  // a nine-patch whose frame holds a grey pixel
+};
+
+TPlant Png(std::string path, int width, int height)
+{
+  return {std::move(path), width, height};
+}
+
+TPlant File(std::string path, std::string bytes)
+{
+  return {std::move(path), 0, 0, std::move(bytes)};
+}
+
+void PlantFile(const TTempDir& dir, const TPlant& plant)
+{
+  dir.MakeDir(plant.Path.substr(0, plant.Path.rfind('/')));
+  const std::string path = dir / plant.Path;
+  if (!plant.Bytes.empty() || plant.Width == 0) {
+    test::WriteFileBytes(path, plant.Bytes);
+  } else if (plant.Path.ends_with(".9.png")) {
+    TAlphaBitmap button = test::MakeNinePatchButton(plant.Width - 2, plant.Height - 2);
+    if (plant.BrokenFrame)
+      button.ScanLine(0)[1] = {128, 128, 128, 128};
+    button.SaveToFile(path);
+  } else {
+    test::MakeUniform(plant.Width, plant.Height, {0, 0, 255, 255}).SaveToFile(path);
+  }
+}
+
+using TFound = std::vector<std::pair<std::string, std::string>>;  // rule, path
+
+TFound Found(const TProjectAudit& audit)
+{
+  TFound found;
+  for (const TAuditFinding& finding : audit.Findings)
+    found.emplace_back(finding.Rule, finding.Path);
+  return found;
+}
+
+TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
+{
+  const struct {
+    const char* name;
+    std::vector<TPlant> plants;
+    TFound expected;
+  } cases[] = {
+      {"a sound project",
+       {Png("drawable-mdpi/ic_star.png", 48, 24), Png("drawable-hdpi/ic_star.png", 72, 36),
+        Png("drawable-xxxhdpi/ic_star.png", 192, 96), Png("drawable-ldpi/old.png", 9, 9),
+        Png("drawable-nodpi/photo.png", 50, 50), File("drawable/ic_vector.xml", Vector),
+        Png("drawable-mdpi/bg.9.png", 12, 12), Png("drawable-hdpi/bg.9.png", 17, 17),
+        Png("drawable-xxxhdpi/bg.9.png", 42, 42),
+        File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/>"
+                                                                 "</adaptive-icon>"),
+        // A JPEG whose EXIF data puts its size past the bytes read for headers.
+        File("drawable-nodpi/big_exif.jpg", std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6) + std::string(70000, '\0'))},
+       {}},
+      {"missing densities, ldpi not required",
+       {Png("drawable-mdpi/ic_star.png", 48, 48), Png("drawable-xhdpi/ic_star.png", 96, 96),
+        File("drawable-hdpi/.keep", ""), File("drawable-ldpi/.keep", ""), Png("mipmap-xxhdpi/ic_launcher.png", 144, 144),
+        File("mipmap-hdpi/.keep", "")},
+       {{"missing-density", "drawable-hdpi/ic_star"}, {"missing-density", "mipmap-hdpi/ic_launcher"}}},
+      {"a copy in a -v4 folder is the density's copy",
+       {Png("drawable-mdpi/ic_star.png", 48, 48), Png("drawable-hdpi-v4/ic_star.png", 72, 72),
+        File("drawable-hdpi/.keep", "")},
+       {}},
+      {"sizes off by more than rounding",
+       {Png("drawable-mdpi/ic_star.png", 47, 49), Png("drawable-hdpi/ic_star.png", 70, 72),
+        Png("drawable-xhdpi/ic_star.png", 96, 100), Png("drawable-xxxhdpi/ic_star.png", 192, 192)},
+       {{"size-mismatch", "drawable-hdpi/ic_star.png"}, {"size-mismatch", "drawable-xhdpi/ic_star.png"}}},
+      {"one resource twice in one configuration",
+       {Png("drawable-hdpi/ic_star.png", 72, 72), File("drawable-hdpi/ic_star.xml", Vector),
+        Png("drawable-hdpi/ic_moon.png", 8, 8), Png("drawable-hdpi-v4/ic_moon.png", 8, 8),
+        Png("drawable-hdpi-v11/ic_star.png", 8, 8)},
+       {{"conflict", "drawable-hdpi-v4/ic_moon.png"}, {"conflict", "drawable-hdpi/ic_star.png"}}},
+      {"an editor's backup is a second value to aapt2",
+       {Png("drawable-hdpi/ic_sun.png", 8, 8), File("drawable-hdpi/ic_sun.png~", "x")},
+       {{"conflict", "drawable-hdpi/ic_sun.png"}}},
+      {"names the build refuses",
+       {Png("drawable-hdpi/Ic-Star.png", 8, 8), Png("drawable-hdpi/1st.9.png", 8, 8), Png("drawable-hdpi/new.png", 8, 8)},
+       {{"invalid-name", "drawable-hdpi/1st.9.png"}, {"invalid-name", "drawable-hdpi/Ic-Star.png"},
+        {"invalid-name", "drawable-hdpi/new.png"}}},
+      {"a nine-patch frame the build refuses",
+       {{"drawable-hdpi/button.9.png", 20, 20, "", true}}, {{"nine-patch", "drawable-hdpi/button.9.png"}}},
+      {"an -anydpi resource hides density copies",
+       {File("drawable-anydpi/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 72, 72),
+        File("drawable-anydpi-v24/ic_alone.xml", Vector)},
+       {{"hidden", "drawable-anydpi/ic_badge.xml"}}},
+      {"an adaptive icon without monochrome",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "</adaptive-icon>")},
+       {{"no-monochrome", "mipmap-anydpi-v26/ic_launcher.xml"}}},
+      {"content that is not what the extension says",
+       {File("drawable-hdpi/photo.png", Jpeg), File("drawable-hdpi/torn.png", "\x89PNG\r\n\x1a\n"),
+        File("drawable-hdpi/empty.webp", ""), Png("drawable-hdpi/icon.xml", 8, 8)},
+       {{"wrong-format", "drawable-hdpi/empty.webp"}, {"wrong-format", "drawable-hdpi/icon.xml"},
+        {"wrong-format", "drawable-hdpi/photo.png"}, {"wrong-format", "drawable-hdpi/torn.png"}}},
+      {"bitmaps without density",
+       {Png("drawable/bg.png", 8, 8), Png("drawable-night/moon.png", 8, 8), File("drawable/shape.xml", Vector)},
+       {{"bitmap-in-default", "drawable-night/moon.png"}, {"bitmap-in-default", "drawable/bg.png"}}},
+  };
+  for (const auto& c : cases) {
+    TTempDir dir;
+    for (const TPlant& plant : c.plants)
+      PlantFile(dir, plant);
+    EXPECT_EQ(Found(AuditProject(dir.Path())), c.expected) << c.name;
+  }
+}
+
+TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
+{
+  TTempDir dir;
+  for (const TPlant& plant : {Png("drawable-mdpi/ic_star.png", 40, 48), Png("drawable-xxxhdpi/ic_star.png", 192, 192),
+                              File("drawable-xxxhdpi/ic_star.xml", Vector), File("drawable-xhdpi/.keep", "")})
+    PlantFile(dir, plant);
+  const TProjectAudit audit = AuditProject(dir.Path());
+  ASSERT_EQ(audit.Findings.size(), 3u);
+  EXPECT_EQ(audit.Findings[0].Message, "40 x 48 pixels, where drawable-xxxhdpi/ic_star.png (192 x 192) implies 48 x 48");
+  EXPECT_EQ(audit.Findings[1].Message,
+            "no copy of \"ic_star\" here; it has copies in drawable-mdpi, drawable-xxxhdpi");
+  EXPECT_EQ(audit.Findings[2].Path, "drawable-xxxhdpi/ic_star.png");
+  EXPECT_NE(audit.Findings[2].Message.find("drawable-xxxhdpi/ic_star.xml"), std::string::npos);
+  ASSERT_EQ(audit.Missing.size(), 1u);
+  EXPECT_EQ(audit.Missing[0].Shown, "drawable-xhdpi/ic_star");
+  EXPECT_EQ(audit.Missing[0].Source.Shown, "drawable-xxxhdpi/ic_star.png");
+  EXPECT_EQ(audit.Missing[0].Folder, dir / "drawable-xhdpi");
+}
+
+TEST(ProjectAudit, HiddenCopiesNamedWithTheDevicesTheyAreHiddenOn)
+{
+  TTempDir dir;
+  for (const TPlant& plant : {File("drawable-anydpi-v26/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 6, 6),
+                              Png("drawable-xhdpi/ic_badge.png", 8, 8)})
+    PlantFile(dir, plant);
+  const TProjectAudit audit = AuditProject(dir.Path());
+  ASSERT_EQ(audit.Findings.size(), 1u);
+  EXPECT_EQ(audit.Findings[0].Message,
+            "hides drawable-hdpi/ic_badge.png, drawable-xhdpi/ic_badge.png on Android 8.0 and later");
+}
+
+// Links out of the project are never read, pipes never block, and damage is
+// a finding: the audit of such a project finishes with findings, no error.
+TEST(ProjectAudit, HostileProjectsAreReadSafely)
+{
+  TTempDir outside;
+  PlantFile(outside, {"secret/ic_star.9.png", 20, 20, "", true});
+  TTempDir dir;
+  PlantFile(dir, Png("drawable-xxxhdpi/ic_star.png", 192, 192));
+  PlantFile(dir, Png("drawable-mdpi/ic_inside.png", 10, 10));
+  ASSERT_EQ(::symlink((outside / "secret/ic_star.9.png").c_str(), (dir / "drawable-mdpi/ic_star.9.png").c_str()), 0);
+  ASSERT_EQ(::symlink((outside / "secret").c_str(), (dir / "drawable-xhdpi").c_str()), 0);
+  ASSERT_EQ(::symlink("ic_inside.png", (dir / "drawable-mdpi/ic_link.png").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere.png", (dir / "drawable-mdpi/ic_dangling.png").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "drawable-mdpi/ic_pipe.png").c_str(), 0600), 0);
+  std::string noise(4096, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<char>(i * 7919 % 251);
+  for (const TPlant& plant :
+       {File("drawable-mdpi/noise.png", noise), File("drawable-mdpi/noise.9.png", "\x89PNG\r\n\x1a\n" + noise),
+        File("drawable-mdpi/huge.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff\x08\x06\0\0\0"),
+        File("mipmap-anydpi-v26/torn.xml", "<adaptive-icon"), File("mipmap-anydpi-v26/junk.xml", noise)})
+    PlantFile(dir, plant);
+  PlantFile(dir, Png("drawable-mdpi/torn.9.png", 20, 20));
+  std::filesystem::resize_file(dir / "drawable-mdpi/torn.9.png", 60);
+
+  const TFound found = Found(AuditProject(dir.Path()));
+  const TFound expected{{"wrong-format", "drawable-mdpi/huge.png"},
+                        {"wrong-format", "drawable-mdpi/ic_pipe.png"},
+                        {"wrong-format", "drawable-mdpi/noise.9.png"},
+                        {"wrong-format", "drawable-mdpi/noise.png"},
+                        {"wrong-format", "drawable-mdpi/torn.9.png"},
+                        {"no-monochrome", "mipmap-anydpi-v26/torn.xml"}};
+  for (const auto& finding : expected)
+    EXPECT_NE(std::find(found.begin(), found.end(), finding), found.end()) << finding.first << " " << finding.second;
+  for (const auto& [rule, path] : found) {
+    EXPECT_NE(path, "drawable-mdpi/ic_star.9.png") << rule << ": the link out of the project was read";
+    EXPECT_EQ(path.rfind("drawable-xhdpi/", 0), std::string::npos) << path << ": a folder out of the project was read";
+  }
+}
+
+TEST(ProjectAudit, ScaledPixelsRoundHalvesToEven)
+{
+  const struct {
+    int pixels;
+    TDotsPerInch from;
+    TDotsPerInch to;
+    int expected;
+  } cases[] = {{192, dpiExtraExtraExtraHigh, dpiMedium, 48}, {1, dpiMedium, dpiHigh, 2},
+               {3, dpiMedium, dpiHigh, 4},                   {10, dpiExtraExtraExtraHigh, dpiMedium, 2},
+               {5, dpiExtraExtraExtraHigh, dpiLow, 1},       {100, dpiExtraHigh, dpiExtraExtraHigh, 150}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ScaledPixels(c.pixels, c.from, c.to), c.expected) << c.pixels << " " << c.from << " " << c.to;
+  TDensityCopy nine;
+  nine.Density = dpiExtraExtraExtraHigh;
+  nine.NinePatch = true;
+  nine.Header = {TImageFormat::Png, 42, 82};
+  EXPECT_EQ(ScaledCopySize(nine, dpiMedium).Width, 12);
+  EXPECT_EQ(ScaledCopySize(nine, dpiMedium).Height, 22);
+}
+
+}  // namespace
+}  // namespace quillfen

@@ -1,0 +1,201 @@
+// quillfen-cli check and fill run in-process on small projects: the reports
+// in their three forms with their statuses, and the copies fill makes.
+#include "cli/CliRun.h"
+
+#include "android/NinePatch.h"
+#include "graphics/AlphaBitmap.h"
+#include "tests/support/Aapt2.h"
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace quillfen {
+namespace {
+
+using test::TTempDir;
+
+struct TResult {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+TResult RunCommand(const std::vector<std::string>& arguments)
+{
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCli(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+  // A Gradle project whose drawables lack hdpi and xhdpi copies of ic_star.
+  void SetUp() override
+  {
+    for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxxhdpi"})
+      Dir.MakeDir(std::string("MyApp/app/src/main/res/drawable-") + density);
+    Plant("drawable-mdpi/ic_star.png", 48, 24);
+    Plant("drawable-xxxhdpi/ic_star.png", 192, 96);
+  }
+
+  void Plant(const std::string& relative, int width, int height) const
+  {
+    Dir.MakeDir("MyApp/app/src/main/res/" + relative.substr(0, relative.rfind('/')));
+    const std::string path = Res(relative);
+    if (relative.ends_with(".9.png"))
+      test::MakeNinePatchButton(width - 2, height - 2).SaveToFile(path);
+    else
+      test::MakePhotoLike(width, height).SaveToFile(path);
+  }
+
+  [[nodiscard]] std::string Res(const std::string& relative) const
+  {
+    return Dir / ("MyApp/app/src/main/res/" + relative);
+  }
+
+  [[nodiscard]] std::string Project() const { return Dir / "MyApp"; }
+
+  TTempDir Dir;
+};
+
+TEST_F(ProjectCommandsTest, TextReportSortedByPathAndItsStatus)
+{
+  Plant("drawable-nodpi/Bad-Name.png", 8, 8);
+  const TResult result = RunCommand({"check", Project()});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Out,
+            "drawable-hdpi/ic_star: missing-density: no copy of \"ic_star\" here; it has copies in drawable-mdpi, "
+            "drawable-xxxhdpi\n"
+            "drawable-nodpi/Bad-Name.png: invalid-name: \"B\" is not allowed: a resource name holds only lowercase "
+            "a-z, 0-9 and \"_\"\n"
+            "drawable-xhdpi/ic_star: missing-density: no copy of \"ic_star\" here; it has copies in drawable-mdpi, "
+            "drawable-xxxhdpi\n");
+  EXPECT_EQ(result.Err, "");
+
+  const TResult onlyNames = RunCommand({"check", "--rule", "invalid-name", "--rule=conflict", Project()});
+  EXPECT_EQ(onlyNames.Status, 1);
+  EXPECT_EQ(onlyNames.Out.find("missing-density"), std::string::npos) << onlyNames.Out;
+  EXPECT_EQ(RunCommand({"check", "--rule", "conflict", Project()}).Status, 0);
+}
+
+TEST_F(ProjectCommandsTest, JsonReportEscapesHostileNames)
+{
+  const TResult none = RunCommand({"check", "--json", "--rule", "conflict", Project()});
+  EXPECT_EQ(none.Status, 0);
+  EXPECT_EQ(none.Out, "[]\n");
+
+  Plant(std::string("drawable-hdpi/a\"b\\c\nd\x01\xff\xc3\xa9.png"), 8, 8);
+  const TResult result = RunCommand({"check", "--json", "--rule", "invalid-name", Project()});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Out,
+            "[\n  {\"rule\": \"invalid-name\", \"path\": \"drawable-hdpi/a\\\"b\\\\c\\nd\\u0001\xEF\xBF\xBD\xC3\xA9.png\", "
+            "\"message\": \"\\\"\\\"\\\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \\\"_\\\"\"}\n]\n");
+}
+
+TEST_F(ProjectCommandsTest, SarifLogNamesRulesLevelsAndFilesFromTheProject)
+{
+  Plant("drawable-hdpi/Bad Name.png", 8, 8);
+  const TResult result = RunCommand({"check", "--sarif", Project()});
+  EXPECT_EQ(result.Status, 1);
+  const std::string& log = result.Out;
+  for (const char* part : {"\"version\": \"2.1.0\"", "\"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\"",
+                           "\"name\": \"quillfen-cli\"", "{\"id\": \"bitmap-in-default\", \"shortDescription\": {\"text\": ",
+                           "{\"ruleId\": \"invalid-name\", \"ruleIndex\": 3, \"level\": \"error\"",
+                           "\"uri\": \"app/src/main/res/drawable-hdpi/Bad%20Name.png\"",
+                           "{\"ruleId\": \"missing-density\", \"ruleIndex\": 0, \"level\": \"warning\"",
+                           "\"uri\": \"app/src/main/res/drawable-xhdpi/ic_star\""})
+    EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
+  const TResult empty = RunCommand({"check", "--sarif", "--rule", "conflict", Project()});
+  EXPECT_EQ(empty.Status, 0);
+  EXPECT_NE(empty.Out.find("\"results\": []"), std::string::npos) << empty.Out;
+}
+
+TEST_F(ProjectCommandsTest, UsageErrorsAndProjectsWithoutResources)
+{
+  const std::vector<std::vector<std::string>> usage{{"check"},
+                                                    {"check", "--json", "--sarif", Project()},
+                                                    {"check", "--rule", "no-such-rule", Project()},
+                                                    {"check", Project(), Project()},
+                                                    {"check", "--dry-run", Project()},
+                                                    {"fill", "--json", Project()},
+                                                    {"fill"}};
+  for (const auto& arguments : usage) {
+    const TResult result = RunCommand(arguments);
+    EXPECT_EQ(result.Status, 2) << arguments[1];
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err.rfind("quillfen-cli: ", 0), 0u) << result.Err;
+  }
+  for (const char* command : {"check", "fill"}) {
+    const TResult result = RunCommand({command, Dir / "nothing"});
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Err, "The destination is not an Android project folder\nNo folder \"" + (Dir / "nothing") + "\"\n");
+  }
+}
+
+TEST_F(ProjectCommandsTest, FillMakesTheMissingCopiesAtTheirSizes)
+{
+  Plant("drawable-mdpi/bg.9.png", 12, 22);
+  Plant("drawable-xxxhdpi/bg.9.png", 42, 82);
+  const TResult dry = RunCommand({"fill", "--dry-run", Project()});
+  EXPECT_EQ(dry.Status, 0) << dry.Err;
+  EXPECT_EQ(RunCommand({"check", "--rule", "missing-density", Project()}).Status, 1) << "the dry run wrote";
+
+  const TResult result = RunCommand({"fill", Project()});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, dry.Out);
+  EXPECT_EQ(result.Out, Res("drawable-hdpi/bg.9.png") + "\n" + Res("drawable-xhdpi/bg.9.png") + "\n" +
+                            Res("drawable-hdpi/ic_star.png") + "\n" + Res("drawable-xhdpi/ic_star.png") + "\n");
+  const struct {
+    const char* file;
+    int width;
+    int height;
+  } sizes[] = {{"drawable-hdpi/ic_star.png", 72, 36}, {"drawable-xhdpi/ic_star.png", 96, 48},
+               {"drawable-hdpi/bg.9.png", 17, 32},    {"drawable-xhdpi/bg.9.png", 22, 42}};
+  for (const auto& s : sizes) {
+    TAlphaBitmap copy;
+    copy.LoadFromFile(Res(s.file));
+    EXPECT_EQ(copy.Width(), s.width) << s.file;
+    EXPECT_EQ(copy.Height(), s.height) << s.file;
+    if (std::string(s.file).ends_with(".9.png")) {
+      EXPECT_FALSE(NinePatchFault(copy)) << s.file;
+    }
+  }
+  const TResult after = RunCommand({"check", Project()});
+  EXPECT_EQ(after.Status, 0) << after.Out;
+}
+
+TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
+{
+  // Only an mdpi copy: an hdpi copy would be larger than it.
+  Plant("drawable-mdpi/ic_small.png", 10, 10);
+  // The highest copy is a JPEG under a PNG name.
+  test::WriteFileBytes(Res("drawable-xxxhdpi/ic_photo.png"), std::string("\xFF\xD8\xFF\xE0", 4) + std::string(60, '\0'));
+  Plant("drawable-mdpi/ic_photo.png", 10, 10);
+  const TResult result = RunCommand({"fill", Project()});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Out.find(Res("drawable-hdpi/ic_star.png")), std::string::npos) << result.Out;
+  EXPECT_EQ(result.Out.find("ic_small"), std::string::npos);
+  EXPECT_EQ(result.Out.find("ic_photo"), std::string::npos);
+  for (const char* skip : {"drawable-hdpi/ic_small: skipped: the copy would be 15 x 15 pixels, larger than its source "
+                           "drawable-mdpi/ic_small.png (10 x 10)\n",
+                           "drawable-hdpi/ic_photo: skipped: drawable-xxxhdpi/ic_photo.png is JPEG: copies are made "
+                           "from PNG sources only\n"})
+    EXPECT_NE(result.Err.find(skip), std::string::npos) << result.Err;
+  const TResult after = RunCommand({"check", "--rule", "missing-density", Project()});
+  EXPECT_EQ(after.Out.find("ic_star"), std::string::npos) << after.Out;
+  EXPECT_NE(after.Out.find("drawable-hdpi/ic_small"), std::string::npos) << after.Out;
+}
+
+TEST_F(ProjectCommandsTest, FilledCopiesPassTheAndroidBuild)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  Plant("drawable-xxxhdpi/bg.9.png", 42, 82);
+  ASSERT_EQ(RunCommand({"fill", Project()}).Status, 0);
+  EXPECT_EQ(test::Aapt2LinkRefusal(Dir / "MyApp/app/src/main/res"), "");
+}
+
+}  // namespace
+}  // namespace quillfen

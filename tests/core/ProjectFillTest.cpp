@@ -1,0 +1,79 @@
+// Filling missing copies where another file of the resource already stands in
+// the copy's configuration, and over a link at the copy's place.
+#include "core/ProjectFill.h"
+
+#include "tests/support/PngFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace quillfen {
+namespace {
+
+using test::TTempDir;
+
+struct TFillRecord {
+  std::vector<std::string> Written;
+  std::vector<std::string> Skipped;  // "shown: reason"
+  std::vector<std::string> Links;
+  TFillReport Report{[this](const std::string& path) { Written.push_back(path); },
+                     [this](const std::string& shown, const std::string& reason) { Skipped.push_back(shown + ": " + reason); },
+                     [this](const std::string& path, const std::string& link) { Links.push_back(path + " -> " + link); }};
+};
+
+class ProjectFillTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Dir.MakeDir("drawable-hdpi");
+    Dir.MakeDir("drawable-hdpi-v4");
+    Dir.MakeDir("drawable-xxxhdpi");
+    test::MakePhotoLike(64, 32).SaveToFile(Dir / "drawable-xxxhdpi/ic_star.png");
+    Missing.Density = dpiHigh;
+    Missing.Folder = Dir / "drawable-hdpi";
+    Missing.Shown = "drawable-hdpi/ic_star";
+    Missing.Source = {dpiExtraExtraExtraHigh, Dir / "drawable-xxxhdpi", "ic_star.png", "drawable-xxxhdpi/ic_star.png",
+                      Dir / "drawable-xxxhdpi/ic_star.png", {TImageFormat::Png, 64, 32}, false};
+  }
+
+  TTempDir Dir;
+  TMissingCopy Missing;
+};
+
+TEST_F(ProjectFillTest, AnotherFileOfTheResourceSkipsTheCopyUnlessReplaced)
+{
+  test::WriteFileBytes(Dir / "drawable-hdpi-v4/ic_star.xml", "<vector/>");
+  TFillRecord skipped;
+  const TFillOutcome kept = FillMissingCopies(Dir.Path(), {Missing}, {}, skipped.Report);
+  EXPECT_EQ(kept.Skipped, 1);
+  EXPECT_EQ(skipped.Skipped, std::vector<std::string>{"drawable-hdpi/ic_star: another file of the resource stands in "
+                                                      "its configuration: drawable-hdpi-v4/ic_star.xml"});
+  EXPECT_TRUE(skipped.Written.empty());
+  EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi"), std::vector<std::string>{});
+
+  TFillRecord replaced;
+  const TFillOutcome made = FillMissingCopies(Dir.Path(), {Missing}, {false, true}, replaced.Report);
+  EXPECT_EQ(made.Written, 1);
+  EXPECT_EQ(replaced.Written, std::vector<std::string>{Dir / "drawable-hdpi/ic_star.png"});
+  EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi-v4"), std::vector<std::string>{});
+  TAlphaBitmap copy;
+  copy.LoadFromFile(Dir / "drawable-hdpi/ic_star.png");
+  EXPECT_EQ(copy.Width(), 24);
+  EXPECT_EQ(copy.Height(), 12);
+}
+
+TEST_F(ProjectFillTest, ALinkAtTheCopysPlaceIsReplacedNotWrittenThrough)
+{
+  TTempDir outside;
+  test::WriteFileBytes(outside / "victim.png", "keep");
+  ASSERT_EQ(::symlink((outside / "victim.png").c_str(), (Dir / "drawable-hdpi/ic_star.png").c_str()), 0);
+  TFillRecord record;
+  const TFillOutcome outcome = FillMissingCopies(Dir.Path(), {Missing}, {}, record.Report);
+  EXPECT_EQ(outcome.Written, 1);
+  EXPECT_EQ(test::ReadFileBytes(outside / "victim.png"), "keep");
+  EXPECT_EQ(record.Links, std::vector<std::string>{Dir / "drawable-hdpi/ic_star.png" + " -> " + (outside / "victim.png")});
+}
+
+}  // namespace
+}  // namespace quillfen
