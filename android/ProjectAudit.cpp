@@ -10,6 +10,7 @@
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "strings/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,15 +44,6 @@ struct TEntry {
   bool MoreThanHead = false;  // the file goes on past the bytes read
 };
 
-std::string LowerAscii(std::string_view text)
-{
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
 // The format that a file's extension names; Unknown for an extension that
 // names none the build reads as an image or XML.
 TImageFormat NamedFormat(std::string_view fileName)
@@ -59,7 +51,7 @@ TImageFormat NamedFormat(std::string_view fileName)
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos)
     return TImageFormat::Unknown;
-  const std::string extension = LowerAscii(fileName.substr(dot + 1));
+  const std::string extension = StrLowerAscii(fileName.substr(dot + 1));
   if (extension == "png")
     return TImageFormat::Png;
   if (extension == "jpg" || extension == "jpeg")

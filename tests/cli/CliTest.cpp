@@ -5,6 +5,7 @@
 #include "android/NinePatch.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
+#include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ImageFixtures.h"
@@ -19,7 +20,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,19 +31,8 @@ using test::TTempDir;
 
 const std::string ProjectInvalidText = "The destination is not an Android project folder\n";
 
-struct TResult {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TResult RunCommand(const std::vector<std::string>& arguments, bool errIsTerminal = false)
-{
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(arguments, out, err, errIsTerminal);
-  return {status, out.str(), err.str()};
-}
+using test::RunCommand;
+using test::TResult;
 
 class CliTest : public ::testing::Test {
 protected:

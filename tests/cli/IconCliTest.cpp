@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 
 #include "graphics/AlphaBitmap.h"
+#include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -10,26 +11,14 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace quillfen {
 namespace {
 
 using test::TTempDir;
 
-struct TResult {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TResult RunCommand(const std::vector<std::string>& arguments)
-{
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::RunCommand;
+using test::TResult;
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -4,31 +4,20 @@
 
 #include "android/NinePatch.h"
 #include "graphics/AlphaBitmap.h"
+#include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace quillfen {
 namespace {
 
 using test::TTempDir;
 
-struct TResult {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TResult RunCommand(const std::vector<std::string>& arguments)
-{
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCli(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::RunCommand;
+using test::TResult;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
