@@ -44,7 +44,8 @@ struct TIconSetting {
   bool BackgroundImage = false;        // a mipmap layer instead of a colour
   std::string BackgroundColour = "#FFFFFF";
   TMonochromeKind Monochrome = mkAuto;
-  std::string Extension = ".png";      // of the bitmaps in resources folders
+  std::string Extension = ".png";      // of the bitmaps in resources folders: ".png" or ".webp"
+  int Quality = 0;                     // a lossy WebP's quality; 0 for lossless
   int MinSdk = AssumedMinSdk;
 };
 

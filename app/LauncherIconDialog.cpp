@@ -142,6 +142,7 @@ void TLauncherIconDialog::BuildControls()
   FormatBox = new QComboBox(this);
   FormatBox->setObjectName("FormatBox");
   FormatBox->addItem("PNG");
+  FormatBox->addItem("WebP (lossless)");
   form->addRow("Format:", FormatBox);
 
   Preview = new TIconPreview(this);
@@ -187,6 +188,7 @@ TIconRequest TLauncherIconDialog::Request() const
   request.BackgroundImage = BackgroundEdit->text().trimmed().toStdString();
   setting.BackgroundImage = !request.BackgroundImage.empty();
   setting.Monochrome = std::array{mkAuto, mkNone, mkImage}[std::size_t(MonochromeBox->currentIndex())];
+  setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
   request.Source = FSource;
   request.Project = FProject;

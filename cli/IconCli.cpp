@@ -42,6 +42,8 @@ TIconRequest IconRequest(const TCliOptions& options)
   request.Project = options.Project;
   request.Module = options.Module;
   request.DryRun = options.DryRun;
+  setting.Extension = CopyFormatExtensions[options.Format.Format];
+  setting.Quality = options.Format.Quality;
   if (setting.Kind == ikNotification) {
     setting.Name = options.Name ? *options.Name : ResourceNameOf(ExtractFileName(options.Source));
     return request;

@@ -132,6 +132,13 @@ std::string ConflictList(const std::vector<TResourceFile>& Files)
   return list;
 }
 
+std::string WebpMinSdkCause(const TMinSdk& MinSdk)
+{
+  return "minSdk " + std::to_string(MinSdk.Value) + " in " + MinSdk.Where +
+         "; lossless WebP and WebP with transparency need API level " + std::to_string(WebpMinSdk) + " (Android " +
+         AndroidVersionName(WebpMinSdk) + ") or above";
+}
+
 std::string SizeFailure(const TImageDetails& Details)
 {
   const int frame = FramePixels(Details);
@@ -198,10 +205,7 @@ std::optional<TCheckFailure> CheckFormat(const TRunRequest& request, TCopyPlan& 
     return std::nullopt;
   if (ModuleMinSdk(plan).Value >= WebpMinSdk)
     return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage),
-                       "minSdk " + std::to_string(plan.MinSdk->Value) + " in " + plan.MinSdk->Where +
-                           "; lossless WebP and WebP with transparency need API level " +
-                           std::to_string(WebpMinSdk) + " (Android " + AndroidVersionName(WebpMinSdk) + ") or above"};
+  return TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage), WebpMinSdkCause(*plan.MinSdk)};
 }
 
 // A name that Android's build would reject: the front end may take the

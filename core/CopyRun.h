@@ -32,6 +32,8 @@ inline constexpr std::string_view ConflictMessage = "Other files already hold th
 // WebpMinSdk cannot show WebP copies with transparency or lossless ones.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
 inline constexpr int WebpMinSdk = 18;
+// Why MinSdk cannot take WebP copies: where it was read, and what they need.
+[[nodiscard]] std::string WebpMinSdkCause(const TMinSdk& MinSdk);
 
 // A failed check: its message exactly as it stands, and the cause (what was
 // wrong, where the run looked), which a report puts below the message.

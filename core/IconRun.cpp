@@ -8,6 +8,7 @@
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
+#include "graphics/WebpEncoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,7 +147,8 @@ void WriteFiles(const TIconRequest& request, const TIconSources& sources, const 
     }
     if (file.Bitmap())
       WriteIconBitmap(RenderIconFile(file, sources, effective), file.Path,
-                      file.Role == irPlayStore ? std::string_view(PngExtension) : effective.Extension);
+                      file.Role == irPlayStore ? std::string_view(PngExtension) : effective.Extension,
+                      effective.Quality);
     else
       SaveFileSafely(file.Path, file.Role == irBackgroundColour ? BackgroundColourXml(effective)
                                                                : AdaptiveIconXml(effective),
@@ -226,8 +228,10 @@ TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& S
   return icon;
 }
 
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension)
+void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality)
 {
+  if (Extension == CopyFormatExtensions[ifWebp])
+    return SaveFileSafely(Path, EncodeWebp(Bitmap, Quality), TLinkPolicy::Replace);
   if (Extension != PngExtension)
     throw EInOutError("Cannot write \"" + Path + "\": no encoder for " + std::string(Extension));
   SaveFileSafely(Path, EncodePng(Bitmap), TLinkPolicy::Replace);
@@ -270,6 +274,10 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
+  if (setting.Extension == CopyFormatExtensions[ifWebp] && setting.MinSdk < WebpMinSdk) {
+    outcome.Failure = TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage), WebpMinSdkCause(outcome.MinSdk)};
+    return outcome;
+  }
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
   if (outcome.Failure)

@@ -62,7 +62,8 @@ struct TIconOutcome {
 
 // Writes Bitmap to Path in the format that Extension names (".png"), never
 // half-written; a link at Path is replaced, not followed.
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension);
+void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension,
+                     int Quality = 0);
 
 // Reads the images a request names. Throws EInOutError or EImageError
 // naming the file.

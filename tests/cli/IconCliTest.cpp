@@ -1,6 +1,7 @@
 // quillfen-cli --launcher and --notification on a project shaped like
 // today's template, judged by what the files hold and by the Android build.
 #include "cli/CliRun.h"
+#include "core/CopyRun.h"
 
 #include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
@@ -8,6 +9,7 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
+#include "tests/support/WebpFiles.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -146,6 +148,36 @@ TEST_F(IconCliTest, LauncherAtMinSdk26WritesAnydpiWithoutLegacyIconsAndLinks)
   std::string dump;
   ASSERT_EQ(test::Aapt2LinkRefusal(Res, 26, &dump), "");
   EXPECT_NE(dump.find("res/mipmap-anydpi-v21/ic_launcher.xml"), std::string::npos) << dump;
+}
+
+// WebP layers hold the PNG layers' pixels; the Play Store icon stays PNG; a
+// module below WebP's minimum SDK is refused before anything is written.
+TEST_F(IconCliTest, LauncherInWebp)
+{
+  Make(24);
+  ASSERT_EQ(RunCommand({"--launcher", "--replace", Dir / "fg.png", Dir / "MyApp"}).Status, 0);
+  const TAlphaBitmap png = Load(At("mipmap-xxxhdpi/ic_launcher_foreground.png"));
+  const TResult result = RunCommand({"--launcher", "--replace", "--format", "webp", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_FALSE(Exists(At("mipmap-xxxhdpi/ic_launcher_foreground.png"))) << "replaced by its WebP file";
+  const TAlphaBitmap webp = test::LoadTestWebp(At("mipmap-xxxhdpi/ic_launcher_foreground.webp"));
+  ASSERT_EQ(webp.Width(), 432);
+  for (int y = 0; y < webp.Height(); y += 7)
+    for (int x = 0; x < webp.Width(); x += 7) {
+      if (png.ScanLine(y)[x].alpha != 0) {
+        ASSERT_EQ(webp.ScanLine(y)[x], png.ScanLine(y)[x]) << x << ", " << y;
+      }
+    }
+  EXPECT_EQ(Load(Dir / "MyApp/app/src/main/ic_launcher-playstore.png").Width(), 512);
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+
+  test::TTempDir old;
+  test::MakeTemplateProject(old / "MyApp", 16);
+  const TResult refused = RunCommand({"--launcher", "--replace", "--format", "webp", Dir / "fg.png", old / "MyApp"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find(WebpMinSdkMessage), std::string::npos) << refused.Err;
+  EXPECT_FALSE(Exists(old / "MyApp/app/src/main/res/mipmap-hdpi/ic_launcher_foreground.webp"));
 }
 
 TEST_F(IconCliTest, BackgroundImageCoversItsLayer)
