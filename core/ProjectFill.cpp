@@ -8,6 +8,7 @@
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "strings/StringUtils.h"
 
 #include <cerrno>
 #include <exception>
@@ -48,8 +49,10 @@ public:
     if (!others.empty() && !Options.Replace)
       return Skip(missing.Shown, "another file of the resource stands in its configuration: " + JoinShown(others));
     const TCopySize size = ScaledCopySize(missing.Source, missing.Density);
+    // In the source's format: WebP lossless, so that a copy loses nothing more.
+    const TOutputFormat format{missing.Source.Header.Format == TImageFormat::WebP ? ifWebp : ifPng, 0};
     Planned.push_back(
-        {missing.Density, missing.Folder, missing.Source.FileName, {size.Width, size.Height}, others, TOutputFormat{}});
+        {missing.Density, missing.Folder, missing.Source.FileName, {size.Width, size.Height}, others, format});
     Shown.push_back(missing.Shown);
   }
 
@@ -75,6 +78,10 @@ public:
         TInputFile file;
         OpenImageFile(source.ReadPath, file);
         WriteCopies(DecodePng(file), true, Planned, onWritten, Report.LinkReplaced);
+      } else if (source.Header.Format == TImageFormat::WebP) {
+        TAlphaBitmap whole;
+        whole.LoadFromFile(source.ReadPath);
+        WriteCopies(whole, false, Planned, onWritten, Report.LinkReplaced);
       } else {
         TPngFileReader reader(source.ReadPath);
         StreamCopies(reader, Planned, onWritten, Report.LinkReplaced);
@@ -124,9 +131,13 @@ std::string FillSkipReason(const TMissingCopy& Missing)
     return source.Shown + " was not read: a link out of the project, or not a regular file";
   if (!ResourceNameFault(ResourceNameOf(source.FileName)).empty())
     return source.Shown + " has no valid resource name: rename it first";
-  if (source.Header.Format != TImageFormat::Png)
-    return source.Shown + " is " + std::string(ImageFormatName(source.Header.Format)) +
-           ": copies are made from PNG sources only";
+  const TImageFormat format = source.Header.Format;
+  if (format != TImageFormat::Png && format != TImageFormat::WebP)
+    return source.Shown + " is " + std::string(ImageFormatName(format)) +
+           ": copies are made from PNG and WebP sources only";
+  // A copy keeps the source's name, so its content must be what that name says.
+  if (!StrLowerAscii(source.FileName).ends_with(format == TImageFormat::WebP ? ".webp" : ".png"))
+    return source.Shown + " is " + std::string(ImageFormatName(format)) + " under another format's extension";
   if (source.Header.Width <= 0 || source.Header.Height <= 0)
     return source.Shown + " is damaged: its header gives no pixel size";
   const TCopySize size = ScaledCopySize(source, Missing.Density);

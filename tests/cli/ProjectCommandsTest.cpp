@@ -171,7 +171,7 @@ TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
   for (const char* skip : {"drawable-hdpi/ic_small: skipped: the copy would be 15 x 15 pixels, larger than its source "
                            "drawable-mdpi/ic_small.png (10 x 10)\n",
                            "drawable-hdpi/ic_photo: skipped: drawable-xxxhdpi/ic_photo.png is JPEG: copies are made "
-                           "from PNG sources only\n"})
+                           "from PNG and WebP sources only\n"})
     EXPECT_NE(result.Err.find(skip), std::string::npos) << result.Err;
   const TResult after = RunCommand({"check", "--rule", "missing-density", Project()});
   EXPECT_EQ(after.Out.find("ic_star"), std::string::npos) << after.Out;

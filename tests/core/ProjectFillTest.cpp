@@ -2,7 +2,11 @@
 // the copy's configuration, and over a link at the copy's place.
 #include "core/ProjectFill.h"
 
+#include "graphics/Resample.h"
+#include "graphics/WebpEncoder.h"
+#include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
+#include "tests/support/WebpFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +77,25 @@ TEST_F(ProjectFillTest, ALinkAtTheCopysPlaceIsReplacedNotWrittenThrough)
   EXPECT_EQ(outcome.Written, 1);
   EXPECT_EQ(test::ReadFileBytes(outside / "victim.png"), "keep");
   EXPECT_EQ(record.Links, std::vector<std::string>{Dir / "drawable-hdpi/ic_star.png" + " -> " + (outside / "victim.png")});
+}
+
+// A WebP resource's missing copy is WebP too, lossless, at the copy's size.
+TEST_F(ProjectFillTest, AWebpResourceGetsAWebpCopy)
+{
+  const TAlphaBitmap source = test::MakePhotoLike(64, 32);
+  test::WriteFileBytes(Dir / "drawable-xxxhdpi/ic_moon.webp", EncodeWebp(source));
+  TMissingCopy missing = Missing;
+  missing.Shown = "drawable-hdpi/ic_moon";
+  missing.Source = {dpiExtraExtraExtraHigh, Dir / "drawable-xxxhdpi", "ic_moon.webp", "drawable-xxxhdpi/ic_moon.webp",
+                    Dir / "drawable-xxxhdpi/ic_moon.webp", {TImageFormat::WebP, 64, 32}, false};
+  TFillRecord record;
+  const TFillOutcome made = FillMissingCopies(Dir.Path(), {missing}, {}, record.Report);
+  ASSERT_EQ(made.Written, 1) << (record.Skipped.empty() ? "" : record.Skipped.front());
+  EXPECT_EQ(record.Written, std::vector<std::string>{Dir / "drawable-hdpi/ic_moon.webp"});
+  const TAlphaBitmap copy = test::LoadTestWebp(Dir / "drawable-hdpi/ic_moon.webp");
+  EXPECT_EQ(copy.Width(), 24);
+  EXPECT_EQ(copy.Height(), 12);
+  test::ExpectSamePixels(copy, ResampleBitmap(source, 24, 12));
 }
 
 }  // namespace
