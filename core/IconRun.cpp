@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
+#include <system_error>
 #include <unistd.h>
 
 namespace quillfen {
@@ -143,7 +144,7 @@ void WriteFiles(const TIconRequest& request, const TIconSources& sources, const 
     if (!file.Folder.empty()) {
       const std::string folder = PathCombine(outcome.Resources, file.Folder);
       if (!DirForce(folder))
-        throw EInOutError(FileErrorText("Cannot create folder", folder, errno));
+        throw EInOutError("Cannot create folder \"" + folder + "\": " + std::generic_category().message(errno));
     }
     if (file.Bitmap())
       WriteIconBitmap(RenderIconFile(file, sources, effective), file.Path,
@@ -158,7 +159,7 @@ void WriteFiles(const TIconRequest& request, const TIconSources& sources, const 
   for (const TResourceFile& file : outcome.Replaced) {
     const std::string path = PathCombine(file.Folder, file.FileName);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-      throw EInOutError(FileErrorText("Cannot remove", path, errno));
+      throw EInOutError(FileErrorText("remove", path, errno));
     frontEnd.FileRemoved(path);
   }
 }
