@@ -28,6 +28,10 @@ enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
+// The same, when one of those files really lies outside the project (its
+// folder a link to elsewhere): the run never removes it, so it cannot go on.
+inline constexpr std::string_view OutsideConflictMessage =
+    "Another file of the copies' resource lies outside the project";
 // The project check's other failure: a module whose minimum SDK is below
 // WebpMinSdk cannot show WebP copies with transparency or lossless ones.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
@@ -166,9 +170,10 @@ struct TRunOutcome {
 // empty when none does.
 [[nodiscard]] std::string SizeFailure(const TImageDetails& Details);
 
-// The run. Errors while making folders or writing a copy (EInOutError,
-// ECopyTooLarge) pass to the caller, after the folders that the run made and
-// left empty are removed again; copies already written stay. A streamed
+// The run. Its copies are written by CommitPlan. Errors while making folders
+// or writing a copy (EInOutError, ECopyTooLarge) pass to the caller, after
+// the folders that the run made and left empty are removed again; copies
+// already written stay, and nothing is removed. A streamed
 // source that turns out damaged past its header fails the source check, and
 // then no copy is written.
 [[nodiscard]] TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd);

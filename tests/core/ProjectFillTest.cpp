@@ -21,9 +21,11 @@ struct TFillRecord {
   std::vector<std::string> Written;
   std::vector<std::string> Skipped;  // "shown: reason"
   std::vector<std::string> Links;
+  std::vector<std::string> Removed;
   TFillReport Report{[this](const std::string& path) { Written.push_back(path); },
                      [this](const std::string& shown, const std::string& reason) { Skipped.push_back(shown + ": " + reason); },
-                     [this](const std::string& path, const std::string& link) { Links.push_back(path + " -> " + link); }};
+                     [this](const std::string& path, const std::string& link) { Links.push_back(path + " -> " + link); },
+                     [this](const std::string& path) { Removed.push_back(path); }};
 };
 
 class ProjectFillTest : public ::testing::Test {
