@@ -27,7 +27,7 @@ constexpr TBGRAPixel White{255, 255, 255, 255};
 TAlphaBitmap BackgroundLayer(const TIconSources& Sources, const TIconSetting& Setting, int Side)
 {
   if (Setting.BackgroundImage)
-    return CoverBitmap(Sources.Background, Side, Side);
+    return Sources.Background.Cover(Side, Side);
   return FilledBitmap(Side, Side, IconColour(Setting.BackgroundColour));
 }
 
@@ -36,20 +36,24 @@ TAlphaBitmap BackgroundLayer(const TIconSources& Sources, const TIconSetting& Se
 TAlphaBitmap VisibleMiddle(const TIconSources& Sources, const TIconSetting& Setting, int Side, int Layer, int Box)
 {
   TAlphaBitmap canvas = BackgroundLayer(Sources, Setting, Layer);
-  DrawOver(canvas, CenteredLayer(Sources.Foreground, Layer, Box));
+  DrawOver(canvas, Sources.Foreground.Centered(Layer, Box));
   return CropCentre(canvas, Side, Side);
 }
 
 TAlphaBitmap MonochromeLayer(const TIconSources& Sources, const TIconSetting& Setting, int Layer, int Box)
 {
   if (Setting.Monochrome == mkImage)
-    return CenteredLayer(Sources.Monochrome, Layer, Box);
-  return WhiteWithAlpha(CenteredLayer(Sources.Foreground, Layer, Box));
+    return Sources.Monochrome.Centered(Layer, Box);
+  return WhiteWithAlpha(Sources.Foreground.Centered(Layer, Box));
 }
+
+// An SVG is judged by a drawing of this size: any clear pixel the icon
+// would show is there at a status-bar icon's size many times over.
+constexpr int ClearCheckBox = 256;
 
 std::optional<TCheckFailure> CheckSources(const TIconRequest& request, const TIconSources& sources)
 {
-  if (request.Setting.Kind == ikNotification && !HasClearPixel(sources.Foreground))
+  if (request.Setting.Kind == ikNotification && !HasClearPixel(sources.Foreground.Sample(ClearCheckBox)))
     return TCheckFailure{TRunCheck::Source, std::string(NoTransparencyMessage),
                          "\"" + request.Source +
                              "\" is opaque everywhere: a status bar shows every pixel white, so it would show a "
@@ -250,7 +254,7 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
 {
   switch (File.Role) {
   case irForeground:
-    return CenteredLayer(Sources.Foreground, File.Layer, File.Box);
+    return Sources.Foreground.Centered(File.Layer, File.Box);
   case irBackground:
     return BackgroundLayer(Sources, Setting, File.Layer);
   case irMonochrome:
@@ -268,7 +272,7 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
     return icon;
   }
   case irNotification:
-    return WhiteWithAlpha(CenteredLayer(Sources.Foreground, File.Layer, File.Box));
+    return WhiteWithAlpha(Sources.Foreground.Centered(File.Layer, File.Box));
   case irAdaptive:
   case irAdaptiveRound:
   case irBackgroundColour:
@@ -309,11 +313,11 @@ void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::s
 TIconSources LoadIconSources(const TIconRequest& Request)
 {
   TIconSources sources;
-  sources.Foreground.LoadFromFile(Request.Source);
+  sources.Foreground = TIconImage::Load(Request.Source);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.BackgroundImage)
-    sources.Background.LoadFromFile(Request.BackgroundImage);
+    sources.Background = TIconImage::Load(Request.BackgroundImage);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.Monochrome == mkImage)
-    sources.Monochrome.LoadFromFile(Request.MonochromeImage);
+    sources.Monochrome = TIconImage::Load(Request.MonochromeImage);
   return sources;
 }
 
