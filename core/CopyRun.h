@@ -123,14 +123,14 @@ public:
   // The copies' name breaks the resource-name rule (NameFault's text): true
   // to write them under Suggested instead, false to fail the name check.
   [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;
-  // Files is every file that would be a second value of a copy's resource:
-  // true to write the copies and remove them, false to fail the conflict
-  // check.
+  // Files is every file that would be a second value of a copy's resource
+  // (none outside the project: those fail the check unasked): true to write
+  // the copies and remove them, false to fail the conflict check.
   [[nodiscard]] virtual bool ReplaceFiles(const std::vector<TResourceFile>& Files) = 0;
   // The run starts (true) or ends (false) reading pixels and writing files.
   virtual void Working(bool /*Busy*/) {}
   virtual void CopyWritten(const std::string& /*Path*/) {}
-  // A file that ReplaceFiles agreed to is removed, its copy being in place.
+  // A file that ReplaceFiles agreed to is removed, every copy being in place.
   virtual void FileRemoved(const std::string& /*Path*/) {}
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
