@@ -7,11 +7,13 @@
 #include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -213,6 +215,25 @@ TEST(KeepFilesTest, TheLaunchersValuesFileIsNeverRewrittenOverOtherValues)
       EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
     }
   }
+}
+
+// An icon run that fails to write takes away the folders it made: a disk
+// that fills at the first file leaves the resources folder as it was.
+TEST(KeepFilesTest, AnIconRunThatFailsRemovesTheFoldersItMade)
+{
+  TTempDir dir;
+  const std::string res = dir.MakeDir("P/app/src/main/res");
+  Disc(64).SaveToFile(dir / "fg.png");
+  TFileWriteCalls calls = test::RealWriteCalls();
+  calls.Write = test::WriteFails;
+  TResult result;
+  {
+    const test::TWriteInjection failing(calls, {1, ENOSPC});
+    result = RunCommand({"--launcher", dir / "fg.png", dir / "P"});
+  }
+  EXPECT_EQ(result.Status, 3);
+  EXPECT_TRUE(Has(result.Err, "No space left on device")) << result.Err;
+  EXPECT_TRUE(ListDir(res).empty());
 }
 
 // A drawing of 24 x 24 units with edges on whole units: drawn at a layer's
