@@ -210,6 +210,8 @@ TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources,
       plan.Folders.push_back(folder);
     TPlannedFile& planned = plan.Files.emplace_back();
     planned.Path = file.Path;
+    const bool webp = file.Role != irPlayStore && setting.Extension == CopyFormatExtensions[ifWebp];
+    planned.Format = {webp ? ifWebp : ifPng, webp ? setting.Quality : 0};
     if (!file.Bitmap())
       planned.Bytes = file.Role == irBackgroundColour ? BackgroundColourXml(setting) : AdaptiveIconXml(setting);
   }
@@ -303,11 +305,6 @@ TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& S
     DrawOver(icon, shape);
   ApplyMask(icon, imCircle);
   return icon;
-}
-
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality)
-{
-  SaveFileSafely(Path, IconBitmapBytes(Bitmap, Path, Extension, Quality), TLinkPolicy::Replace);
 }
 
 TIconSources LoadIconSources(const TIconRequest& Request)

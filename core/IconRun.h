@@ -33,7 +33,7 @@ struct TIconOutcome {
   std::optional<TCheckFailure> Failure;  // then nothing was written
   std::string Resources;
   TMinSdk MinSdk;
-  std::vector<TIconFile> Files;          // as planned, in the order written
+  std::vector<TIconFile> Files;          // as planned (the XML files are written first)
   std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
   std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
   std::vector<std::string> Warnings;     // files of another folder that hide the density files
@@ -54,11 +54,6 @@ struct TIconOutcome {
 // The themed icon: the monochrome layer's shape in Ink on Paper, cut to a circle.
 [[nodiscard]] TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& Setting, TBGRAPixel Ink,
                                             TBGRAPixel Paper, int Side);
-
-// Writes Bitmap to Path in the format that Extension names (".png"), never
-// half-written; a link at Path is replaced, not followed.
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension,
-                     int Quality = 0);
 
 // Reads the images a request names (an SVG kept as a document, drawn at
 // each file's size). Throws EInOutError or EImageError naming the file.
