@@ -65,15 +65,45 @@ public:
   {
     if (Planned.empty())
       return;
-    if (Options.DryRun) {
-      for (const TPlannedCopy& copy : Planned) {
-        Report.Written(copy.Path());
-        for (const TResourceFile& other : copy.Replaces)
-          Removed(PathCombine(other.Folder, other.FileName));
-      }
-      Outcome.Written += static_cast<int>(Planned.size());
-      return;
+    // A nine-patch is small and read whole first, so that a dry run too
+    // knows whether its frame is one the build takes.
+    std::optional<TAlphaBitmap> whole;
+    try {
+      if (source.NinePatch)
+        whole = ReadNinePatch(source.ReadPath);
+    } catch (const std::exception& error) {
+      return Fail({}, error.what());
     }
+    if (whole)
+      if (const std::optional<std::string> fault = NinePatchFault(*whole))
+        return SkipAll(source.Shown + " is " + *fault);
+    if (Options.DryRun)
+      return ListPlanned();
+    Commit(source, std::move(whole));
+  }
+
+private:
+  static TAlphaBitmap ReadNinePatch(const std::string& path)
+  {
+    TInputFile file;
+    OpenImageFile(path, file);
+    return DecodePng(file);
+  }
+
+  void ListPlanned()
+  {
+    for (const TPlannedCopy& copy : Planned) {
+      Report.Written(copy.Path());
+      for (const TResourceFile& other : copy.Replaces)
+        Removed(PathCombine(other.Folder, other.FileName));
+    }
+    Outcome.Written += static_cast<int>(Planned.size());
+  }
+
+  // The copies through the commit step: a nine-patch or a WebP from the
+  // whole bitmap, a PNG streamed.
+  void Commit(const TDensityCopy& source, std::optional<TAlphaBitmap> whole)
+  {
     std::set<std::string> written;
     TCommitReport report;
     report.Written = [&](const std::string& path) {
@@ -83,37 +113,27 @@ public:
     };
     report.Removed = [this](const std::string& path) { Removed(path); };
     report.LinkReplaced = Report.LinkReplaced;
-    try {
-      TFilePlan plan;
-      plan.Resources = Resources;
-      for (const TPlannedCopy& copy : Planned)
-        plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
-      std::optional<TAlphaBitmap> whole;
-      if (source.NinePatch) {
-        TInputFile file;
-        OpenImageFile(source.ReadPath, file);
-        whole = DecodePng(file);
-        // A frame the build would refuse is the source's fault, like any other skip.
-        if (const std::optional<std::string> fault = NinePatchFault(*whole))
-          return SkipAll(source.Shown + " is " + *fault);
-      } else if (source.Header.Format == TImageFormat::WebP) {
+    TFilePlan plan;
+    plan.Resources = Resources;
+    for (const TPlannedCopy& copy : Planned)
+      plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
+    plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
+      if (!whole && source.Header.Format == TImageFormat::WebP)
         whole.emplace().LoadFromFile(source.ReadPath);
+      if (whole) {
+        WriteCopies(*whole, source.NinePatch, Planned, onWritten, onLinkReplaced);
+      } else {
+        TPngFileReader reader(source.ReadPath);
+        StreamCopies(reader, Planned, onWritten, onLinkReplaced);
       }
-      plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
-        if (whole) {
-          WriteCopies(*whole, source.NinePatch, Planned, onWritten, onLinkReplaced);
-        } else {
-          TPngFileReader reader(source.ReadPath);
-          StreamCopies(reader, Planned, onWritten, onLinkReplaced);
-        }
-      };
+    };
+    try {
       CommitPlan(plan, report);
     } catch (const std::exception& error) {
       Fail(written, error.what());
     }
   }
 
-private:
   void Skip(const std::string& shown, const std::string& reason)
   {
     ++Outcome.Skipped;

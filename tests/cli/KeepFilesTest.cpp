@@ -182,8 +182,8 @@ TEST(KeepFilesTest, TheLaunchersValuesFileIsNeverRewrittenOverOtherValues)
       {"absent", std::nullopt, ""},
       {"the colour alone", head + "  <color name=\"ic_launcher_background\">#000000</color>\n</resources>\n", ""},
       {"another colour beside it",
-       head + "  <color name=\"ic_launcher_background\">#000000</color>\n  <color name=\"brand_accent\">#FF5722</color>\n"
-              "</resources>\n",
+       head + "  <color name=\"ic_launcher_background\">#000000</color>\n"
+              "  <color name=\"brand_accent\">#FF5722</color>\n</resources>\n",
        "values/ic_launcher_background.xml holds <color name=\"brand_accent\"> besides the colour "
        "ic_launcher_background: move or remove them (the tool does not rewrite that file)"},
       {"no colour at all", head + "  <string name=\"tagline\">Hi</string>\n</resources>\n",

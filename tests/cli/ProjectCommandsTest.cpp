@@ -184,13 +184,19 @@ TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
 TEST_F(ProjectCommandsTest, FillSkipsANinePatchWithABadFrame)
 {
   test::MakePhotoLike(42, 82).SaveToFile(Res("drawable-xxxhdpi/bg.9.png"));
-  const TResult result = RunCommand({"fill", Project()});
-  EXPECT_EQ(result.Status, 1) << result.Err;
-  EXPECT_NE(result.Err.find("drawable-hdpi/bg: skipped: drawable-xxxhdpi/bg.9.png is not a nine-patch: "),
-            std::string::npos)
-      << result.Err;
-  EXPECT_NE(result.Out.find(Res("drawable-hdpi/ic_star.png")), std::string::npos) << result.Out;
-  EXPECT_FALSE(std::filesystem::exists(Res("drawable-hdpi/bg.9.png")));
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    std::vector<std::string> args{"fill", Project()};
+    if (dryRun)
+      args.insert(args.begin() + 1, "--dry-run");
+    const TResult result = RunCommand(args);
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    EXPECT_NE(result.Err.find("drawable-hdpi/bg: skipped: drawable-xxxhdpi/bg.9.png is not a nine-patch: "),
+              std::string::npos)
+        << result.Err;
+    EXPECT_NE(result.Out.find(Res("drawable-hdpi/ic_star.png")), std::string::npos) << result.Out;
+    EXPECT_FALSE(std::filesystem::exists(Res("drawable-hdpi/bg.9.png")));
+  }
 }
 
 TEST_F(ProjectCommandsTest, FilledCopiesPassTheAndroidBuild)
