@@ -173,8 +173,8 @@ std::vector<TResourceFile> FilesOutside(const std::string& Resources, const std:
   const std::string resources = RealPath(Resources);
   std::vector<TResourceFile> outside;
   for (const TResourceFile& file : Files)
-    if (!Inside(resources, RealPlace(file)))
-      outside.push_back(file);
+    if (const std::string place = RealPlace(file); !place.empty() && !Inside(resources, place))
+      outside.push_back(file);  // a folder gone since is no one's: the commit passes over it
   return outside;
 }
 
