@@ -51,7 +51,8 @@ TAlphaBitmap Disc(int side)
 
 // A copy written into a folder that a same-configuration folder links to is
 // that folder's file too: writing it again, with or without --replace, keeps
-// it, and nothing is reported removed.
+// it, and nothing is reported removed. (aapt2 is no judge here: it reads the
+// one file twice, from both folders, and refuses the project as it stands.)
 TEST(KeepFilesTest, ACopySeenThroughALinkedFolderIsNeverRemovedAsItsOwnConflict)
 {
   TTempDir dir;
