@@ -28,12 +28,11 @@ enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
-// The project check's other failure: a module whose minimum SDK is below
-// WebpMinSdk cannot show WebP copies with transparency or lossless ones.
+// The project check's other failures: a module whose minimum SDK is below
+// WebpMinSdk cannot show WebP copies with transparency or lossless ones, and
+// one whose build file cannot be read might not.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
-inline constexpr int WebpMinSdk = 18;
-// Why MinSdk cannot take WebP copies: where it was read, and what they need.
-[[nodiscard]] std::string WebpMinSdkCause(const TMinSdk& MinSdk);
+inline constexpr std::string_view WebpMinSdkUnknownMessage = "The project's minimum SDK is unknown: no WebP copies";
 
 // A failed check: its message exactly as it stands, and the cause (what was
 // wrong, where the run looked), which a report puts below the message.
@@ -42,6 +41,9 @@ struct TCheckFailure {
   std::string Message;
   std::string Cause;
 };
+
+// The project check's failure for WebP files in a module of MinSdk, or none.
+[[nodiscard]] std::optional<TCheckFailure> WebpFailure(const TMinSdk& MinSdk);
 
 // What a run will write once its checks have passed. Copies hold one entry
 // per file, in density order.

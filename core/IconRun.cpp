@@ -275,10 +275,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
-  if (setting.Extension == CopyFormatExtensions[ifWebp] && setting.MinSdk < WebpMinSdk) {
-    outcome.Failure = TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage), WebpMinSdkCause(outcome.MinSdk)};
+  if (setting.Extension == CopyFormatExtensions[ifWebp] && (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
-  }
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
   if (outcome.Failure)
