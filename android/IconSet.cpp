@@ -3,12 +3,12 @@
 #include "android/ResourceName.h"
 #include "android/XmlScan.h"
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
+#include "files/SmallFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <dirent.h>
-#include <memory>
 
 namespace quillfen {
 namespace {
@@ -89,17 +89,10 @@ void PlanNotification(const std::string& Resources, const TIconSetting& Setting,
   }
 }
 
-std::vector<std::string> FolderEntries(const std::string& Folder)
+// The entries of Folder, a folder of Resources.
+std::vector<TFolderEntry> FolderEntries(const std::string& Resources, const std::string& Folder)
 {
-  std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder.c_str()), ::closedir);
-  if (!dir)
-    return names;
-  while (const dirent* entry = ::readdir(dir.get()))
-    if (entry->d_name[0] != '.')
-      names.emplace_back(entry->d_name);
-  std::sort(names.begin(), names.end());
-  return names;
+  return ListFolder(Folder, RealPath(Resources));
 }
 
 void SortUnique(std::vector<TResourceFile>& Files)
@@ -110,11 +103,6 @@ void SortUnique(std::vector<TResourceFile>& Files)
 }
 
 }  // namespace
-
-int DensityPixels(float Dp, TDotsPerInch Density)
-{
-  return int(std::nearbyint(Dp * float(DotsPerInch[Density]) / 160.0f));
-}
 
 std::string AdaptiveIconFolder(int MinSdk)
 {
@@ -169,14 +157,17 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
       continue;
     // Any other anydpi folder: the higher version wins on the devices it serves.
     const std::string resource = ResourceNameOf(file.FileName);
-    for (const std::string& entry : FolderEntries(Resources)) {
+    for (const TFolderEntry& listed : FolderEntries(Resources, Resources)) {
+      const std::string& entry = listed.Name;
+      if (listed.Kind != TEntryKind::Folder)
+        continue;
       const TResourceFolderName parsed = ParseResourceFolderName(entry);
       if (entry == file.Folder || parsed.Type != "mipmap" || parsed.Qualifiers != std::vector<std::string>{"anydpi"})
         continue;
       const std::string other = PathCombine(Resources, entry);
-      for (const std::string& name : FolderEntries(other))
-        if (ResourceNameOf(name) == resource)
-          conflicts.push_back({other, name, entry + "/" + name});
+      for (const TFolderEntry& found : FolderEntries(Resources, other))
+        if (found.Kind != TEntryKind::Folder && ResourceNameOf(found.Name) == resource)
+          conflicts.push_back({other, found.Name, entry + "/" + found.Name});
     }
   }
   SortUnique(conflicts);
@@ -188,12 +179,15 @@ std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const
 {
   std::vector<TResourceFile> found;
   const std::string folder = PathCombine(Resources, "values");
-  for (const std::string& name : FolderEntries(folder)) {
-    std::string text;
-    if (name == OwnFileName || !name.ends_with(".xml") || !ReadSmallTextFile(PathCombine(folder, name), text))
+  for (const TFolderEntry& file : FolderEntries(Resources, folder)) {
+    const std::string& name = file.Name;
+    if (name == OwnFileName || !name.ends_with(".xml") || file.Kind != TEntryKind::File)
+      continue;
+    const TSmallFile values = ReadSmallFile(file.Path);
+    if (!values.Read())
       continue;
     bool defines = false;
-    ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
       const std::string* resource = FindAttribute(attributes, "name");
       const std::string* type = FindAttribute(attributes, "type");
       if (resource && *resource == Colour && (tag == "color" || (tag == "item" && type && *type == "color")))
@@ -211,12 +205,12 @@ std::string ManifestIconAdvice(const std::string& Resources, const std::string& 
   const std::string round = "@mipmap/" + Name + "_round";
   const std::string wanted = "android:icon=\"" + icon + "\" android:roundIcon=\"" + round + "\"";
   const std::string manifest = PathCombine(ParentFolder(Resources), "AndroidManifest.xml");
-  std::string text;
-  if (!ReadSmallTextFile(manifest, text))
+  const TSmallFile text = ReadSmallFile(manifest);
+  if (!text.Read())
     return "No readable AndroidManifest.xml beside the resources folder: the app's <application> needs " + wanted;
   bool application = false;
   bool uses = false;
-  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+  ScanStartTags(text.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
     if (tag != "application" || application)
       return;
     application = true;

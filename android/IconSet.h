@@ -81,9 +81,6 @@ struct TIconFile {
 inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
                                                            dpiExtraExtraExtraHigh};
 
-// Dp at Density in whole pixels.
-[[nodiscard]] int DensityPixels(float Dp, TDotsPerInch Density);
-
 // "mipmap-anydpi" from the minimum SDK that has adaptive icons, else "mipmap-anydpi-v26".
 [[nodiscard]] std::string AdaptiveIconFolder(int MinSdk);
 

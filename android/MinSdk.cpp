@@ -4,11 +4,13 @@
 #include "android/MinSdk.h"
 
 #include "android/ResourceFiles.h"
+#include "android/XmlScan.h"
+#include "files/FolderList.h"
+#include "files/SmallFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace quillfen {
@@ -16,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Build files are small; anything larger is not one.
-constexpr std::uintmax_t MaxBuildFileBytes = 1 << 20;
 // How far above the module the catalog's gradle/ folder may be.
 constexpr int CatalogLevels = 3;
 
@@ -28,36 +28,45 @@ bool IsIdentifierChar(char c)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text of a regular file of reasonable size, or nothing. Links are
-// followed: a build file is only read, never written.
-std::string ReadSmallFile(const fs::path& path)
+// Where the string literal that opens at At ends (one past its closing
+// quote): "...", '...' (Groovy strings, Kotlin characters) with backslash
+// escapes, or """...""" and '''...''' without. A one-line literal that never
+// closes ends with its line, so that a stray quote cannot swallow the file.
+std::size_t StringEnd(std::string_view text, std::size_t at)
 {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > MaxBuildFileBytes || error)
-    return {};
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  const char quote = text[at];
+  const std::string triple(3, quote);
+  if (text.substr(at, 3) == triple) {
+    const std::size_t end = text.find(triple, at + 3);
+    return end == std::string_view::npos ? text.size() : end + 3;
+  }
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == quote)
+      return i + 1;
+    else if (text[i] == '\n')
+      return i;
+  }
+  return text.size();
 }
 
-// Text without its // and /* */ comments. Quoted strings keep their length,
-// quotes and digits, so that "https://..." is not a comment, "23" is still a
-// number, and a name inside a string is not taken for a setting.
+// Text without its // and /* */ comments. A string literal keeps its length,
+// its delimiting quotes and its digits, so that "https://..." is not a
+// comment, "23" is still a number, and a name inside a string is not taken
+// for a setting.
 std::string WithoutComments(std::string_view text)
 {
   std::string kept;
-  char quote = 0;
+  kept.reserve(text.size());
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
     const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-    if (quote != 0) {
-      if (c == quote)
-        quote = 0;
-      kept += IsDigit(c) || c == '"' || c == '\'' ? c : ' ';
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-      kept += c;
+    if (c == '"' || c == '\'') {
+      const std::size_t end = StringEnd(text, at);
+      for (std::size_t i = at; i < end; ++i)
+        kept += IsDigit(text[i]) ? text[i] : i == at || (i + 1 == end && text[i] == c) ? c : ' ';
+      at = end - 1;
     } else if (c == '/' && next == '/') {
       at = std::min(text.find('\n', at), text.size()) - 1;
     } else if (c == '/' && next == '*') {
@@ -167,40 +176,126 @@ int ValueAt(std::string_view text, std::size_t at, std::string_view catalog)
 int MinSdkFromBuildText(std::string_view BuildText, std::string_view Catalog)
 {
   const std::string text = WithoutComments(BuildText);
+  int lowest = 0;
   for (std::string_view name : {"minSdkVersion", "minSdk"}) {
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
       const std::size_t end = at + name.size();
       if ((at > 0 && IsIdentifierChar(text[at - 1])) || (end < text.size() && IsIdentifierChar(text[end])))
         continue;
-      if (const int value = ValueAt(text, end, Catalog); value > 0)
-        return value;
+      if (const int value = ValueAt(text, end, Catalog); value > 0 && (lowest == 0 || value < lowest))
+        lowest = value;
     }
   }
-  return 0;
+  return lowest;
 }
+
+int MinSdkFromManifest(std::string_view ManifestText)
+{
+  int value = 0;
+  ScanStartTags(ManifestText, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    if (tag != "uses-sdk" || value != 0)
+      return;
+    if (const std::string* version = FindAttribute(attributes, "android:minSdkVersion"))
+      value = ParseNumber(*version);
+  });
+  return value;
+}
+
+namespace {
+
+// The folder of the module that Resources belongs to, from its real path,
+// and the manifests that may speak for it; Module empty when it is in none.
+struct TModuleFiles {
+  fs::path Module;
+  std::vector<fs::path> Manifests;
+};
+
+TModuleFiles ModuleOf(const std::string& resources)
+{
+  std::string real = RealPath(resources);
+  if (real.empty())
+    real = fs::absolute(fs::path(resources)).lexically_normal().string();
+  fs::path res(real);
+  if (!res.has_filename())
+    res = res.parent_path();  // a trailing "/"
+  TModuleFiles files;
+  if (res.filename() != "res")
+    return files;
+  const fs::path set = res.parent_path();
+  files.Manifests.push_back(set / "AndroidManifest.xml");
+  if (set.parent_path().filename() == "src") {
+    files.Module = set.parent_path().parent_path();
+    if (set.filename() != "main")
+      files.Manifests.push_back(set.parent_path() / "main" / "AndroidManifest.xml");
+  } else {
+    std::error_code error;
+    for (const char* name : {"build.gradle.kts", "build.gradle", "AndroidManifest.xml"})
+      if (fs::exists(set / name, error))
+        files.Module = set;
+  }
+  return files;
+}
+
+TMinSdk Unreadable(const std::string& where, const std::string& error)
+{
+  return {AssumedMinSdk, false, where, error};
+}
+
+// The catalog's text, or the error of one that exists and cannot be read.
+TSmallFile FindCatalog(fs::path folder)
+{
+  for (int level = 0; level <= CatalogLevels; ++level, folder = folder.parent_path()) {
+    TSmallFile catalog = ReadSmallFile((folder / "gradle" / "libs.versions.toml").string());
+    if (catalog.Exists)
+      return catalog;
+  }
+  return {};
+}
+
+}  // namespace
 
 TMinSdk ReadMinSdk(const std::string& Resources)
 {
-  const fs::path resources(Resources);
-  const fs::path module = resources.parent_path().parent_path().parent_path();
-  const bool inModule = resources.filename() == "res" && resources.parent_path().filename() == "main" &&
-                        resources.parent_path().parent_path().filename() == "src";
-  if (inModule)
-    for (const char* name : {"build.gradle.kts", "build.gradle"}) {
-      const fs::path build = module / name;
-      const std::string text = ReadSmallFile(build);
-      if (text.empty())
-        continue;
-      std::string catalog;
-      fs::path folder = module;
-      for (int level = 0; level <= CatalogLevels && catalog.empty(); ++level, folder = folder.parent_path())
-        catalog = ReadSmallFile(folder / "gradle" / "libs.versions.toml");
-      if (const int value = MinSdkFromBuildText(text, catalog); value > 0)
-        return {value, true, build.string()};
-      return {AssumedMinSdk, false, "no minSdk in " + build.string()};
-    }
-  return {AssumedMinSdk, false, inModule ? "no build.gradle.kts or build.gradle in " + module.string()
-                                         : "not in a Gradle module"};
+  const TModuleFiles files = ModuleOf(Resources);
+  if (files.Module.empty())
+    return {AssumedMinSdk, false, "not in a Gradle module", {}};
+  std::string notFound = "no build.gradle.kts or build.gradle in " + files.Module.string();
+  for (const char* name : {"build.gradle.kts", "build.gradle"}) {
+    const std::string build = (files.Module / name).string();
+    const TSmallFile text = ReadSmallFile(build);
+    if (!text.Exists)
+      continue;
+    if (!text.Read())
+      return Unreadable(build, text.Error);
+    const TSmallFile catalog = FindCatalog(files.Module);
+    if (const int value = MinSdkFromBuildText(text.Text, catalog.Text); value > 0)
+      return {value, true, build, {}};
+    if (!catalog.Error.empty())
+      return Unreadable(build, catalog.Error);
+    notFound = "no minSdk in " + build;
+    break;
+  }
+  for (const fs::path& path : files.Manifests) {
+    const TSmallFile manifest = ReadSmallFile(path.string());
+    if (!manifest.Exists)
+      continue;
+    if (!manifest.Read())
+      return Unreadable(path.string(), manifest.Error);
+    if (const int value = MinSdkFromManifest(manifest.Text); value > 0)
+      return {value, true, path.string(), {}};
+  }
+  return {AssumedMinSdk, false, notFound, {}};
+}
+
+std::string WebpUnsupportedCause(const TMinSdk& MinSdk)
+{
+  if (!MinSdk.Known())
+    return "cannot tell the minimum SDK: " + MinSdk.Error;
+  if (MinSdk.Value >= WebpMinSdk)
+    return {};
+  return "minSdk " + std::to_string(MinSdk.Value) + " in " + MinSdk.Where +
+         "; lossless WebP and WebP with transparency need API level " + std::to_string(WebpMinSdk) + " (Android " +
+         AndroidVersionName(WebpMinSdk) + ") or above";
 }
 
 }  // namespace quillfen

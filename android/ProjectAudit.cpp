@@ -7,6 +7,7 @@
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -134,72 +134,19 @@ std::optional<std::string_view> ReadHead(const std::string& path, std::vector<ch
   return std::string_view(buffer.data(), filled);
 }
 
-// Where a link inside the resources folder leads, when that is inside Root
-// (the resources folder's real path); empty when it leads out or nowhere.
-std::string TargetInside(const std::string& path, const std::string& root)
-{
-  const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
-  if (!real)
-    return {};
-  const std::string target = real.get();
-  return target.size() > root.size() && target.compare(0, root.size(), root) == 0 && target[root.size()] == '/'
-             ? target
-             : std::string();
-}
-
-struct TListed {
-  std::string Name;
-  std::string Path;  // where to read it: the entry itself, or a link's target inside Root
-  mode_t Type = 0;   // S_IFDIR, S_IFREG, or another type of the entry (a link out: S_IFLNK)
-};
-
-// The entries of Folder, hidden ones left out as the build leaves them out;
-// links are resolved only to targets inside Root.
-std::vector<TListed> ListFolder(const std::string& folder, const std::string& root)
-{
-  std::vector<TListed> listed;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir)
-    return listed;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.')
-      continue;
-    TListed item{name, PathCombine(folder, name), 0};
-    struct stat info {};
-    // The entry's type as the folder gives it saves a system call per file.
-    if (entry->d_type == DT_REG || entry->d_type == DT_DIR)
-      info.st_mode = entry->d_type == DT_REG ? S_IFREG : S_IFDIR;
-    else if (::fstatat(::dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-      continue;
-    item.Type = info.st_mode & S_IFMT;
-    if (S_ISLNK(info.st_mode)) {
-      item.Path = TargetInside(item.Path, root);
-      if (!item.Path.empty() && ::stat(item.Path.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
-        item.Type = info.st_mode & S_IFMT;
-      else
-        item.Path.clear();
-    }
-    listed.push_back(std::move(item));
-  }
-  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
-  return listed;
-}
-
 std::vector<TEntry> ReadResourceFiles(const std::string& resources)
 {
   std::vector<TEntry> entries;
-  const std::unique_ptr<char, void (*)(void*)> real(::realpath(resources.c_str(), nullptr), std::free);
-  if (!real)
+  const std::string root = RealPath(resources);
+  if (root.empty())
     return entries;
-  const std::string root = real.get();
   std::vector<char> buffer(ImageHeadBytes);
-  for (const TListed& folder : ListFolder(resources, root)) {
+  for (const TFolderEntry& folder : ListFolder(resources, root)) {
     const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
-    if (folder.Type != S_IFDIR || folder.Path.empty() || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
+    if (folder.Kind != TEntryKind::Folder || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
       continue;
-    for (const TListed& file : ListFolder(folder.Path, root)) {
-      if (file.Type == S_IFDIR)
+    for (const TFolderEntry& file : ListFolder(folder.Path, root)) {
+      if (file.Kind == TEntryKind::Folder)
         continue;
       TEntry entry;
       entry.Folder = parsed;
@@ -207,8 +154,8 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
       entry.FolderPath = PathCombine(resources, folder.Name);
       entry.FileName = file.Name;
       entry.Shown = folder.Name + "/" + file.Name;
-      entry.NotRegular = file.Type != S_IFREG && file.Type != S_IFLNK;
-      if (file.Type == S_IFREG && !file.Path.empty())
+      entry.NotRegular = file.Kind == TEntryKind::Other;
+      if (file.Kind == TEntryKind::File)
         if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer, entry.MoreThanHead)) {
           entry.ReadPath = file.Path;
           entry.Header = IdentifyImage(*head);
@@ -352,28 +299,33 @@ private:
     }
   }
 
-  // Copies in density folders that a file of the same type and name in an
-  // -anydpi folder hides.
+  // Copies in density folders that a file of the same type and name in a
+  // folder a device prefers hides (HidingFolder).
   void FindHidden()
   {
-    std::map<std::string, std::string> densityCopies;  // type and resource name: the copies' shown paths
+    std::map<std::string, TDensityArray<std::string>> densityCopies;  // type and resource name: shown paths
     for (const TEntry& copy : Entries)
-      if (PlainDensity(copy.Folder)) {
-        std::string& shown = densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)];
+      if (const std::optional<TDotsPerInch> density = PlainDensity(copy.Folder)) {
+        std::string& shown = densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)][*density];
         shown += (shown.empty() ? "" : ", ") + copy.Shown;
       }
     std::optional<int> minSdk;
-    for (const TEntry& anyDpi : Entries) {
-      const TResourceFolderName& folder = anyDpi.Folder;
-      if (folder.Qualifiers.size() != 1 || folder.Qualifiers[0] != "anydpi")
+    for (const TEntry& preferred : Entries) {
+      const std::optional<THidingFolder> hides = HidingFolder(preferred.Folder);
+      if (!hides)
         continue;
-      const auto copies = densityCopies.find(folder.Type + '/' + ResourceNameOf(anyDpi.FileName));
+      const auto copies = densityCopies.find(preferred.Folder.Type + '/' + ResourceNameOf(preferred.FileName));
       if (copies == densityCopies.end())
         continue;
-      const std::string& hidden = copies->second;
+      std::string hidden;
+      for (TDotsPerInch d : AllDensities)
+        if ((hides->AllDensities || d == hides->Density) && !copies->second[d].empty())
+          hidden += (hidden.empty() ? "" : ", ") + copies->second[d];
+      if (hidden.empty())
+        continue;
       if (!minSdk)
         minSdk = ReadMinSdk(Resources).Value;
-      Add("hidden", anyDpi.Shown, "hides " + hidden + " " + HidingDevices(EffectiveVersion(folder), *minSdk));
+      Add("hidden", preferred.Shown, "hides " + hidden + " " + HidingDevices(hides->FromVersion, *minSdk));
     }
   }
 
@@ -417,9 +369,8 @@ private:
   {
     if (!Folders) {
       Folders.emplace();
-      const std::unique_ptr<char, void (*)(void*)> real(::realpath(Resources.c_str(), nullptr), std::free);
-      for (const TListed& folder : ListFolder(Resources, real ? real.get() : std::string()))
-        if (folder.Type == S_IFDIR && !folder.Path.empty())
+      for (const TFolderEntry& folder : ListFolder(Resources, RealPath(Resources)))
+        if (folder.Kind == TEntryKind::Folder)
           Folders->push_back(folder.Name);
     }
     return *Folders;

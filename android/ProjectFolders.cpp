@@ -3,12 +3,11 @@
 #include "android/ProjectFolders.h"
 
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
-#include <dirent.h>
-#include <memory>
 #include <unistd.h>
 
 namespace quillfen {
@@ -20,17 +19,9 @@ constexpr const char* ModuleResources = "src/main/res";
 std::vector<std::string> ModulesWithResources(const std::string& folder)
 {
   std::vector<std::string> modules;
-  // An empty folder is the root, as PathCombine takes it.
-  const std::string path = folder.empty() ? "/" : folder;
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
-  if (!dir)
-    return modules;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && DirExists(PathCombine(PathCombine(folder, name), ModuleResources)))
-      modules.push_back(name);
-  }
-  std::sort(modules.begin(), modules.end());
+  for (const TFolderEntry& entry : ListFolder(folder, RealPath(folder)))
+    if (entry.Kind == TEntryKind::Folder && DirExists(PathCombine(entry.Path, ModuleResources)))
+      modules.push_back(entry.Name);
   return modules;
 }
 

@@ -4,16 +4,14 @@
 
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <utility>
 
 namespace quillfen {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A density qualifier, and anydpi, imply the API level from which such a
 // folder is read: the build adds it to the folder's configuration.
@@ -36,41 +34,37 @@ bool IsDensityQualifier(std::string_view qualifier)
   return std::find(DensityFolderNames.begin(), DensityFolderNames.end(), qualifier) != DensityFolderNames.end();
 }
 
-// The names of Folder's entries that are not folders, nor hidden ones,
-// which the build skips. Links are listed as they are, never followed.
-std::vector<std::string> FileNames(const std::string& folder)
+// The names of Folder's entries that are not folders. A link out of the
+// project is listed as the entry it is, never followed.
+std::vector<std::string> FileNames(const std::string& folder, const std::string& root)
 {
   std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (!name.empty() && name[0] != '.' && !it->is_directory(typeError))
-      names.push_back(std::move(name));
-  }
+  for (const TFolderEntry& entry : ListFolder(folder, root))
+    if (entry.Kind != TEntryKind::Folder)
+      names.push_back(entry.Name);
   return names;
 }
 
-// The folders directly in Resources, by name.
-std::vector<std::string> FolderNames(const std::string& resources)
+// The folders directly in Resources that the build reads: links to folders
+// out of the project are not followed, unless WithOutside asks for them too
+// (the build reads them, so their files still conflict with a copy; naming
+// them is how a run refuses to go on without touching them).
+std::vector<std::string> FolderNames(const std::string& resources, const std::string& root, bool withOutside = false)
 {
   std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(resources, error), end; !error && it != end; it.increment(error)) {
-    std::error_code typeError;
-    if (it->is_directory(typeError))
-      names.push_back(it->path().filename().string());
-  }
+  for (const TFolderEntry& entry : ListFolder(resources, root))
+    if (entry.Kind == TEntryKind::Folder || (withOutside && entry.Kind == TEntryKind::Outside))
+      names.push_back(entry.Name);
   return names;
 }
 
 // Files of Folder (a folder in Resources named FolderName) whose resource
 // name is Name, except the one named Except.
-void AddFilesNamed(const std::string& resources, const std::string& folderName, const std::string& name,
-                   std::string_view except, std::vector<TResourceFile>& files)
+void AddFilesNamed(const std::string& resources, const std::string& root, const std::string& folderName,
+                   const std::string& name, std::string_view except, std::vector<TResourceFile>& files)
 {
   const std::string folder = PathCombine(resources, folderName);
-  for (const std::string& file : FileNames(folder))
+  for (const std::string& file : FileNames(folder, root))
     if (file != except && ResourceNameOf(file) == name)
       files.push_back({folder, file, folderName + "/" + file});
 }
@@ -128,40 +122,48 @@ std::vector<TResourceFile> ConflictingFiles(const std::string& Resources, const 
   const std::string name = ResourceNameOf(FileName);
   const std::string folderName = ExtractFileName(Folder);
   const TResourceFolderName own = ParseResourceFolderName(folderName);
+  const std::string root = RealPath(Resources);
   std::vector<TResourceFile> files;
-  AddFilesNamed(Resources, folderName, name, FileName, files);
-  for (const std::string& other : FolderNames(Resources))
+  AddFilesNamed(Resources, root, folderName, name, FileName, files);
+  for (const std::string& other : FolderNames(Resources, root, true))
     if (other != folderName && SameConfiguration(ParseResourceFolderName(other), own))
-      AddFilesNamed(Resources, other, name, {}, files);
+      AddFilesNamed(Resources, root, other, name, {}, files);
   SortByShown(files);
   return files;
+}
+
+std::optional<THidingFolder> HidingFolder(const TResourceFolderName& Folder)
+{
+  if (Folder.Qualifiers.size() != 1)
+    return std::nullopt;
+  THidingFolder hiding;
+  hiding.FromVersion = EffectiveVersion(Folder);
+  hiding.AllDensities = Folder.Qualifiers[0] == AnyDensity;
+  if (hiding.AllDensities)
+    return hiding;
+  const auto density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), Folder.Qualifiers[0]);
+  if (density == DensityFolderNames.end() || Folder.Version <= DensityVersion)
+    return std::nullopt;
+  hiding.Density = static_cast<TDotsPerInch>(density - DensityFolderNames.begin());
+  return hiding;
 }
 
 std::vector<THidingFile> HidingFiles(const std::string& Resources, TFolderKind Kind, const TDpiFolders& Folders,
                                      std::string_view FileName)
 {
   const std::string name = ResourceNameOf(FileName);
+  const std::string root = RealPath(Resources);
   std::vector<THidingFile> hiding;
-  for (const std::string& folderName : FolderNames(Resources)) {
+  for (const std::string& folderName : FolderNames(Resources, root)) {
     const TResourceFolderName folder = ParseResourceFolderName(folderName);
-    if (folder.Type != FolderKindNames[Kind] || folder.Qualifiers.size() != 1)
+    const std::optional<THidingFolder> hides = HidingFolder(folder);
+    if (folder.Type != FolderKindNames[Kind] || !hides || (!hides->AllDensities && Folders[hides->Density].empty()))
       continue;
-    THidingFile found;
-    found.FromVersion = EffectiveVersion(folder);
-    found.AllDensities = folder.Qualifiers[0] == AnyDensity;
-    if (!found.AllDensities) {
-      const auto density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), folder.Qualifiers[0]);
-      if (density == DensityFolderNames.end() || folder.Version <= DensityVersion)
-        continue;
-      found.Density = static_cast<TDotsPerInch>(density - DensityFolderNames.begin());
-      if (Folders[found.Density].empty())
-        continue;
-    }
     std::vector<TResourceFile> files;
-    AddFilesNamed(Resources, folderName, name, {}, files);
+    AddFilesNamed(Resources, root, folderName, name, {}, files);
     for (TResourceFile& file : files) {
-      found.File = std::move(file);
-      hiding.push_back(found);
+      THidingFile found{*hides, std::move(file)};
+      hiding.push_back(std::move(found));
     }
   }
   std::sort(hiding.begin(), hiding.end(), [](const auto& a, const auto& b) { return a.File.Shown < b.File.Shown; });

@@ -7,6 +7,7 @@
 
 #include "android/Densities.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,19 +55,31 @@ struct TResourceFile {
 [[nodiscard]] std::vector<TResourceFile> ConflictingFiles(const std::string& Resources, const std::string& Folder,
                                                           std::string_view FileName);
 
-// A file that a device prefers to copies of its resource in density folders.
-struct THidingFile {
-  TResourceFile File;
-  bool AllDensities = false;        // an -anydpi file: it hides every copy
+// What the files of a folder hide: a device prefers them to the copies of
+// their resource in the plain density folders of their type.
+struct THidingFolder {
+  bool AllDensities = false;        // an -anydpi folder: it hides every copy
   TDotsPerInch Density = dpiMedium;  // otherwise the density whose copy it hides
   int FromVersion = 0;               // the API level from which it hides them
 };
 
+// The one rule of hiding, for the runs' warnings and the audit alike: a
+// "<type>-anydpi" folder (with or without "-vNN") hides every density's copy,
+// a "<type>-<density>-vNN" folder with a version above the one the density
+// implies ("drawable-hdpi-v11") hides that density's copy. Nothing for any
+// other folder, nor for one with further qualifiers (night, locale), which
+// serves only some devices.
+[[nodiscard]] std::optional<THidingFolder> HidingFolder(const TResourceFolderName& Folder);
+
+// A file that a device prefers to copies of its resource in density folders.
+struct THidingFile : THidingFolder {
+  TResourceFile File;
+};
+
 // The files in Resources that hide copies named FileName written into the
-// density folders of Kind that Folders names: a file of the same resource
-// name in "<kind>-anydpi" (with or without "-vNN"), or in a folder of a
-// copy's density with a version qualifier above the one the density implies
-// ("drawable-hdpi-v11"). Sorted by their shown path.
+// density folders of Kind that Folders names: files of the same resource
+// name in a folder that HidingFolder says hides one of those densities.
+// Sorted by their shown path.
 [[nodiscard]] std::vector<THidingFile> HidingFiles(const std::string& Resources, TFolderKind Kind,
                                                    const TDpiFolders& Folders, std::string_view FileName);
 

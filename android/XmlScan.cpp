@@ -1,9 +1,6 @@
 #include "android/XmlScan.h"
 
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -187,38 +184,6 @@ const std::string* FindAttribute(const TXmlAttributes& Attributes, std::string_v
     if (name == Name)
       return &value;
   return nullptr;
-}
-
-bool ReadSmallTextFile(const std::string& Path, std::string& Text)
-{
-  // O_NONBLOCK: a named pipe put in the file's place must not hang the run.
-  struct TDescriptor {
-    int Fd;
-    ~TDescriptor()
-    {
-      if (Fd >= 0)
-        ::close(Fd);
-    }
-  } file{::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  const int fd = file.Fd;
-  if (fd < 0)
-    return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::size_t(info.st_size) <= MaxXmlScanBytes;
-  Text.clear();
-  char buffer[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0)
-      ok = false;
-    else if (got == 0)
-      break;
-    else
-      Text.append(buffer, std::size_t(got));
-    if (Text.size() > MaxXmlScanBytes)
-      ok = false;
-  }
-  return ok;
 }
 
 }  // namespace quillfen

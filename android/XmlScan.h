@@ -24,9 +24,4 @@ void ScanStartTags(std::string_view Text,
 // The value of attribute Name, or null.
 [[nodiscard]] const std::string* FindAttribute(const TXmlAttributes& Attributes, std::string_view Name);
 
-// Up to MaxXmlScanBytes of the regular file at Path; false when it is not a
-// regular file, cannot be read or is larger.
-inline constexpr std::size_t MaxXmlScanBytes = std::size_t{1} << 20;
-[[nodiscard]] bool ReadSmallTextFile(const std::string& Path, std::string& Text);
-
 }  // namespace quillfen

@@ -79,6 +79,8 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
   const TProjectFolders& project = outcome.Plan.Project;
   if (failure.Message == WebpMinSdkMessage)
     return failure.Cause + ": write PNG copies (--format png) or raise minSdk";
+  if (failure.Message == WebpMinSdkUnknownMessage)
+    return failure.Cause + ": write PNG copies (--format png)";
   if (failure.Check == TRunCheck::Project && project.CanCreate())
     return failure.Cause + " (--create makes " +
            DensityFolderList(options.Folders, {CreatedDensities.begin(), CreatedDensities.end()}, "and") + ")";

@@ -93,7 +93,9 @@ std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails
   if (Details.NinePatch)
     return "Format\n  png: a nine-patch stays .9.png\n";
   std::string text = "Format\n  " + OutputFormatText(Format) + "\n";
-  if (MinSdk)
+  if (MinSdk && !MinSdk->Known())
+    text += "Minimum SDK\n  unknown: " + MinSdk->Error + "\n";
+  else if (MinSdk)
     text += "Minimum SDK\n  " + std::to_string(MinSdk->Value) + (MinSdk->Found ? ", from " : ", assumed: ") +
             MinSdk->Where + "\n";
   return text;
@@ -130,11 +132,13 @@ std::string ConflictList(const std::vector<TResourceFile>& Files)
   return list;
 }
 
-std::string WebpMinSdkCause(const TMinSdk& MinSdk)
+std::optional<TCheckFailure> WebpFailure(const TMinSdk& MinSdk)
 {
-  return "minSdk " + std::to_string(MinSdk.Value) + " in " + MinSdk.Where +
-         "; lossless WebP and WebP with transparency need API level " + std::to_string(WebpMinSdk) + " (Android " +
-         AndroidVersionName(WebpMinSdk) + ") or above";
+  std::string cause = WebpUnsupportedCause(MinSdk);
+  if (cause.empty())
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project,
+                       std::string(MinSdk.Known() ? WebpMinSdkMessage : WebpMinSdkUnknownMessage), std::move(cause)};
 }
 
 std::string SizeFailure(const TImageDetails& Details)
@@ -201,9 +205,7 @@ std::optional<TCheckFailure> CheckFormat(const TRunRequest& request, TCopyPlan& 
 {
   if (request.Format.Format != ifWebp || plan.Details.NinePatch)
     return std::nullopt;
-  if (ModuleMinSdk(plan).Value >= WebpMinSdk)
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage), WebpMinSdkCause(*plan.MinSdk)};
+  return WebpFailure(ModuleMinSdk(plan));
 }
 
 // A name that Android's build would reject: the front end may take the

@@ -32,12 +32,11 @@ inline constexpr std::string_view ConflictMessage = "Other files already hold th
 // folder a link to elsewhere): the run never removes it, so it cannot go on.
 inline constexpr std::string_view OutsideConflictMessage =
     "Another file of the copies' resource lies outside the project";
-// The project check's other failure: a module whose minimum SDK is below
-// WebpMinSdk cannot show WebP copies with transparency or lossless ones.
+// The project check's other failures: a module whose minimum SDK is below
+// WebpMinSdk cannot show WebP copies with transparency or lossless ones, and
+// one whose build file cannot be read might not.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
-inline constexpr int WebpMinSdk = 18;
-// Why MinSdk cannot take WebP copies: where it was read, and what they need.
-[[nodiscard]] std::string WebpMinSdkCause(const TMinSdk& MinSdk);
+inline constexpr std::string_view WebpMinSdkUnknownMessage = "The project's minimum SDK is unknown: no WebP copies";
 
 // A failed check: its message exactly as it stands, and the cause (what was
 // wrong, where the run looked), which a report puts below the message.
@@ -46,6 +45,9 @@ struct TCheckFailure {
   std::string Message;
   std::string Cause;
 };
+
+// The project check's failure for WebP files in a module of MinSdk, or none.
+[[nodiscard]] std::optional<TCheckFailure> WebpFailure(const TMinSdk& MinSdk);
 
 // What a run will write once its checks have passed. Copies hold one entry
 // per file, in density order.

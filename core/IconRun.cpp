@@ -9,6 +9,7 @@
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
+#include "files/SmallFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/WebpEncoder.h"
 
@@ -102,8 +103,9 @@ std::string ValuesFileFault(const TIconFile& file, const std::string& colour)
   if (::lstat(file.Path.c_str(), &info) != 0 && errno == ENOENT)
     return {};
   const std::string shown = file.Folder + "/" + file.FileName;
-  std::string text;
-  if (!ReadSmallTextFile(file.Path, text))
+  const TSmallFile values = ReadSmallFile(file.Path);
+  const std::string& text = values.Text;
+  if (!values.Read())
     return shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
                    "that file)";
   int own = 0;
@@ -344,10 +346,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
-  if (setting.Extension == CopyFormatExtensions[ifWebp] && setting.MinSdk < WebpMinSdk) {
-    outcome.Failure = TCheckFailure{TRunCheck::Project, std::string(WebpMinSdkMessage), WebpMinSdkCause(outcome.MinSdk)};
+  if (setting.Extension == CopyFormatExtensions[ifWebp] && (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
-  }
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
   if (outcome.Failure)

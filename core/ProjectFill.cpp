@@ -2,6 +2,7 @@
 #include "core/ProjectFill.h"
 
 #include "android/NinePatch.h"
+#include "android/MinSdk.h"
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "core/DensityRun.h"
@@ -12,6 +13,8 @@
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <map>
 #include <optional>
@@ -36,9 +39,9 @@ std::string JoinShown(const std::vector<TResourceFile>& files)
 // The copies of one source, made from one reading of it.
 class TSourceFill {
 public:
-  TSourceFill(const std::string& resources, const TFillOptions& options, const TFillReport& report,
-              TFillOutcome& outcome)
-      : Resources(resources), Options(options), Report(report), Outcome(outcome)
+  TSourceFill(const std::string& resources, const std::string& webpCause, const TFillOptions& options,
+              const TFillReport& report, TFillOutcome& outcome)
+      : Resources(resources), WebpCause(webpCause), Options(options), Report(report), Outcome(outcome)
   {
   }
 
@@ -46,6 +49,8 @@ public:
   {
     if (const std::string reason = FillSkipReason(missing); !reason.empty())
       return Skip(missing.Shown, reason);
+    if (missing.Source.Header.Format == TImageFormat::WebP && !WebpCause.empty())
+      return Skip(missing.Shown, "a WebP copy would not show on every device the module supports: " + WebpCause);
     const std::vector<TResourceFile> others =
         OtherFiles(PathCombine(missing.Folder, missing.Source.FileName),
                    ConflictingFiles(Resources, missing.Folder, missing.Source.FileName));
@@ -170,6 +175,7 @@ private:
   }
 
   const std::string& Resources;
+  const std::string& WebpCause;  // why the module cannot take WebP copies; empty when it can
   const TFillOptions& Options;
   const TFillReport& Report;
   TFillOutcome& Outcome;
@@ -217,8 +223,13 @@ TFillOutcome FillMissingCopies(const std::string& Resources, const std::vector<T
       order.push_back(missing.Source.Shown);
     copies.push_back(&missing);
   }
+  // Copies keep their source's format: WebP ones need a module that shows them.
+  const bool webp = std::any_of(Missing.begin(), Missing.end(), [](const TMissingCopy& missing) {
+    return missing.Source.Header.Format == TImageFormat::WebP;
+  });
+  const std::string webpCause = webp ? WebpUnsupportedCause(ReadMinSdk(Resources)) : std::string();
   for (const std::string& source : order) {
-    TSourceFill fill(Resources, Options, Report, outcome);
+    TSourceFill fill(Resources, webpCause, Options, Report, outcome);
     for (const TMissingCopy* missing : bySource[source])
       fill.Add(*missing);
     fill.Write(bySource[source].front()->Source);

@@ -100,10 +100,4 @@ void TImageFile::Fail(const std::exception& Error) const
   throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
 }
 
-TAlphaBitmap LoadImageFile(const std::string& FileName)
-{
-  TImageFile file(FileName);
-  return file.ReadImage();
-}
-
 }  // namespace quillfen

@@ -62,7 +62,4 @@ private:
   std::optional<TAlphaBitmap> FPixels;
 };
 
-// The whole image of any source format, as TImageFile::ReadImage gives it.
-[[nodiscard]] TAlphaBitmap LoadImageFile(const std::string& FileName);
-
 }  // namespace quillfen

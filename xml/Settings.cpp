@@ -4,11 +4,9 @@
 #include "xml/Settings.h"
 
 #include "files/FileUtils.h"
-#include "files/InputFile.h"
+#include "files/SmallFile.h"
 #include "files/SafeFile.h"
 #include "xml/Document.h"
-
-#include <sys/stat.h>
 
 namespace quillfen {
 
@@ -22,30 +20,17 @@ std::string SettingsFile(const std::string& Name) { return PathCombine(ConfigDir
 // reads as an empty document, as a damaged file does.
 TRef<IDocument> ReadSettingsFile(const std::string& file)
 {
-  TInputFile input;
-  try {
-    input.Open(file, TInputKinds::RegularOnly);
-  } catch (const EInOutError&) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-      // Missing or unreachable: libxml2 says so in its own words, as it
-      // always has; it has nothing to open that could block.
-      const TRef<IDocument> document = NewDocument();
-      document->LoadFromFile(file);
-      return document;
-    }
-    return NewDocument();
+  const TSmallFile read = ReadSmallFile(file, MaxSettingsBytes);
+  if (!read.Exists) {
+    // Missing or unreachable: libxml2 says so in its own words, as it
+    // always has; it has nothing to open that could block.
+    const TRef<IDocument> document = NewDocument();
+    document->LoadFromFile(file);
+    return document;
   }
-  if (input.OpenedSize() > MaxSettingsBytes)
+  if (!read.Read())
     return NewDocument();
-  // One byte more than the size, to see a file that is being written to
-  // (the store renames a complete file into place, so it never grows).
-  const auto size = static_cast<std::size_t>(input.OpenedSize());
-  std::string bytes(size + 1, '\0');
-  input.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(input.gcount()));
-  if (bytes.size() > size)
-    return NewDocument();
+  const std::string& bytes = read.Text;
   xmlDocPtr parsed = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), file.c_str(), nullptr, 0);
   return parsed ? TRef<IDocument>(MakeRef<TDocument>(parsed)) : NewDocument();
 }

@@ -5,6 +5,9 @@
 #include "android/ResourceFiles.h"
 #include "tests/support/TempDir.h"
 
+#include "files/SmallFile.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -40,6 +43,12 @@ TEST(MinSdk, FromBuildText)
       {"defaultConfig { minSdk = rootProject.ext.minSdk }", 0},
       {"defaultConfig { minSdk = libs.versions.unknown.get().toInt() }", 0},
       {"defaultConfig { targetSdk = 35 }", 0},
+      // Escaped quotes do not end a string, so the setting after it counts.
+      {"val q = '\\''\nval s = \"\\\"x\"\ndefaultConfig { minSdk = 16 }", 16},
+      {"val s = \"\"\"a \" minSdk = 9 \"\"\"\nminSdk = 17", 17},
+      // The lowest of defaultConfig and the product flavours.
+      {"productFlavors { create(\"wear\") { minSdk = 30 } }\ndefaultConfig { minSdk = 16 }", 16},
+      {"defaultConfig { minSdkVersion 21 }\nproductFlavors { legacy { minSdkVersion 15 } }", 15},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MinSdkFromBuildText(c.text, Catalog), c.value) << c.text;
@@ -60,14 +69,74 @@ TEST(MinSdk, ReadFromTheModulesBuildFileAndCatalog)
   EXPECT_EQ(kotlin.Value, 26);
   EXPECT_TRUE(kotlin.Found);
   EXPECT_EQ(kotlin.Where, project / "app/build.gradle.kts");
+}
 
-  test::TTempDir groovy;
-  const std::string groovyRes = groovy.MakeDir("lib/src/main/res");
-  test::WriteFileBytes(groovy / "lib/build.gradle", "android { defaultConfig { minSdkVersion 18 } }\n");
-  EXPECT_EQ(ReadMinSdk(groovyRes).Value, 18);
-
-  // A bare resources folder has no build file to read.
-  EXPECT_EQ(ReadMinSdk(project.MakeDir("res")).Value, AssumedMinSdk);
+// How the module is found from the folder given, and what each kind of
+// project gives. Each row is a project tree; the folder is given relative to
+// the working folder or absolute.
+TEST(MinSdk, ModuleFoundFromTheFolderGiven)
+{
+  const std::string oversized = "android { defaultConfig { minSdk = 16 } }\n" + std::string(MaxSmallFileBytes, ' ');
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // path, text
+    std::string given;    // the resources folder as given; "." is the working folder
+    std::string cwd;      // the working folder, relative to the project; empty: absolute path given
+    int value;
+    bool found;
+    std::string error;    // a part of the error; empty when there is none
+  } cases[] = {
+      {"trailing slash", {{"app/build.gradle", "minSdkVersion 16"}}, "app/src/main/res/", "", 16, true, ""},
+      {"dot from inside", {{"app/build.gradle", "minSdkVersion 16"}}, ".", "app/src/main/res", 16, true, ""},
+      {"relative with dots", {{"app/build.gradle", "minSdkVersion 16"}}, "../../main/res", "app/src/main/res", 16,
+       true, ""},
+      {"flavour source set", {{"app/build.gradle.kts", "minSdk = 19"}}, "app/src/debug/res", "", 19, true, ""},
+      {"escaped quotes", {{"app/build.gradle.kts", "val q = '\\''\nval s = \"\\\"x\"\nminSdk = 16"}},
+       "app/src/main/res", "", 16, true, ""},
+      {"flavour lower than defaultConfig",
+       {{"app/build.gradle.kts", "defaultConfig { minSdk = 24 }\nproductFlavors { create(\"old\") { minSdk = 16 } }"}},
+       "app/src/main/res", "", 16, true, ""},
+      {"oversized build file", {{"app/build.gradle", oversized}}, "app/src/main/res", "", AssumedMinSdk, false,
+       "larger than"},
+      {"build file is a folder", {{"app/build.gradle.kts/x", ""}}, "app/src/main/res", "", AssumedMinSdk, false,
+       "directory"},
+      {"Eclipse manifest",
+       {{"AndroidManifest.xml", "<manifest><uses-sdk android:minSdkVersion=\"7\"/></manifest>"}}, "res", "", 7, true,
+       ""},
+      {"manifest where the build file says nothing",
+       {{"app/build.gradle", "android { }"},
+        {"app/src/main/AndroidManifest.xml", "<manifest><uses-sdk android:minSdkVersion=\"9\"/></manifest>"}},
+       "app/src/main/res", "", 9, true, ""},
+      {"build file wins over the manifest",
+       {{"app/build.gradle", "minSdk 23"},
+        {"app/src/main/AndroidManifest.xml", "<manifest><uses-sdk android:minSdkVersion=\"9\"/></manifest>"}},
+       "app/src/main/res", "", 23, true, ""},
+      {"bare resources folder", {}, "res", "", AssumedMinSdk, false, ""},
+  };
+  const std::string cwd = std::filesystem::current_path().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TTempDir project;
+    project.MakeDir("res");
+    project.MakeDir("app/src/main/res");
+    project.MakeDir("app/src/debug/res");
+    for (const auto& [path, text] : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(project / path).parent_path());
+      if (!path.ends_with("/x"))
+        test::WriteFileBytes(project / path, text);
+    }
+    std::filesystem::current_path(c.cwd.empty() ? project.Path() : project / c.cwd);
+    const TMinSdk minSdk = ReadMinSdk(c.cwd.empty() ? project / c.given : c.given);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(minSdk.Value, c.value) << minSdk.Where;
+    EXPECT_EQ(minSdk.Found, c.found);
+    EXPECT_EQ(minSdk.Known(), c.error.empty()) << minSdk.Error;
+    EXPECT_NE(minSdk.Error.find(c.error), std::string::npos) << minSdk.Error;
+    EXPECT_EQ(WebpUnsupportedCause(minSdk).empty(), c.error.empty() && c.value >= WebpMinSdk);
+    if (!c.error.empty()) {
+      EXPECT_EQ(WebpUnsupportedCause(minSdk).rfind("cannot tell the minimum SDK: ", 0), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // value and the folders that a device prefers, checked against the Android
 // build itself where aapt2 and the framework are installed.
 #include "android/ResourceFiles.h"
+#include "android/ProjectAudit.h"
 
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
@@ -137,6 +138,16 @@ TEST_F(ResourceFilesProject, HidingFilesAndTheirWarnings)
   ASSERT_EQ(hiding.size(), 3U);
   EXPECT_EQ(HidingWarning(hiding[1], 19), "drawable-anydpi/ic_badge.xml hides these copies on Android 5.0 and later");
   EXPECT_EQ(HidingWarning(hiding[2], 9), "drawable-hdpi-v11/ic_badge.png hides the hdpi copy on Android 3.0 and later");
+
+  // check judges hiding by the same rule as the runs' warnings.
+  std::vector<std::string> audited;
+  for (const TAuditFinding& finding : AuditProject(Project.Path()).Findings)
+    if (finding.Rule == "hidden")
+      audited.push_back(finding.Path);
+  std::vector<std::string> warned;
+  for (const THidingFile& file : hiding)
+    warned.push_back(file.File.Shown);
+  EXPECT_EQ(audited, warned);
 
   // At that minimum SDK the build keeps the preferred files and drops the
   // hdpi copy altogether: it would never be shown.

@@ -45,20 +45,6 @@ TEST(XmlScan, SkipsWhatIsNotAStartTagAndExpandsNothingButReferences)
     EXPECT_EQ(Tags(c.text), c.tags) << c.text;
 }
 
-TEST(XmlScan, ReadsOnlySmallRegularFiles)
-{
-  test::TTempDir dir;
-  std::string text;
-  test::WriteFileBytes(dir / "small.xml", "<a/>");
-  EXPECT_TRUE(ReadSmallTextFile(dir / "small.xml", text));
-  EXPECT_EQ(text, "<a/>");
-  test::WriteFileBytes(dir / "large.xml", std::string(MaxXmlScanBytes + 1, ' '));
-  EXPECT_FALSE(ReadSmallTextFile(dir / "large.xml", text));
-  ASSERT_EQ(::mkfifo((dir / "pipe.xml").c_str(), 0600), 0);
-  EXPECT_FALSE(ReadSmallTextFile(dir / "pipe.xml", text)) << "a pipe is refused without waiting for a writer";
-  EXPECT_FALSE(ReadSmallTextFile(dir / "missing.xml", text));
-}
-
 TEST(XmlScan, ManifestAdviceAndColourDefinitions)
 {
   test::TTempDir dir;

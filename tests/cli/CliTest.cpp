@@ -343,7 +343,7 @@ TEST_F(CliTest, WhatStandsAtACopysPlace)
 // without interlacing.
 std::string EncodeRgba(const TAlphaBitmap& bitmap, bool interlaced)
 {
-  test::TPngSpec spec;
+  test::TPngFixture spec;
   spec.Width = bitmap.Width();
   spec.Height = bitmap.Height();
   spec.Interlaced = interlaced;

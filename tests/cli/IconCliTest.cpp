@@ -178,6 +178,14 @@ TEST_F(IconCliTest, LauncherInWebp)
   EXPECT_EQ(refused.Status, 1);
   EXPECT_NE(refused.Err.find(WebpMinSdkMessage), std::string::npos) << refused.Err;
   EXPECT_FALSE(Exists(old / "MyApp/app/src/main/res/mipmap-hdpi/ic_launcher_foreground.webp"));
+
+  // A build file too large to read says nothing of the module: no WebP.
+  test::WriteFileBytes(old / "MyApp/app/build.gradle.kts",
+                       "android { defaultConfig { minSdk = 26 } }\n" + std::string(std::size_t{2} << 20, ' '));
+  const TResult unknown = RunCommand({"--launcher", "--replace", "--format", "webp", Dir / "fg.png", old / "MyApp"});
+  EXPECT_EQ(unknown.Status, 1);
+  EXPECT_NE(unknown.Err.find("cannot tell the minimum SDK: Cannot read file"), std::string::npos) << unknown.Err;
+  EXPECT_FALSE(Exists(old / "MyApp/app/src/main/res/mipmap-hdpi/ic_launcher_foreground.webp"));
 }
 
 TEST_F(IconCliTest, BackgroundImageCoversItsLayer)

@@ -162,6 +162,19 @@ TEST_F(OutputFormatRun, TheModulesMinimumSdkDecidesWhetherWebpMayBeWritten)
     EXPECT_EQ(ListDir(Dir / "app/src/main/res/drawable-mdpi"),
               c.refused ? std::vector<std::string>{} : std::vector<std::string>{"photo.webp"});
   }
+  // A build file that cannot be read in full is no reason to assume a minimum SDK.
+  WriteBuildFile("build.gradle", "android { defaultConfig { minSdk 24 } }\n" + std::string(std::size_t{2} << 20, ' '));
+  const TRunOutcome unknown = Run({ifWebp, 0});
+  ASSERT_TRUE(unknown.Failure);
+  EXPECT_EQ(unknown.Failure->Message, WebpMinSdkUnknownMessage);
+  EXPECT_EQ(unknown.Failure->Cause.rfind("cannot tell the minimum SDK: Cannot read file \"" + Dir / "app/build.gradle", 0),
+            0u)
+      << unknown.Failure->Cause;
+  EXPECT_NE(FormatOutputDetails(unknown.Plan.Format, unknown.Plan.Details, unknown.Plan.MinSdk)
+                .find("Minimum SDK\n  unknown: Cannot read file"),
+            std::string::npos);
+  std::filesystem::remove(Dir / "app/build.gradle");
+
   // PNG copies need nothing of the module, and say nothing of it.
   std::filesystem::remove(Dir / "app/src/main/res/drawable-mdpi/photo.webp");
   std::filesystem::remove(Dir / "app/src/main/res/drawable-xxhdpi/photo.webp");

@@ -106,5 +106,44 @@ TEST_F(ProjectFillTest, AWebpResourceGetsAWebpCopy)
   test::ExpectSamePixels(copy, ResampleBitmap(source, 24, 12));
 }
 
+// A WebP copy goes only into a module whose minimum SDK shows it.
+TEST_F(ProjectFillTest, AWebpCopyNeedsAModuleThatShowsIt)
+{
+  const struct {
+    const char* build;  // the module's build.gradle
+    const char* skipped;  // a part of the reason; empty when the copy is written
+  } cases[] = {
+      {"android { defaultConfig { minSdkVersion 18 } }", ""},
+      {"android { defaultConfig { minSdkVersion 16 } }", "minSdk 16 in"},
+      {nullptr, "cannot tell the minimum SDK: "},  // a build file too large to read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.build ? c.build : "oversized");
+    TTempDir project;
+    const std::string res = project.MakeDir("app/src/main/res");
+    project.MakeDir("app/src/main/res/drawable-hdpi");
+    project.MakeDir("app/src/main/res/drawable-xxxhdpi");
+    test::WriteFileBytes(project / "app/build.gradle",
+                         c.build ? c.build : "minSdkVersion 18\n" + std::string(std::size_t{2} << 20, ' '));
+    test::WriteFileBytes(res + "/drawable-xxxhdpi/ic_moon.webp", EncodeWebp(test::MakePhotoLike(64, 32)));
+    TMissingCopy missing;
+    missing.Density = dpiHigh;
+    missing.Folder = res + "/drawable-hdpi";
+    missing.Shown = "drawable-hdpi/ic_moon";
+    missing.Source = {dpiExtraExtraExtraHigh, res + "/drawable-xxxhdpi", "ic_moon.webp",
+                      "drawable-xxxhdpi/ic_moon.webp", res + "/drawable-xxxhdpi/ic_moon.webp",
+                      {TImageFormat::WebP, 64, 32}, false};
+    TFillRecord record;
+    const TFillOutcome made = FillMissingCopies(res, {missing}, {}, record.Report);
+    EXPECT_EQ(made.Written, *c.skipped ? 0 : 1);
+    EXPECT_EQ(test::ListDir(res + "/drawable-hdpi").size(), *c.skipped ? 0u : 1u);
+    if (*c.skipped) {
+      ASSERT_EQ(record.Skipped.size(), 1u);
+      EXPECT_NE(record.Skipped[0].find(c.skipped), std::string::npos) << record.Skipped[0];
+      EXPECT_NE(record.Skipped[0].find(project / "app/build.gradle"), std::string::npos) << record.Skipped[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace quillfen;
-using test::TPngSpec;
+using test::TPngFixture;
 
 namespace {
 
@@ -25,9 +25,9 @@ void Save(const std::string& target, const std::string& name, const std::string&
   std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
-TPngSpec Spec(int width, int height, int colorType, int bitDepth)
+TPngFixture Spec(int width, int height, int colorType, int bitDepth)
 {
-  TPngSpec spec;
+  TPngFixture spec;
   spec.Width = width;
   spec.Height = height;
   spec.ColorType = colorType;
@@ -46,16 +46,16 @@ void PngSeeds()
   Save("png", "gray-alpha-8", test::EncodeTestPng(Spec(3, 3, 4, 8)));
   Save("png", "rgb-8", test::EncodeTestPng(Spec(4, 3, 2, 8)));
   Save("png", "rgba-16", test::EncodeTestPng(Spec(2, 2, 6, 16)));
-  TPngSpec interlaced = Spec(9, 9, 6, 8);
+  TPngFixture interlaced = Spec(9, 9, 6, 8);
   interlaced.Interlaced = true;
   Save("png", "rgba-interlaced", test::EncodeTestPng(interlaced));
-  TPngSpec palette = Spec(6, 2, 3, 4);
+  TPngFixture palette = Spec(6, 2, 3, 4);
   for (auto& sample : palette.Samples)
     sample %= 3;
   palette.Palette = {{10, 20, 30}, {40, 50, 60}, {250, 0, 7}};
   palette.PaletteAlpha = {128, 0};
   Save("png", "palette-trns", test::EncodeTestPng(palette));
-  TPngSpec key = Spec(3, 1, 2, 8);
+  TPngFixture key = Spec(3, 1, 2, 8);
   key.Transparent = std::array<std::uint16_t, 3>{11, 48, 85};
   Save("png", "rgb-trns", test::EncodeTestPng(key));
   Save("png", "photo", EncodePng(test::MakePhotoLike(16, 12)));
@@ -89,7 +89,7 @@ void PngReaderSeeds()
              test::IdatAndEnd(test::DeflateBytes(filtered, kinds[width % 4]), pieces[(width / 4) % 4]));
   }
   Save("pngreader", "tool-photo", EncodePng(test::MakePhotoLike(24, 20)));
-  TPngSpec adaptive = Spec(20, 9, 6, 8);
+  TPngFixture adaptive = Spec(20, 9, 6, 8);
   Save("pngreader", "libpng-adaptive", test::EncodeTestPng(adaptive));
   Save("pngreader", "libpng-rgb", test::EncodeTestPng(Spec(13, 6, 2, 8)));
 }
@@ -157,7 +157,7 @@ void StreamSeeds()
   TAlphaBitmap late = opaque;
   late.ScanLine(17)[3].alpha = 0;
   Save("stream", "late-transparency", seed(25, EncodePng(late)));
-  TPngSpec interlaced = Spec(13, 11, 6, 8);
+  TPngFixture interlaced = Spec(13, 11, 6, 8);
   interlaced.Interlaced = true;
   Save("stream", "interlaced", seed(8, test::EncodeTestPng(interlaced)));
   Save("stream", "tall", seed(3, EncodePng(test::MakePhotoLike(3, 200))));

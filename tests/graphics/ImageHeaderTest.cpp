@@ -35,7 +35,7 @@ std::string RiffWebP(const std::string& chunk, const std::string& payload)
 
 TEST(ImageHeader, FormatAndSizeFromTheStart)
 {
-  test::TPngSpec png;
+  test::TPngFixture png;
   png.Width = 300;
   png.Height = 7;
   png.Samples.assign(300 * 7 * 4, 0);

@@ -22,19 +22,19 @@
 namespace quillfen {
 namespace {
 
-using test::TPngSpec;
+using test::TPngFixture;
 using test::TTempDir;
 
 struct TDecodeCase {
   const char* Name;
-  TPngSpec Spec;
+  TPngFixture Spec;
   std::vector<TBGRAPixel> Expected;  // row-major
 };
 
-TPngSpec Spec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples,
+TPngFixture Spec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples,
               bool interlaced = false)
 {
-  TPngSpec spec;
+  TPngFixture spec;
   spec.Width = width;
   spec.Height = height;
   spec.ColorType = colorType;

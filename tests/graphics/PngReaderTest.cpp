@@ -279,25 +279,25 @@ private:
 // image again, are libpng's alone.
 TEST(PngReader, OtherImagesAreLibpngsAlone)
 {
-  test::TPngSpec palette;
+  test::TPngFixture palette;
   palette.ColorType = 3;
   palette.Samples = {0};
   palette.Palette = {{1, 2, 3}};
-  test::TPngSpec rgb16;
+  test::TPngFixture rgb16;
   rgb16.ColorType = 2;
   rgb16.BitDepth = 16;
   rgb16.Samples = {1, 2, 3};
-  test::TPngSpec interlaced;
+  test::TPngFixture interlaced;
   interlaced.Interlaced = true;
   interlaced.Samples = {1, 2, 3, 4};
-  test::TPngSpec keyed;
+  test::TPngFixture keyed;
   keyed.ColorType = 2;
   keyed.Samples = {1, 2, 3};
   keyed.Transparent = std::array<std::uint16_t, 3>{1, 2, 3};
-  test::TPngSpec gray;
+  test::TPngFixture gray;
   gray.ColorType = 0;
   gray.Samples = {9};
-  for (const test::TPngSpec& spec : {palette, rgb16, interlaced, keyed, gray}) {
+  for (const test::TPngFixture& spec : {palette, rgb16, interlaced, keyed, gray}) {
     std::istringstream stream(test::EncodeTestPng(spec));
     EXPECT_FALSE(TPngRowReader(stream).UsesOwnDecoder());
   }

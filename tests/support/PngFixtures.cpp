@@ -28,7 +28,7 @@ int Channels(int colorType)
 }
 
 // Holds no C++ objects, so libpng's longjmp skips no destructor.
-bool WriteRaw(png_structp png, png_infop info, const TPngSpec* spec, png_bytepp rows, png_colorp palette,
+bool WriteRaw(png_structp png, png_infop info, const TPngFixture* spec, png_bytepp rows, png_colorp palette,
               png_bytep paletteAlpha, png_color_16p transparent)
 {
   if (setjmp(png_jmpbuf(png)))
@@ -53,7 +53,7 @@ bool WriteRaw(png_structp png, png_infop info, const TPngSpec* spec, png_bytepp 
 
 }  // namespace
 
-std::string EncodeTestPng(const TPngSpec& Spec)
+std::string EncodeTestPng(const TPngFixture& Spec)
 {
   const int channels = Channels(Spec.ColorType);
   const int bytesPerSample = Spec.BitDepth == 16 ? 2 : 1;

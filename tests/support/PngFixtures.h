@@ -13,7 +13,7 @@
 
 namespace quillfen::test {
 
-struct TPngSpec {
+struct TPngFixture {
   int Width = 1;
   int Height = 1;
   int ColorType = 6;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
@@ -26,7 +26,7 @@ struct TPngSpec {
   std::optional<std::array<std::uint16_t, 3>> Transparent;  // tRNS of gray (first) or RGB
 };
 
-[[nodiscard]] std::string EncodeTestPng(const TPngSpec& Spec);
+[[nodiscard]] std::string EncodeTestPng(const TPngFixture& Spec);
 
 // A photo-like test image: smooth colour fields with fine detail and soft
 // transparency towards the edges, the same for the same arguments.
