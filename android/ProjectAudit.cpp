@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -514,23 +515,32 @@ private:
   // "<type>/<resource name>" of an entry.
   static std::string KeyOf(const TEntry& entry) { return entry.Folder.Type + '/' + ResourceNameOf(entry.FileName); }
 
-  // The plain density folders' bitmaps of each resource, shown.
-  std::map<std::string, std::string> DensityBitmaps() const
+  // The plain density folders' bitmaps of the resources that also have a
+  // file in a folder without density, shown: what vector-and-bitmap and
+  // nodpi-and-density compare.
+  const std::map<std::string, std::string>& DensityBitmaps()
   {
-    std::map<std::string, std::string> bitmaps;
+    if (Bitmaps)
+      return *Bitmaps;
+    Bitmaps.emplace();
+    std::set<std::string> wanted;
     for (const TEntry& entry : Entries)
-      if (PlainDensity(entry.Folder) && IsBitmap(NamedFormat(entry.FileName))) {
-        std::string& shown = bitmaps[KeyOf(entry)];
-        shown += (shown.empty() ? "" : ", ") + entry.Shown;
-      }
-    return bitmaps;
+      if (!HasDensityQualifier(entry.Folder) || entry.Folder.Qualifiers == std::vector<std::string>{"nodpi"})
+        wanted.insert(KeyOf(entry));
+    for (const TEntry& entry : Entries)
+      if (PlainDensity(entry.Folder) && IsBitmap(NamedFormat(entry.FileName)))
+        if (const std::string key = KeyOf(entry); wanted.count(key) != 0) {
+          std::string& shown = (*Bitmaps)[key];
+          shown += (shown.empty() ? "" : ", ") + entry.Shown;
+        }
+    return *Bitmaps;
   }
 
   // drawable/x.xml beside drawable-hdpi/x.png: a device takes the density's
   // bitmap, and the XML is never shown at that density.
   void FindVectorAndBitmap()
   {
-    const std::map<std::string, std::string> bitmaps = DensityBitmaps();
+    const std::map<std::string, std::string>& bitmaps = DensityBitmaps();
     for (const TEntry& entry : Entries) {
       if (NamedFormat(entry.FileName) != TImageFormat::Xml || HasDensityQualifier(entry.Folder))
         continue;
@@ -544,7 +554,7 @@ private:
   // shows depends on its density, rarely what was meant.
   void FindNoDpiAndDensity()
   {
-    const std::map<std::string, std::string> bitmaps = DensityBitmaps();
+    const std::map<std::string, std::string>& bitmaps = DensityBitmaps();
     for (const TEntry& entry : Entries) {
       if (entry.Folder.Qualifiers != std::vector<std::string>{"nodpi"} || !IsBitmap(NamedFormat(entry.FileName)))
         continue;
@@ -568,10 +578,22 @@ private:
   // Across densities the same file is a size-mismatch.
   void FindDuplicates()
   {
+    // Most projects have one configuration per density: nothing to compare.
+    std::map<std::string, std::vector<TResourceFolderName>> configurations;  // by density qualifier
+    for (const std::string& name : FolderNames()) {
+      const TResourceFolderName folder = ParseResourceFolderName(name);
+      std::vector<TResourceFolderName>& known = configurations[folder.Type + '-' + DensityQualifier(folder)];
+      if (std::none_of(known.begin(), known.end(), [&](const auto& other) { return SameConfiguration(other, folder); }))
+        known.push_back(folder);
+    }
     std::map<std::string, std::vector<const TEntry*>> groups;
-    for (const TEntry& entry : Entries)
-      if (IsBitmap(NamedFormat(entry.FileName)) && !entry.ReadPath.empty() && entry.Size > 0)
-        groups[KeyOf(entry) + '\0' + DensityQualifier(entry.Folder)].push_back(&entry);
+    for (const TEntry& entry : Entries) {
+      if (!IsBitmap(NamedFormat(entry.FileName)) || entry.ReadPath.empty() || entry.Size <= 0)
+        continue;
+      const std::string density = DensityQualifier(entry.Folder);
+      if (configurations[entry.Folder.Type + '-' + density].size() > 1)
+        groups[KeyOf(entry) + '\0' + density].push_back(&entry);
+    }
     for (const auto& [key, group] : groups)
       for (std::size_t i = 1; i < group.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -691,6 +713,7 @@ private:
   std::string Resources;
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
+  std::optional<std::map<std::string, std::string>> Bitmaps;
   TProjectAudit Audit;
 };
 
