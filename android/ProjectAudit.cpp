@@ -242,6 +242,7 @@ public:
     FindVectorAndBitmap();
     FindNoDpiAndDensity();
     FindDuplicates();
+    FindClippedForegrounds();
     std::sort(Audit.Findings.begin(), Audit.Findings.end(), [](const auto& a, const auto& b) {
       return a.Path != b.Path ? a.Path < b.Path : a.Rule < b.Rule;
     });
@@ -397,6 +398,7 @@ private:
              pixel.red < 255 - Tolerance))
           coloured = true;
       }
+    JudgeEdges(entry, image);
     if (!transparent)
       Add("notification-colours", entry.Shown,
           "a notification icon without transparency: Android shows it as a white square; draw it white on transparent");
@@ -474,6 +476,138 @@ private:
       Add("unused", copy->Shown,
           "no device uses it at minimum SDK " + std::to_string(minSdk) + ": " + preferred->Shown +
               " hides it on every device");
+  }
+
+  // The box of an image's visible pixels; empty when it has none.
+  struct TVisibleBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right and Bottom one past
+    [[nodiscard]] bool Empty() const { return Right <= Left; }
+  };
+
+  static TVisibleBox VisibleBox(const TAlphaBitmap& image)
+  {
+    constexpr int Visible = 16;  // fainter than this is no content, only anti-aliasing
+    TVisibleBox box{image.Width(), image.Height(), 0, 0};
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x)
+        if (image.ScanLine(y)[x].alpha >= Visible) {
+          box.Left = std::min(box.Left, x);
+          box.Top = std::min(box.Top, y);
+          box.Right = std::max(box.Right, x + 1);
+          box.Bottom = std::max(box.Bottom, y + 1);
+        }
+    return box;
+  }
+
+  static std::string SideList(const std::vector<std::string>& sides)
+  {
+    std::string list;
+    for (std::size_t i = 0; i < sides.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == sides.size() ? " and " : ", ") + sides[i];
+    return list;
+  }
+
+  // A notification icon's content that touches its edge shows cut off.
+  void JudgeEdges(const TEntry& entry, const TAlphaBitmap& image)
+  {
+    const TVisibleBox box = VisibleBox(image);
+    if (box.Empty())
+      return;
+    std::vector<std::string> sides;
+    if (box.Left == 0)
+      sides.push_back("left");
+    if (box.Top == 0)
+      sides.push_back("top");
+    if (box.Right == image.Width())
+      sides.push_back("right");
+    if (box.Bottom == image.Height())
+      sides.push_back("bottom");
+    if (!sides.empty())
+      Add("clipped-by-mask", entry.Shown,
+          "its content touches the " + SideList(sides) + " edge" + (sides.size() > 1 ? "s" : "") +
+              ": the status bar shows it cut off; keep a margin of 1 dp or more");
+  }
+
+  static std::string DpText(double dp)
+  {
+    const double tenths = std::nearbyint(dp * 10);
+    const long whole = static_cast<long>(tenths) / 10;
+    const long tenth = static_cast<long>(tenths) % 10;
+    return std::to_string(whole) + (tenth != 0 ? "." + std::to_string(tenth) : "");
+  }
+
+  // An adaptive icon's foreground bitmap with visible pixels outside the
+  // middle 66 dp of its 108 dp layer, which launchers' masks may cut.
+  void FindClippedForegrounds()
+  {
+    std::set<const TEntry*> judged;
+    for (const TEntry& icon : Entries) {
+      if (icon.Head.empty() || !IsAdaptiveIcon(icon))
+        continue;
+      std::string reference;
+      ScanStartTags(icon.Head, [&](std::string_view tag, const TXmlAttributes& attributes) {
+        if (const std::string* drawable = FindAttribute(attributes, "android:drawable"); tag == "foreground" && drawable)
+          reference = *drawable;
+      });
+      const std::size_t slash = reference.find('/');
+      if (reference.size() < 2 || reference[0] != '@' || slash == std::string::npos)
+        continue;
+      const std::string type = reference.substr(1, slash - 1);
+      const std::string name = reference.substr(slash + 1);
+      const TEntry* highest = nullptr;
+      TDotsPerInch highestDensity = dpiLow;
+      for (const TEntry& entry : Entries)
+        if (const std::optional<TDotsPerInch> density = PlainDensity(entry.Folder);
+            density && entry.Folder.Type == type && IsBitmap(NamedFormat(entry.FileName)) && !entry.ReadPath.empty() &&
+            ResourceNameOf(entry.FileName) == name && (!highest || *density > highestDensity)) {
+          highest = &entry;
+          highestDensity = *density;
+        }
+      if (highest && judged.insert(highest).second)
+        JudgeForeground(*highest, icon);
+    }
+  }
+
+  static bool IsAdaptiveIcon(const TEntry& entry)
+  {
+    const std::vector<std::string_view> names = ElementNames(entry.Head);
+    return !names.empty() && names.front() == "adaptive-icon";
+  }
+
+  void JudgeForeground(const TEntry& entry, const TEntry& icon)
+  {
+    if (entry.Header.Width <= 0 || std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+      return;
+    TAlphaBitmap image;
+    try {
+      image.LoadFromFile(entry.ReadPath);
+    } catch (const std::exception&) {
+      return;  // wrong-format speaks of damage
+    }
+    const TVisibleBox box = VisibleBox(image);
+    if (box.Empty())
+      return;
+    constexpr double LayerDp = 108, SafeDp = 66, ToleranceDp = 0.5;
+    const double dpX = LayerDp / image.Width();
+    const double dpY = LayerDp / image.Height();
+    const double margin = (LayerDp - SafeDp) / 2;
+    const std::pair<const char*, double> overshoots[] = {
+        {"left", margin - box.Left * dpX},
+        {"top", margin - box.Top * dpY},
+        {"right", box.Right * dpX - (LayerDp - margin)},
+        {"bottom", box.Bottom * dpY - (LayerDp - margin)},
+    };
+    std::vector<std::string> sides;
+    double most = 0;
+    for (const auto& [side, dp] : overshoots)
+      if (dp > ToleranceDp) {
+        sides.push_back(side);
+        most = std::max(most, dp);
+      }
+    if (!sides.empty())
+      Add("clipped-by-mask", entry.Shown,
+          "the foreground of " + icon.Shown + " shows " + DpText(most) + " dp past the 66 dp safe zone at the " +
+              SideList(sides) + ": launcher masks may cut it");
   }
 
   // A module with bitmaps at several densities lacks a folder of one of

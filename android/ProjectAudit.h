@@ -1,9 +1,10 @@
 // The audit rules: what in a project's drawable and mipmap folders breaks the
 // build, hides copies, or leaves a density without its copy of a bitmap.
 // Projects come from outside, so reading them is bounded: links that lead out
-// of the resources folder are never followed, sizes come from headers, only a
-// nine-patch is decoded (its frame is the rule), and a damaged file is a
-// finding, never an error.
+// of the resources folder are never followed, sizes come from headers, only
+// nine-patches, notification icons and adaptive icons' foregrounds are
+// decoded (their pixels are the rule), and a damaged file is a finding,
+// never an error.
 #pragma once
 
 #include "android/Densities.h"
@@ -29,7 +30,7 @@ struct TAuditRule {
   std::string_view Description;
 };
 
-inline constexpr std::array<TAuditRule, 16> AuditRules{{
+inline constexpr std::array<TAuditRule, 17> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists"},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
@@ -58,6 +59,8 @@ inline constexpr std::array<TAuditRule, 16> AuditRules{{
      "A notification icon that is not white on transparent shows as a blot"},
     {"invalid-vector-path", "InvalidVectorPath", TAuditSeverity::Error,
      "A vector's pathData holds numbers that devices before Android 7.0 cannot parse"},
+    {"clipped-by-mask", "", TAuditSeverity::Error,
+     "An adaptive icon's foreground reaches past the 66 dp safe zone, or a notification icon touches its edge"},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);

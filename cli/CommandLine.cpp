@@ -356,7 +356,7 @@ std::string UsageText()
          "                   invalid-name, nine-patch, unused, no-monochrome,\n"
          "                   wrong-format, bitmap-in-default, webp-unsupported,\n"
          "                   vector-and-bitmap, nodpi-and-density, duplicate-config,\n"
-         "                   notification-colours, invalid-vector-path\n"
+         "                   notification-colours, invalid-vector-path, clipped-by-mask\n"
          "  --fail-on SEVERITY  check: the findings that give status 1: error, or\n"
          "                   warning (the default: errors and warnings)\n"
          "  --baseline FILE  check: report only findings that FILE does not record\n"

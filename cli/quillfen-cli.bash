@@ -13,7 +13,8 @@ _quillfen_cli()
         --rule)
             COMPREPLY=($(compgen -W 'missing-density missing-density-folder size-mismatch conflict
                 invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
-                vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path' \
+                vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
+                clipped-by-mask' \
                 -- "$cur"))
             return
             ;;

@@ -83,16 +83,22 @@ TFound FoundAsIn(const TProjectAudit& audit, const TFound& expected)
   return found;
 }
 
-// A white shape on transparency, as a notification icon should be.
-std::string WhiteOnTransparent()
+// A white square of Side - 2 x Margin pixels in the middle of a transparent
+// Side x Side canvas.
+std::string WhiteSquare(int side, int margin)
 {
-  TAlphaBitmap icon = test::MakeUniform(24, 24, {255, 255, 255, 255});
-  for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x)
-      if (x < 4 || y < 4 || x >= 20 || y >= 20)
+  TAlphaBitmap icon = test::MakeUniform(side, side, {255, 255, 255, 255});
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (x < margin || y < margin || x >= side - margin || y >= side - margin)
         icon.ScanLine(y)[x] = {0, 0, 0, 0};
   return EncodePng(icon);
 }
+
+// A white shape on transparency, as a notification icon should be.
+std::string WhiteOnTransparent() { return WhiteSquare(24, 4); }
+
+const std::string AdaptiveWithMonochrome = AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>";
 
 TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
 {
@@ -171,10 +177,22 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
        {Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-night-hdpi/ic_a.png", 12, 12),
         Png("drawable-hdpi/ic_b.png", 12, 12), Png("drawable-night-hdpi/ic_b.png", 12, 13)},
        {{"duplicate-config", "drawable-night-hdpi/ic_a.png"}}},
+      {"an adaptive icon's foreground past the safe zone",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+        File("mipmap-anydpi-v26/ic_launcher_round.xml", AdaptiveWithMonochrome),
+        File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 40)), File("drawable-xhdpi/fg.png", WhiteSquare(216, 40))},
+       {{"clipped-by-mask", "drawable-xxxhdpi/fg.png"}}},
+      {"an adaptive icon's foreground inside the safe zone",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+        File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 84))},
+       {}},
+      {"a notification icon whose content touches its edge",
+       {File("drawable-hdpi/ic_stat_full.png", WhiteSquare(36, 0)), File("drawable-mdpi/ic_stat_wide.png", WhiteSquare(24, 1))},
+       {{"clipped-by-mask", "drawable-hdpi/ic_stat_full.png"}, {"notification-colours", "drawable-hdpi/ic_stat_full.png"}}},
       {"a notification icon that is not white on transparent",
        {Png("drawable-hdpi/ic_stat_blue.png", 24, 24), File("drawable-hdpi/ic_stat_white.png", WhiteOnTransparent()),
         Png("drawable-hdpi/ic_blue.png", 24, 24)},
-       {{"notification-colours", "drawable-hdpi/ic_stat_blue.png"}}},
+       {{"clipped-by-mask", "drawable-hdpi/ic_stat_blue.png"}, {"notification-colours", "drawable-hdpi/ic_stat_blue.png"}}},
       {"an adaptive icon without monochrome",
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "</adaptive-icon>")},
        {{"no-monochrome", "mipmap-anydpi-v26/ic_launcher.xml"}}},
@@ -193,6 +211,25 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
       PlantFile(dir, plant);
     EXPECT_EQ(FoundAsIn(AuditProject(dir.Path()), c.expected), c.expected) << c.name;
   }
+}
+
+TEST(ProjectAudit, ClippedMessagesSayByHowMuchAndWhere)
+{
+  TTempDir dir;
+  for (const TPlant& plant : {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+                              File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 60)),
+                              File("drawable-xxxhdpi/ic_stat_x.png", WhiteSquare(96, 0))})
+    PlantFile(dir, plant);
+  std::vector<std::string> messages;
+  for (const TAuditFinding& finding : AuditProject(dir.Path()).Findings)
+    if (finding.Rule == "clipped-by-mask")
+      messages.push_back(finding.Path + ": " + finding.Message);
+  // 60 of 432 pixels is 15 dp of the 108 dp layer: 6 dp short of the 21 dp margin.
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "drawable-xxxhdpi/fg.png: the foreground of mipmap-anydpi-v26/ic_launcher.xml shows 6 dp past "
+                          "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it",
+                          "drawable-xxxhdpi/ic_stat_x.png: its content touches the left, top, right and bottom edges: "
+                          "the status bar shows it cut off; keep a margin of 1 dp or more"}));
 }
 
 TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
