@@ -157,12 +157,19 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
       continue;
     // Any other anydpi folder: the higher version wins on the devices it serves.
     const std::string resource = ResourceNameOf(file.FileName);
+    // From the minimum SDK of adaptive icons on, no device shows a legacy
+    // bitmap of the icon: it goes with the resource it belonged to.
+    const bool legacyUnused = file.Folder == AdaptiveIconFolder(AdaptiveIconSdk);
     for (const TFolderEntry& listed : FolderEntries(Resources, Resources)) {
       const std::string& entry = listed.Name;
       if (listed.Kind != TEntryKind::Folder)
         continue;
       const TResourceFolderName parsed = ParseResourceFolderName(entry);
-      if (entry == file.Folder || parsed.Type != "mipmap" || parsed.Qualifiers != std::vector<std::string>{"anydpi"})
+      const bool legacyFolder = legacyUnused && parsed.Qualifiers.size() == 1 && parsed.Version <= 4 &&
+                                std::find(DensityFolderNames.begin(), DensityFolderNames.end(), parsed.Qualifiers[0]) !=
+                                    DensityFolderNames.end();
+      if (entry == file.Folder || parsed.Type != "mipmap" ||
+          (parsed.Qualifiers != std::vector<std::string>{"anydpi"} && !legacyFolder))
         continue;
       const std::string other = PathCombine(Resources, entry);
       for (const TFolderEntry& found : FolderEntries(Resources, other))

@@ -98,7 +98,10 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 
 // Files that would be a second value of one of Files' resources, or that a
 // device would prefer to the set's adaptive icon (the same name in another
-// mipmap-anydpi folder). Sorted by shown path, each once.
+// mipmap-anydpi folder), or, when the set needs no legacy icon (its
+// adaptive icon in plain mipmap-anydpi), the legacy bitmaps of the icon's
+// name in the mipmap density folders, which no device would show. Sorted by
+// shown path, each once.
 [[nodiscard]] std::vector<TResourceFile> IconConflicts(const std::string& Resources,
                                                        const std::vector<TIconFile>& Files);
 

@@ -5,9 +5,12 @@
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
 #include "android/ResourceFiles.h"
+#include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
+#include "android/XmlScan.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
+#include "files/SmallFile.h"
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
@@ -20,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +46,24 @@ struct TEntry {
   TImageHeader Header;
   bool NotRegular = false;  // a device, a named pipe or a socket
   bool MoreThanHead = false;  // the file goes on past the bytes read
+  std::int64_t Size = 0;      // bytes, when read
+  std::size_t HeadHash = 0;   // of the bytes read, to find identical files
+  int WebpApi = 0;            // a WebP's: the API level that decodes it
 };
+
+// The API level from which devices decode a WebP file of this head: lossy
+// opaque WebP from 14, lossless or with transparency from 18.
+int WebpApiLevel(std::string_view head)
+{
+  if (head.size() < 21 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WEBP")
+    return 0;
+  const std::string_view chunk = head.substr(12, 4);
+  if (chunk == "VP8L")
+    return WebpMinSdk;
+  if (chunk == "VP8X")
+    return (static_cast<unsigned char>(head[20]) & 0x10) != 0 ? WebpMinSdk : WebpLossyMinSdk;
+  return WebpLossyMinSdk;
+}
 
 // The format that a file's extension names; Unknown for an extension that
 // names none the build reads as an image or XML.
@@ -110,7 +131,8 @@ struct TDescriptor {
 // Reads up to Buffer's size of a regular file into Buffer, never through a
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
 // not a readable regular file. Truncated tells whether the file holds more.
-std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated)
+std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated,
+                                         std::int64_t& size)
 {
   const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   const int fd = file.Fd;
@@ -131,6 +153,7 @@ std::optional<std::string_view> ReadHead(const std::string& path, std::vector<ch
     filled += static_cast<std::size_t>(got);
   }
   truncated = filled < static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+  size = info.st_size;
   return std::string_view(buffer.data(), filled);
 }
 
@@ -156,9 +179,12 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
       entry.Shown = folder.Name + "/" + file.Name;
       entry.NotRegular = file.Kind == TEntryKind::Other;
       if (file.Kind == TEntryKind::File)
-        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer, entry.MoreThanHead)) {
+        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer, entry.MoreThanHead, entry.Size)) {
           entry.ReadPath = file.Path;
           entry.Header = IdentifyImage(*head);
+          entry.HeadHash = std::hash<std::string_view>()(*head);
+          if (entry.Header.Format == TImageFormat::WebP)
+            entry.WebpApi = WebpApiLevel(*head);
           if (entry.Header.Format == TImageFormat::Xml)
             entry.Head = *head;  // kept for the XML rules; images need only their header
         }
@@ -199,15 +225,24 @@ std::string SizeText(int width, int height)
 
 class TAuditor {
 public:
-  explicit TAuditor(std::string resources) : Resources(std::move(resources)), Entries(ReadResourceFiles(Resources)) {}
+  explicit TAuditor(std::string resources)
+      : Resources(std::move(resources)), Entries(ReadResourceFiles(Resources))
+  {
+    Audit.MinSdk = ReadMinSdk(Resources);
+  }
 
   TProjectAudit Run()
   {
     for (const TEntry& entry : Entries)
       JudgeFile(entry);
     FindConflicts();
-    FindHidden();
+    FindUnused();
     JudgeDensities();
+    FindMissingFolders();
+    FindVectorAndBitmap();
+    FindNoDpiAndDensity();
+    FindDuplicates();
+    FindClippedForegrounds();
     std::sort(Audit.Findings.begin(), Audit.Findings.end(), [](const auto& a, const auto& b) {
       return a.Path != b.Path ? a.Path < b.Path : a.Rule < b.Rule;
     });
@@ -254,9 +289,123 @@ private:
     }
     if (named == TImageFormat::Png && IsNinePatchName(entry.FileName))
       JudgeNinePatch(entry);
+    if (named == TImageFormat::WebP)
+      JudgeWebp(entry);
+    if (named == TImageFormat::Xml)
+      JudgeVectorPaths(entry);
+    if (IsBitmap(named) && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_"))
+      JudgeNotificationIcon(entry);
     if (named == TImageFormat::Xml && LacksMonochrome(entry.Head))
       Add("no-monochrome", entry.Shown,
           "an adaptive icon without a <monochrome> layer: no themed icon on Android 13 and later");
+  }
+
+  // The API level from which a file in Folder is read on the module's devices.
+  int LowestApi(const TResourceFolderName& folder) const
+  {
+    return std::max(Audit.MinSdk.Value, EffectiveVersion(folder));
+  }
+
+  std::string MinSdkText() const
+  {
+    const TMinSdk& minSdk = Audit.MinSdk;
+    return "the module's minimum SDK is " + std::to_string(minSdk.Value) + (minSdk.Found ? " (from " : " (assumed: ") +
+           minSdk.Where + ")";
+  }
+
+  void JudgeWebp(const TEntry& entry)
+  {
+    if (entry.WebpApi == 0)
+      return;
+    if (!Audit.MinSdk.Known()) {
+      Add("webp-unsupported", entry.Shown, WebpUnsupportedCause(Audit.MinSdk));
+      return;
+    }
+    if (LowestApi(entry.Folder) >= entry.WebpApi)
+      return;
+    Add("webp-unsupported", entry.Shown,
+        std::string(entry.WebpApi == WebpMinSdk ? "lossless or transparent WebP" : "WebP") + " needs API level " +
+            std::to_string(entry.WebpApi) + " (Android " + AndroidVersionName(entry.WebpApi) + "); " + MinSdkText());
+  }
+
+  // Numbers in exponent form ("1e-5") or without a leading digit (".5")
+  // make the path parser of devices before Android 7.0 fail.
+  void JudgeVectorPaths(const TEntry& entry)
+  {
+    constexpr int ParsesAnyNumber = 24;
+    if (entry.Head.empty() || LowestApi(entry.Folder) >= ParsesAnyNumber)
+      return;
+    std::string fault;
+    ScanStartTags(entry.Head, [&](std::string_view, const TXmlAttributes& attributes) {
+      const std::string* path = FindAttribute(attributes, "android:pathData");
+      if (path && fault.empty())
+        fault = PathNumberFault(*path);
+    });
+    if (!fault.empty())
+      Add("invalid-vector-path", entry.Shown,
+          "pathData holds " + fault + ", which devices before Android 7.0 cannot parse; " + MinSdkText());
+  }
+
+  static std::string PathNumberFault(std::string_view path)
+  {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t at = 0; at < path.size(); ++at) {
+      const char c = path[at];
+      const bool afterDigit = at > 0 && digit(path[at - 1]);
+      const bool beforeDigit = at + 1 < path.size() && (digit(path[at + 1]) || path[at + 1] == '-' || path[at + 1] == '+');
+      if ((c == 'e' || c == 'E') && afterDigit && beforeDigit)
+        return "the exponent in \"" + std::string(NumberAround(path, at)) + "\"";
+      if (c == '.' && !afterDigit && at + 1 < path.size() && digit(path[at + 1]))
+        return "\"" + std::string(NumberAround(path, at)) + "\" without a digit before its point";
+    }
+    return {};
+  }
+
+  static std::string_view NumberAround(std::string_view path, std::size_t at)
+  {
+    const auto part = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'; };
+    std::size_t first = at;
+    while (first > 0 && part(path[first - 1]) && path[first - 1] != '-')
+      --first;
+    std::size_t end = at + 1;
+    while (end < path.size() && part(path[end]) && end - first < 24)
+      ++end;
+    return path.substr(first, end - first);
+  }
+
+  // Android draws a notification icon from its alpha alone, white: colours
+  // are lost, and an icon without transparency is a white square.
+  void JudgeNotificationIcon(const TEntry& entry)
+  {
+    if (entry.ReadPath.empty() || entry.Header.Width <= 0 ||
+        std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+      return;
+    TAlphaBitmap image;
+    try {
+      image.LoadFromFile(entry.ReadPath);
+    } catch (const std::exception&) {
+      return;  // wrong-format speaks of damage
+    }
+    constexpr int Tolerance = 16;
+    bool coloured = false;
+    bool transparent = false;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        const auto& pixel = image.ScanLine(y)[x];
+        transparent = transparent || pixel.alpha < 255;
+        if (pixel.alpha >= Tolerance &&
+            (std::abs(pixel.red - pixel.green) > Tolerance || std::abs(pixel.green - pixel.blue) > Tolerance ||
+             pixel.red < 255 - Tolerance))
+          coloured = true;
+      }
+    JudgeEdges(entry, image);
+    if (!transparent)
+      Add("notification-colours", entry.Shown,
+          "a notification icon without transparency: Android shows it as a white square; draw it white on transparent");
+    else if (coloured)
+      Add("notification-colours", entry.Shown,
+          "a notification icon that is not white: Android keeps only its shape, so its colours are lost; draw it white "
+          "on transparent");
   }
 
   void JudgeNinePatch(const TEntry& entry)
@@ -300,33 +449,305 @@ private:
   }
 
   // Copies in density folders that a file of the same type and name in a
-  // folder a device prefers hides (HidingFolder).
-  void FindHidden()
+  // folder a device prefers (HidingFolder) hides on every device the module
+  // supports. Hidden only on newer devices, a copy is the older ones'
+  // fallback, and meant so.
+  void FindUnused()
   {
-    std::map<std::string, TDensityArray<std::string>> densityCopies;  // type and resource name: shown paths
+    std::map<std::string, TDensityArray<std::vector<const TEntry*>>> densityCopies;  // type and resource name
     for (const TEntry& copy : Entries)
-      if (const std::optional<TDotsPerInch> density = PlainDensity(copy.Folder)) {
-        std::string& shown = densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)][*density];
-        shown += (shown.empty() ? "" : ", ") + copy.Shown;
-      }
-    std::optional<int> minSdk;
+      if (const std::optional<TDotsPerInch> density = PlainDensity(copy.Folder))
+        densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)][*density].push_back(&copy);
+    const int minSdk = Audit.MinSdk.Value;
+    std::map<const TEntry*, const TEntry*> hiddenBy;  // each unused copy, and the first file that hides it
     for (const TEntry& preferred : Entries) {
       const std::optional<THidingFolder> hides = HidingFolder(preferred.Folder);
-      if (!hides)
+      if (!hides || hides->FromVersion > minSdk)
         continue;
       const auto copies = densityCopies.find(preferred.Folder.Type + '/' + ResourceNameOf(preferred.FileName));
       if (copies == densityCopies.end())
         continue;
-      std::string hidden;
       for (TDotsPerInch d : AllDensities)
-        if ((hides->AllDensities || d == hides->Density) && !copies->second[d].empty())
-          hidden += (hidden.empty() ? "" : ", ") + copies->second[d];
-      if (hidden.empty())
-        continue;
-      if (!minSdk)
-        minSdk = ReadMinSdk(Resources).Value;
-      Add("hidden", preferred.Shown, "hides " + hidden + " " + HidingDevices(hides->FromVersion, *minSdk));
+        if (hides->AllDensities || d == hides->Density)
+          for (const TEntry* copy : copies->second[d])
+            hiddenBy.emplace(copy, &preferred);
     }
+    for (const auto& [copy, preferred] : hiddenBy)
+      Add("unused", copy->Shown,
+          "no device uses it at minimum SDK " + std::to_string(minSdk) + ": " + preferred->Shown +
+              " hides it on every device");
+  }
+
+  // The box of an image's visible pixels; empty when it has none.
+  struct TVisibleBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right and Bottom one past
+    [[nodiscard]] bool Empty() const { return Right <= Left; }
+  };
+
+  static TVisibleBox VisibleBox(const TAlphaBitmap& image)
+  {
+    constexpr int Visible = 16;  // fainter than this is no content, only anti-aliasing
+    TVisibleBox box{image.Width(), image.Height(), 0, 0};
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x)
+        if (image.ScanLine(y)[x].alpha >= Visible) {
+          box.Left = std::min(box.Left, x);
+          box.Top = std::min(box.Top, y);
+          box.Right = std::max(box.Right, x + 1);
+          box.Bottom = std::max(box.Bottom, y + 1);
+        }
+    return box;
+  }
+
+  static std::string SideList(const std::vector<std::string>& sides)
+  {
+    std::string list;
+    for (std::size_t i = 0; i < sides.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == sides.size() ? " and " : ", ") + sides[i];
+    return list;
+  }
+
+  // A notification icon's content that touches its edge shows cut off.
+  void JudgeEdges(const TEntry& entry, const TAlphaBitmap& image)
+  {
+    const TVisibleBox box = VisibleBox(image);
+    if (box.Empty())
+      return;
+    std::vector<std::string> sides;
+    if (box.Left == 0)
+      sides.push_back("left");
+    if (box.Top == 0)
+      sides.push_back("top");
+    if (box.Right == image.Width())
+      sides.push_back("right");
+    if (box.Bottom == image.Height())
+      sides.push_back("bottom");
+    if (!sides.empty())
+      Add("clipped-by-mask", entry.Shown,
+          "its content touches the " + SideList(sides) + " edge" + (sides.size() > 1 ? "s" : "") +
+              ": the status bar shows it cut off; keep a margin of 1 dp or more");
+  }
+
+  static std::string DpText(double dp)
+  {
+    const double tenths = std::nearbyint(dp * 10);
+    const long whole = static_cast<long>(tenths) / 10;
+    const long tenth = static_cast<long>(tenths) % 10;
+    return std::to_string(whole) + (tenth != 0 ? "." + std::to_string(tenth) : "");
+  }
+
+  // An adaptive icon's foreground bitmap with visible pixels outside the
+  // middle 66 dp of its 108 dp layer, which launchers' masks may cut.
+  void FindClippedForegrounds()
+  {
+    std::set<const TEntry*> judged;
+    for (const TEntry& icon : Entries) {
+      if (icon.Head.empty() || !IsAdaptiveIcon(icon))
+        continue;
+      std::string reference;
+      ScanStartTags(icon.Head, [&](std::string_view tag, const TXmlAttributes& attributes) {
+        if (const std::string* drawable = FindAttribute(attributes, "android:drawable"); tag == "foreground" && drawable)
+          reference = *drawable;
+      });
+      const std::size_t slash = reference.find('/');
+      if (reference.size() < 2 || reference[0] != '@' || slash == std::string::npos)
+        continue;
+      const std::string type = reference.substr(1, slash - 1);
+      const std::string name = reference.substr(slash + 1);
+      const TEntry* highest = nullptr;
+      TDotsPerInch highestDensity = dpiLow;
+      for (const TEntry& entry : Entries)
+        if (const std::optional<TDotsPerInch> density = PlainDensity(entry.Folder);
+            density && entry.Folder.Type == type && IsBitmap(NamedFormat(entry.FileName)) && !entry.ReadPath.empty() &&
+            ResourceNameOf(entry.FileName) == name && (!highest || *density > highestDensity)) {
+          highest = &entry;
+          highestDensity = *density;
+        }
+      if (highest && judged.insert(highest).second)
+        JudgeForeground(*highest, icon);
+    }
+  }
+
+  static bool IsAdaptiveIcon(const TEntry& entry)
+  {
+    const std::vector<std::string_view> names = ElementNames(entry.Head);
+    return !names.empty() && names.front() == "adaptive-icon";
+  }
+
+  void JudgeForeground(const TEntry& entry, const TEntry& icon)
+  {
+    if (entry.Header.Width <= 0 || std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+      return;
+    TAlphaBitmap image;
+    try {
+      image.LoadFromFile(entry.ReadPath);
+    } catch (const std::exception&) {
+      return;  // wrong-format speaks of damage
+    }
+    const TVisibleBox box = VisibleBox(image);
+    if (box.Empty())
+      return;
+    constexpr double LayerDp = 108, SafeDp = 66, ToleranceDp = 0.5;
+    const double dpX = LayerDp / image.Width();
+    const double dpY = LayerDp / image.Height();
+    const double margin = (LayerDp - SafeDp) / 2;
+    const std::pair<const char*, double> overshoots[] = {
+        {"left", margin - box.Left * dpX},
+        {"top", margin - box.Top * dpY},
+        {"right", box.Right * dpX - (LayerDp - margin)},
+        {"bottom", box.Bottom * dpY - (LayerDp - margin)},
+    };
+    std::vector<std::string> sides;
+    double most = 0;
+    for (const auto& [side, dp] : overshoots)
+      if (dp > ToleranceDp) {
+        sides.push_back(side);
+        most = std::max(most, dp);
+      }
+    if (!sides.empty())
+      Add("clipped-by-mask", entry.Shown,
+          "the foreground of " + icon.Shown + " shows " + DpText(most) + " dp past the 66 dp safe zone at the " +
+              SideList(sides) + ": launcher masks may cut it");
+  }
+
+  // A module with bitmaps at several densities lacks a folder of one of
+  // mdpi to xxxhdpi: every bitmap is scaled from another density there.
+  void FindMissingFolders()
+  {
+    for (std::string_view type : {"drawable", "mipmap"}) {
+      TDensityArray<bool> folders{};
+      TDensityArray<bool> bitmaps{};
+      for (const std::string& name : FolderNames()) {
+        const TResourceFolderName folder = ParseResourceFolderName(name);
+        if (const std::optional<TDotsPerInch> density = PlainDensity(folder); density && folder.Type == type)
+          folders[*density] = true;
+      }
+      std::string having;
+      for (const TEntry& entry : Entries)
+        if (const std::optional<TDotsPerInch> density = PlainDensity(entry.Folder);
+            density && entry.Folder.Type == type && IsBitmap(NamedFormat(entry.FileName)) && !bitmaps[*density]) {
+          bitmaps[*density] = true;
+        }
+      int count = 0;
+      for (TDotsPerInch d : AllDensities)
+        if (bitmaps[d]) {
+          ++count;
+          having += (having.empty() ? "" : ", ") + std::string(type) + "-" + std::string(DensityFolderNames[d]);
+        }
+      if (count < 2)
+        continue;
+      for (TDotsPerInch d : CreatedDensities)
+        if (!folders[d]) {
+          const std::string name = std::string(type) + "-" + std::string(DensityFolderNames[d]);
+          Add("missing-density-folder", name,
+              "no " + name + " folder: the bitmaps in " + having + " have no copy for " +
+                  std::string(DensityFolderNames[d]) + " screens, where Android scales them from another density");
+        }
+    }
+  }
+
+  // "<type>/<resource name>" of an entry.
+  static std::string KeyOf(const TEntry& entry) { return entry.Folder.Type + '/' + ResourceNameOf(entry.FileName); }
+
+  // The plain density folders' bitmaps of the resources that also have a
+  // file in a folder without density, shown: what vector-and-bitmap and
+  // nodpi-and-density compare.
+  const std::map<std::string, std::string>& DensityBitmaps()
+  {
+    if (Bitmaps)
+      return *Bitmaps;
+    Bitmaps.emplace();
+    std::set<std::string> wanted;
+    for (const TEntry& entry : Entries)
+      if (!HasDensityQualifier(entry.Folder) || entry.Folder.Qualifiers == std::vector<std::string>{"nodpi"})
+        wanted.insert(KeyOf(entry));
+    for (const TEntry& entry : Entries)
+      if (PlainDensity(entry.Folder) && IsBitmap(NamedFormat(entry.FileName)))
+        if (const std::string key = KeyOf(entry); wanted.count(key) != 0) {
+          std::string& shown = (*Bitmaps)[key];
+          shown += (shown.empty() ? "" : ", ") + entry.Shown;
+        }
+    return *Bitmaps;
+  }
+
+  // drawable/x.xml beside drawable-hdpi/x.png: a device takes the density's
+  // bitmap, and the XML is never shown at that density.
+  void FindVectorAndBitmap()
+  {
+    const std::map<std::string, std::string>& bitmaps = DensityBitmaps();
+    for (const TEntry& entry : Entries) {
+      if (NamedFormat(entry.FileName) != TImageFormat::Xml || HasDensityQualifier(entry.Folder))
+        continue;
+      if (const auto found = bitmaps.find(KeyOf(entry)); found != bitmaps.end())
+        Add("vector-and-bitmap", entry.Shown,
+            "bitmaps of this name win at their densities: " + found->second + "; this XML is never shown there");
+    }
+  }
+
+  // drawable-nodpi/x.png beside drawable-hdpi/x.png: which one a device
+  // shows depends on its density, rarely what was meant.
+  void FindNoDpiAndDensity()
+  {
+    const std::map<std::string, std::string>& bitmaps = DensityBitmaps();
+    for (const TEntry& entry : Entries) {
+      if (entry.Folder.Qualifiers != std::vector<std::string>{"nodpi"} || !IsBitmap(NamedFormat(entry.FileName)))
+        continue;
+      if (const auto found = bitmaps.find(KeyOf(entry)); found != bitmaps.end())
+        Add("nodpi-and-density", entry.Shown,
+            "also in density folders: " + found->second + "; devices of those densities show those, others this one");
+    }
+  }
+
+  // The density qualifier of a folder, or "".
+  static std::string DensityQualifier(const TResourceFolderName& folder)
+  {
+    for (const std::string& qualifier : folder.Qualifiers)
+      if (qualifier.size() > 3 && qualifier.ends_with("dpi"))
+        return qualifier;
+    return {};
+  }
+
+  // The same bitmap under two configurations of one density
+  // (drawable-hdpi and drawable-night-hdpi): one of them is likely a slip.
+  // Across densities the same file is a size-mismatch.
+  void FindDuplicates()
+  {
+    // Most projects have one configuration per density: nothing to compare.
+    std::map<std::string, std::vector<TResourceFolderName>> configurations;  // by density qualifier
+    for (const std::string& name : FolderNames()) {
+      const TResourceFolderName folder = ParseResourceFolderName(name);
+      std::vector<TResourceFolderName>& known = configurations[folder.Type + '-' + DensityQualifier(folder)];
+      if (std::none_of(known.begin(), known.end(), [&](const auto& other) { return SameConfiguration(other, folder); }))
+        known.push_back(folder);
+    }
+    std::map<std::string, std::vector<const TEntry*>> groups;
+    for (const TEntry& entry : Entries) {
+      if (!IsBitmap(NamedFormat(entry.FileName)) || entry.ReadPath.empty() || entry.Size <= 0)
+        continue;
+      const std::string density = DensityQualifier(entry.Folder);
+      if (configurations[entry.Folder.Type + '-' + density].size() > 1)
+        groups[KeyOf(entry) + '\0' + density].push_back(&entry);
+    }
+    for (const auto& [key, group] : groups)
+      for (std::size_t i = 1; i < group.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (!SameConfiguration(group[j]->Folder, group[i]->Folder) && SameContent(*group[j], *group[i])) {
+            Add("duplicate-config", group[i]->Shown,
+                "the same image as " + group[j]->Shown + ": each configuration usually has its own");
+            break;
+          }
+  }
+
+  static bool SameContent(const TEntry& a, const TEntry& b)
+  {
+    if (a.Size != b.Size || a.HeadHash != b.HeadHash)
+      return false;
+    if (!a.MoreThanHead)
+      return true;  // the whole file was hashed
+    constexpr std::size_t MaxCompared = std::size_t{64} << 20;
+    const TSmallFile first = ReadSmallFile(a.ReadPath, MaxCompared);
+    const TSmallFile second = ReadSmallFile(b.ReadPath, MaxCompared);
+    return first.Read() && second.Read() && first.Text == second.Text;
   }
 
   TDensityCopy CopyOf(const TEntry& entry, TDotsPerInch density) const
@@ -394,6 +815,10 @@ private:
     // ldpi one, which no device needs any more.
     if (!highest || highestDensity == dpiLow)
       return;
+    // A resource at one density alone (a TV banner at xhdpi) is scaled by
+    // Android, and meant so.
+    if (present.find(", ") == std::string::npos)
+      return;
     const TDensityCopy source = CopyOf(*highest, highestDensity);
     for (TDotsPerInch d : AllDensities) {
       if (d == dpiLow || folders[d].empty() || !copies[d].empty())
@@ -402,12 +827,13 @@ private:
       Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
       Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, source});
     }
-    if (source.Header.Width <= 0 || source.ReadPath.empty())
+    // A nine-patch's frame and stretchable parts do not scale with density.
+    if (source.Header.Width <= 0 || source.ReadPath.empty() || source.NinePatch)
       return;
     for (TDotsPerInch d : AllDensities)
       for (const TEntry* entry : copies[d]) {
         if (entry == highest || !IsBitmap(NamedFormat(entry->FileName)) || entry->Header.Width <= 0 ||
-            entry->ReadPath.empty())
+            entry->ReadPath.empty() || IsNinePatchName(entry->FileName))
           continue;
         const TCopySize expected = ScaledCopySize(source, d);
         if (std::abs(entry->Header.Width - expected.Width) > 1 || std::abs(entry->Header.Height - expected.Height) > 1)
@@ -421,10 +847,16 @@ private:
   std::string Resources;
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
+  std::optional<std::map<std::string, std::string>> Bitmaps;
   TProjectAudit Audit;
 };
 
 }  // namespace
+
+std::string_view SeverityName(TAuditSeverity Severity)
+{
+  return Severity == TAuditSeverity::Error ? "error" : "warning";
+}
 
 const TAuditRule* FindAuditRule(std::string_view Id)
 {

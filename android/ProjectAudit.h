@@ -1,38 +1,69 @@
 // The audit rules: what in a project's drawable and mipmap folders breaks the
 // build, hides copies, or leaves a density without its copy of a bitmap.
 // Projects come from outside, so reading them is bounded: links that lead out
-// of the resources folder are never followed, sizes come from headers, only a
-// nine-patch is decoded (its frame is the rule), and a damaged file is a
-// finding, never an error.
+// of the resources folder are never followed, sizes come from headers, only
+// nine-patches, notification icons and adaptive icons' foregrounds are
+// decoded (their pixels are the rule), and a damaged file is a finding,
+// never an error.
 #pragma once
 
 #include "android/Densities.h"
+#include "android/MinSdk.h"
 #include "graphics/ImageHeader.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillfen {
 
+// error: the build fails, or a device the module supports shows the
+// resource wrongly; warning: the rest.
+enum class TAuditSeverity : std::uint8_t { Warning, Error };
+
 struct TAuditRule {
   std::string_view Id;
+  std::string_view LintId;  // Android lint's id of the same check; empty when lint has none
+  TAuditSeverity Severity = TAuditSeverity::Warning;
   std::string_view Description;
-  bool BuildFails = false;  // the Android build stops on it
 };
 
-inline constexpr std::array<TAuditRule, 9> AuditRules{{
-    {"missing-density", "A bitmap resource lacks its copy in a density folder that exists", false},
-    {"size-mismatch", "A copy's size in dp differs from the resource's highest-density copy", false},
-    {"conflict", "Two files define one resource in one folder", true},
-    {"invalid-name", "A file name is not a valid resource name", true},
-    {"nine-patch", "A nine-patch's frame is refused by the build", true},
-    {"hidden", "An -anydpi resource hides the copies in density folders", false},
-    {"no-monochrome", "An adaptive icon has no monochrome layer for themed icons", false},
-    {"wrong-format", "A file's content is not the format its extension names", true},
-    {"bitmap-in-default", "A bitmap in a folder without density is scaled as mdpi", false},
+inline constexpr std::array<TAuditRule, 17> AuditRules{{
+    {"missing-density", "IconDensities", TAuditSeverity::Warning,
+     "A bitmap resource with copies at several densities lacks one in a density folder that exists"},
+    {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
+     "A module with bitmaps at several densities lacks a folder for one of mdpi to xxxhdpi"},
+    {"size-mismatch", "IconDipSize", TAuditSeverity::Warning,
+     "A copy's size in dp differs from the resource's highest-density copy"},
+    {"conflict", "", TAuditSeverity::Error, "Two files define one resource in one folder"},
+    {"invalid-name", "", TAuditSeverity::Error, "A file name is not a valid resource name"},
+    {"nine-patch", "", TAuditSeverity::Error, "A nine-patch's frame is refused by the build"},
+    {"unused", "", TAuditSeverity::Warning,
+     "A file that no device the module supports uses: a preferred folder hides it on every one"},
+    {"no-monochrome", "MonochromeLauncherIcon", TAuditSeverity::Warning,
+     "An adaptive icon has no monochrome layer for themed icons"},
+    {"wrong-format", "", TAuditSeverity::Error, "A file's content is not the format its extension names"},
+    {"bitmap-in-default", "IconLocation", TAuditSeverity::Warning,
+     "A bitmap in a folder without density is scaled as mdpi"},
+    {"webp-unsupported", "WebpUnsupported", TAuditSeverity::Error,
+     "A WebP file below the minimum SDK that decodes it"},
+    {"vector-and-bitmap", "IconXmlAndPng", TAuditSeverity::Warning,
+     "A drawable is both XML and a density bitmap: the bitmap wins at its density"},
+    {"nodpi-and-density", "IconNoDpi", TAuditSeverity::Warning,
+     "A resource is both in a -nodpi folder and in density folders"},
+    {"duplicate-config", "IconDuplicatesConfig", TAuditSeverity::Warning,
+     "The same image stands under two configurations"},
+    {"notification-colours", "IconColors", TAuditSeverity::Error,
+     "A notification icon that is not white on transparent shows as a blot"},
+    {"invalid-vector-path", "InvalidVectorPath", TAuditSeverity::Error,
+     "A vector's pathData holds numbers that devices before Android 7.0 cannot parse"},
+    {"clipped-by-mask", "", TAuditSeverity::Error,
+     "An adaptive icon's foreground reaches past the 66 dp safe zone, or a notification icon touches its edge"},
 }};
+
+[[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);
 
 // The rule of Id, or null.
 [[nodiscard]] const TAuditRule* FindAuditRule(std::string_view Id);
@@ -69,6 +100,7 @@ struct TMissingCopy {
 struct TProjectAudit {
   std::vector<TAuditFinding> Findings;  // sorted by path, then rule
   std::vector<TMissingCopy> Missing;    // one per missing-density finding, in the same order
+  TMinSdk MinSdk;                       // the module's, as the rules took it
 };
 
 // Every finding in the drawable* and mipmap* folders of Resources.

@@ -70,6 +70,14 @@ std::string FindResourceFolder(const std::string& Project, const std::string& Mo
   return {};
 }
 
+std::vector<std::string> ModuleResourceFolders(const std::string& Project)
+{
+  std::vector<std::string> folders;
+  for (const std::string& module : ModulesWithResources(Project))
+    folders.push_back(PathCombine(PathCombine(Project, module), ModuleResources));
+  return folders;
+}
+
 bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders)
 {
   bool found = false;

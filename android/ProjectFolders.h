@@ -36,6 +36,10 @@ struct TProjectFolders {
 [[nodiscard]] std::string FindResourceFolder(const std::string& Project, const std::string& Module,
                                              std::vector<std::string>& Modules);
 
+// The resources folders ("<module>/src/main/res") of every module directly
+// in Project, sorted by module name.
+[[nodiscard]] std::vector<std::string> ModuleResourceFolders(const std::string& Project);
+
 // Fills Folders with the density folders of Kind that exist in Resources;
 // true when there is at least one. Names compare as the file system does.
 [[nodiscard]] bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders);

@@ -140,6 +140,22 @@ std::string ParseRuleOption(const std::string& text)
   return text;
 }
 
+TAuditSeverity ParseFailOnOption(const std::string& text)
+{
+  if (text == "error")
+    return TAuditSeverity::Error;
+  if (text == "warning")
+    return TAuditSeverity::Warning;
+  throw EUsageError("--fail-on: \"" + text + "\" is neither error nor warning");
+}
+
+std::string ParseFileOption(const std::string& option, const std::string& text)
+{
+  if (text.empty())
+    throw EUsageError(option + " needs a file name");
+  return text;
+}
+
 // "check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT" and
 // "fill [--dry-run] [--replace] [--module NAME] PROJECT".
 TCliOptions ParseProjectCommand(TCliAction action, const std::vector<std::string>& arguments)
@@ -162,6 +178,12 @@ TCliOptions ParseProjectCommand(TCliAction action, const std::vector<std::string
       sarif = true;
     else if (check && name == "--rule")
       options.Rules.push_back(ParseRuleOption(option.Value()));
+    else if (check && name == "--fail-on")
+      options.FailOn = ParseFailOnOption(option.Value());
+    else if (check && name == "--baseline")
+      options.Baseline = ParseFileOption("--baseline", option.Value());
+    else if (check && name == "--write-baseline")
+      options.WriteBaseline = ParseFileOption("--write-baseline", option.Value());
     else if (!check && name == "--dry-run" && flag)
       options.DryRun = true;
     else if (!check && name == "--replace" && flag)
@@ -265,7 +287,8 @@ std::string UsageText()
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
          "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
-         "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--module NAME] PROJECT\n"
+         "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--fail-on error|warning]\n"
+         "                          [--baseline FILE] [--write-baseline FILE] [--module NAME] PROJECT\n"
          "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"
          "\n"
          "Resizes each image SOURCE (PNG, JPEG, WebP or SVG, told by its content) to\n"
@@ -320,16 +343,24 @@ std::string UsageText()
          "  -h, --help       show this text\n"
          "  --version        show the version\n"
          "\n"
-         "check reads every drawable and mipmap folder of PROJECT's resources and\n"
-         "reports what breaks the build or lacks a density, one finding a line as\n"
-         "PATH: RULE: message. fill makes each missing density copy from the\n"
-         "resource's highest-density copy, never larger than it.\n"
+         "check reads every drawable and mipmap folder of the resources of PROJECT's\n"
+         "modules (or of the one --module names) and reports what breaks the build,\n"
+         "shows wrongly or lacks a density, one finding a line as\n"
+         "PATH: SEVERITY: RULE: message, PATH from PROJECT. fill makes each missing\n"
+         "density copy from the resource's highest-density copy, never larger than it.\n"
          "\n"
          "  --json           check: the findings as one JSON array\n"
          "  --sarif          check: the findings as a SARIF 2.1.0 log\n"
          "  --rule RULE      check: report only RULE (repeatable): missing-density,\n"
-         "                   size-mismatch, conflict, invalid-name, nine-patch, hidden,\n"
-         "                   no-monochrome, wrong-format, bitmap-in-default\n"
+         "                   missing-density-folder, size-mismatch, conflict,\n"
+         "                   invalid-name, nine-patch, unused, no-monochrome,\n"
+         "                   wrong-format, bitmap-in-default, webp-unsupported,\n"
+         "                   vector-and-bitmap, nodpi-and-density, duplicate-config,\n"
+         "                   notification-colours, invalid-vector-path, clipped-by-mask\n"
+         "  --fail-on SEVERITY  check: the findings that give status 1: error, or\n"
+         "                   warning (the default: errors and warnings)\n"
+         "  --baseline FILE  check: report only findings that FILE does not record\n"
+         "  --write-baseline FILE  check: record today's findings in FILE (status 0)\n"
          "  --replace        fill: as for a run, the other files of a copy's resource\n"
          "                   in its configuration go instead of stopping the copy\n"
          "\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "android/IconSet.h"
+#include "android/ProjectAudit.h"
 #include "core/ImageDetails.h"
 #include "graphics/ImageFileWriter.h"
 
@@ -45,6 +46,9 @@ struct TCliOptions {
   std::optional<std::string> Monochrome;  // "auto", "none" or an image
   TReportFormat Report = TReportFormat::Text;  // check's output
   std::vector<std::string> Rules;              // check reports only these; all when empty
+  TAuditSeverity FailOn = TAuditSeverity::Warning;  // check's findings of this severity or above give status 1
+  std::string Baseline;       // check reports only findings not recorded in this file, when not empty
+  std::string WriteBaseline;  // check records its findings in this file, when not empty
 };
 
 // A command line that cannot be run; the message says why.

@@ -7,10 +7,15 @@
 #include "cli/CliRun.h"
 #include "core/DensityRun.h"
 #include "core/ProjectFill.h"
+#include "files/SafeFile.h"
+#include "files/SmallFile.h"
 #include "strings/JsonText.h"
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <set>
+#include <sstream>
 
 #ifndef QUILLFEN_VERSION
 #define QUILLFEN_VERSION "unknown"
@@ -43,32 +48,73 @@ std::string ResourcesFromProject(const std::string& project, const std::string& 
   return {};
 }
 
-void WriteText(std::ostream& out, const std::vector<TAuditFinding>& findings)
-{
-  for (const TAuditFinding& finding : findings)
-    out << finding.Path << ": " << finding.Rule << ": " << finding.Message << '\n';
-}
+// One module's audit, its findings' paths from the folder given.
+struct TCheckedFolder {
+  std::string Resources;  // as found
+  std::string Shown;      // from the folder given, "" or ending in "/": "app/src/main/res/"
+  TProjectAudit Audit;
+};
 
-void WriteJson(std::ostream& out, const std::vector<TAuditFinding>& findings)
+// The resources folders that check reads: the one --module names, the
+// folder given when it is a module or a resources folder itself, or else
+// every module of the project that has resources. Empty after the reason
+// went to Err.
+std::vector<std::string> CheckedResources(const TCliOptions& options, std::ostream& err)
 {
-  if (findings.empty()) {
-    out << "[]\n";
-    return;
+  if (options.Module.empty()) {
+    std::vector<std::string> several;
+    const std::string found = FindResourceFolder(options.Project, options.Module, several);
+    const std::vector<std::string> modules = ModuleResourceFolders(options.Project);
+    if (!modules.empty() && (found.empty() || std::find(modules.begin(), modules.end(), found) != modules.end()))
+      return modules;
   }
-  out << "[\n";
-  for (std::size_t i = 0; i < findings.size(); ++i)
-    out << "  {\"rule\": " << JsonQuoted(findings[i].Rule) << ", \"path\": " << JsonQuoted(findings[i].Path)
-        << ", \"message\": " << JsonQuoted(findings[i].Message) << "}" << (i + 1 < findings.size() ? "," : "")
-        << '\n';
-  out << "]\n";
+  const std::string resources = ResourcesOf(options, err);
+  return resources.empty() ? std::vector<std::string>{} : std::vector<std::string>{resources};
 }
 
-std::string_view Level(const TAuditRule& rule)
+const TAuditRule& RuleOf(const TAuditFinding& finding)
 {
-  return rule.BuildFails ? "error" : "warning";
+  return *FindAuditRule(finding.Rule);
 }
 
-void WriteSarif(std::ostream& out, const std::vector<TAuditFinding>& findings, const std::string& base)
+std::string MinSdkText(const TMinSdk& minSdk)
+{
+  if (!minSdk.Known())
+    return "minimum SDK unknown: " + minSdk.Error;
+  return "minimum SDK " + std::to_string(minSdk.Value) + (minSdk.Found ? ", from " : ", assumed: ") + minSdk.Where;
+}
+
+void WriteText(std::ostream& out, const std::vector<TCheckedFolder>& folders, const std::string& project)
+{
+  for (const TCheckedFolder& folder : folders)
+    out << "checked " << (folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1)) << " (" << MinSdkText(folder.Audit.MinSdk)
+        << ")\n";
+  for (const TCheckedFolder& folder : folders)
+    for (const TAuditFinding& finding : folder.Audit.Findings)
+      out << folder.Shown << finding.Path << ": " << SeverityName(RuleOf(finding).Severity) << ": " << finding.Rule
+          << ": " << finding.Message << '\n';
+}
+
+std::string LintIdJson(const TAuditRule& rule)
+{
+  return rule.LintId.empty() ? "null" : JsonQuoted(rule.LintId);
+}
+
+void WriteJson(std::ostream& out, const std::vector<TCheckedFolder>& folders)
+{
+  std::size_t count = 0;
+  for (const TCheckedFolder& folder : folders)
+    for (const TAuditFinding& finding : folder.Audit.Findings) {
+      const TAuditRule& rule = RuleOf(finding);
+      out << (count++ == 0 ? "[\n" : ",\n") << "  {\"rule\": " << JsonQuoted(finding.Rule)
+          << ", \"lintId\": " << LintIdJson(rule) << ", \"severity\": \"" << SeverityName(rule.Severity)
+          << "\", \"path\": " << JsonQuoted(folder.Shown + finding.Path)
+          << ", \"message\": " << JsonQuoted(finding.Message) << "}";
+    }
+  out << (count == 0 ? "[]\n" : "\n]\n");
+}
+
+void WriteSarif(std::ostream& out, const std::vector<TCheckedFolder>& folders)
 {
   out << "{\n"
       << "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
@@ -80,47 +126,111 @@ void WriteSarif(std::ostream& out, const std::vector<TAuditFinding>& findings, c
   for (std::size_t i = 0; i < AuditRules.size(); ++i) {
     const TAuditRule& rule = AuditRules[i];
     out << "            {\"id\": " << JsonQuoted(rule.Id) << ", \"shortDescription\": {\"text\": "
-        << JsonQuoted(rule.Description) << "}, \"defaultConfiguration\": {\"level\": \"" << Level(rule) << "\"}}"
+        << JsonQuoted(rule.Description) << "}, \"defaultConfiguration\": {\"level\": \""
+        << SeverityName(rule.Severity) << "\"}, \"properties\": {\"lintId\": " << LintIdJson(rule) << "}}"
         << (i + 1 < AuditRules.size() ? "," : "") << '\n';
   }
   out << "          ]\n        }\n      },\n      \"results\": [";
-  for (std::size_t i = 0; i < findings.size(); ++i) {
-    const TAuditFinding& finding = findings[i];
-    const TAuditRule* rule = FindAuditRule(finding.Rule);
-    out << (i == 0 ? "\n" : ",\n") << "        {\"ruleId\": " << JsonQuoted(finding.Rule)
-        << ", \"ruleIndex\": " << (rule - AuditRules.data()) << ", \"level\": \"" << Level(*rule)
-        << "\", \"message\": {\"text\": " << JsonQuoted(finding.Message)
-        << "}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": "
-        << JsonQuoted(UriPath(base + finding.Path)) << "}}}]}";
+  std::size_t count = 0;
+  for (const TCheckedFolder& folder : folders)
+    for (const TAuditFinding& finding : folder.Audit.Findings) {
+      const TAuditRule& rule = RuleOf(finding);
+      out << (count++ == 0 ? "\n" : ",\n") << "        {\"ruleId\": " << JsonQuoted(finding.Rule)
+          << ", \"ruleIndex\": " << (&rule - AuditRules.data()) << ", \"level\": \"" << SeverityName(rule.Severity)
+          << "\", \"message\": {\"text\": " << JsonQuoted(finding.Message)
+          << "}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": "
+          << JsonQuoted(UriPath(folder.Shown + finding.Path)) << "}}}], \"properties\": {\"lintId\": "
+          << LintIdJson(rule) << "}}";
+    }
+  out << (count == 0 ? "]\n" : "\n      ]\n") << "    }\n  ]\n}\n";
+}
+
+// A baseline holds one finding a line: its rule and its path from the
+// folder given, as a JSON string, so that any file name fits on one line.
+// Messages are left out: they change with sizes and lists that do not make
+// a finding new.
+constexpr std::string_view BaselineHeader = "# quillfen-cli check baseline: rule and path of each finding\n";
+
+std::string BaselineLine(const TCheckedFolder& folder, const TAuditFinding& finding)
+{
+  return finding.Rule + ' ' + JsonQuoted(folder.Shown + finding.Path);
+}
+
+std::string BaselineText(const std::vector<TCheckedFolder>& folders)
+{
+  std::string text(BaselineHeader);
+  for (const TCheckedFolder& folder : folders)
+    for (const TAuditFinding& finding : folder.Audit.Findings)
+      text += BaselineLine(folder, finding) + '\n';
+  return text;
+}
+
+// Leaves out the findings that the baseline file records; false after the
+// reason went to Err.
+bool ApplyBaseline(const std::string& file, std::vector<TCheckedFolder>& folders, std::ostream& err)
+{
+  const TSmallFile baseline = ReadSmallFile(file, std::size_t{64} << 20);
+  if (!baseline.Read() || !baseline.Text.starts_with(BaselineHeader)) {
+    err << "quillfen-cli: check: --baseline: "
+        << (!baseline.Exists   ? "no file \"" + file + "\""
+            : !baseline.Read() ? baseline.Error
+                               : "\"" + file + "\" is not a baseline that check --write-baseline wrote")
+        << '\n';
+    return false;
   }
-  out << (findings.empty() ? "]\n" : "\n      ]\n") << "    }\n  ]\n}\n";
+  std::set<std::string, std::less<>> recorded;
+  std::istringstream lines(baseline.Text);
+  for (std::string line; std::getline(lines, line);)
+    recorded.insert(line);
+  for (TCheckedFolder& folder : folders)
+    std::erase_if(folder.Audit.Findings,
+                  [&](const TAuditFinding& finding) { return recorded.count(BaselineLine(folder, finding)) != 0; });
+  return true;
 }
 
 }  // namespace
 
 int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 {
-  const std::string resources = ResourcesOf(Options, Err);
+  const std::vector<std::string> resources = CheckedResources(Options, Err);
   if (resources.empty())
     return ceUsage;
-  std::vector<TAuditFinding> findings = AuditProject(resources).Findings;
-  if (!Options.Rules.empty())
-    std::erase_if(findings, [&](const TAuditFinding& finding) {
-      return std::find(Options.Rules.begin(), Options.Rules.end(), finding.Rule) == Options.Rules.end();
-    });
+  std::vector<TCheckedFolder> folders;
+  for (const std::string& folder : resources) {
+    folders.push_back({folder, ResourcesFromProject(Options.Project, folder), AuditProject(folder)});
+    if (!Options.Rules.empty())
+      std::erase_if(folders.back().Audit.Findings, [&](const TAuditFinding& finding) {
+        return std::find(Options.Rules.begin(), Options.Rules.end(), finding.Rule) == Options.Rules.end();
+      });
+  }
+  if (!Options.Baseline.empty() && !ApplyBaseline(Options.Baseline, folders, Err))
+    return ceUsage;
   switch (Options.Report) {
   case TReportFormat::Text:
-    WriteText(Out, findings);
+    WriteText(Out, folders, Options.Project);
     break;
   case TReportFormat::Json:
-    WriteJson(Out, findings);
+    WriteJson(Out, folders);
     break;
   case TReportFormat::Sarif:
-    WriteSarif(Out, findings, ResourcesFromProject(Options.Project, resources));
+    WriteSarif(Out, folders);
     break;
   }
   Out.flush();
-  return findings.empty() ? ceDone : ceCheckFailed;
+  if (!Options.WriteBaseline.empty()) {
+    try {
+      SaveFileSafely(Options.WriteBaseline, BaselineText(folders));
+    } catch (const std::exception& error) {
+      Err << error.what() << '\n';
+      return ceWriteFailed;
+    }
+    return ceDone;
+  }
+  for (const TCheckedFolder& folder : folders)
+    for (const TAuditFinding& finding : folder.Audit.Findings)
+      if (RuleOf(finding).Severity >= Options.FailOn)
+        return ceCheckFailed;
+  return ceDone;
 }
 
 int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)

@@ -11,8 +11,19 @@ _quillfen_cli()
 
     case $prev in
         --rule)
-            COMPREPLY=($(compgen -W 'missing-density size-mismatch conflict invalid-name nine-patch
-                hidden no-monochrome wrong-format bitmap-in-default' -- "$cur"))
+            COMPREPLY=($(compgen -W 'missing-density missing-density-folder size-mismatch conflict
+                invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
+                vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
+                clipped-by-mask' \
+                -- "$cur"))
+            return
+            ;;
+        --fail-on)
+            COMPREPLY=($(compgen -W 'error warning' -- "$cur"))
+            return
+            ;;
+        --baseline | --write-baseline)
+            _filedir
             return
             ;;
         --unit)
@@ -53,7 +64,7 @@ _quillfen_cli()
     if [[ -n $command ]]; then
         if [[ $cur == -* ]]; then
             local options='--module --help -h --'
-            [[ $command == check ]] && options+=' --json --sarif --rule'
+            [[ $command == check ]] && options+=' --json --sarif --rule --fail-on --baseline --write-baseline'
             [[ $command == fill ]] && options+=' --dry-run --replace'
             COMPREPLY=($(compgen -W "$options" -- "$cur"))
         else

@@ -2,6 +2,8 @@
 // projects that hold links out of them, pipes and damaged files.
 #include "android/ProjectAudit.h"
 
+#include "graphics/PngCodec.h"
+#include "graphics/WebpEncoder.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -71,6 +73,33 @@ TFound Found(const TProjectAudit& audit)
   return found;
 }
 
+// The findings but missing-density-folder ones, unless Expected has one: the
+// small trees of most rows lack some density folder, which is not their point.
+TFound FoundAsIn(const TProjectAudit& audit, const TFound& expected)
+{
+  TFound found = Found(audit);
+  if (std::none_of(expected.begin(), expected.end(), [](const auto& f) { return f.first == "missing-density-folder"; }))
+    std::erase_if(found, [](const auto& f) { return f.first == "missing-density-folder"; });
+  return found;
+}
+
+// A white square of Side - 2 x Margin pixels in the middle of a transparent
+// Side x Side canvas.
+std::string WhiteSquare(int side, int margin)
+{
+  TAlphaBitmap icon = test::MakeUniform(side, side, {255, 255, 255, 255});
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (x < margin || y < margin || x >= side - margin || y >= side - margin)
+        icon.ScanLine(y)[x] = {0, 0, 0, 0};
+  return EncodePng(icon);
+}
+
+// A white shape on transparency, as a notification icon should be.
+std::string WhiteOnTransparent() { return WhiteSquare(24, 4); }
+
+const std::string AdaptiveWithMonochrome = AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>";
+
 TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
 {
   const struct {
@@ -93,7 +122,7 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
        {Png("drawable-mdpi/ic_star.png", 48, 48), Png("drawable-xhdpi/ic_star.png", 96, 96),
         File("drawable-hdpi/.keep", ""), File("drawable-ldpi/.keep", ""), Png("mipmap-xxhdpi/ic_launcher.png", 144, 144),
         File("mipmap-hdpi/.keep", "")},
-       {{"missing-density", "drawable-hdpi/ic_star"}, {"missing-density", "mipmap-hdpi/ic_launcher"}}},
+       {{"missing-density", "drawable-hdpi/ic_star"}}},
       {"a copy in a -v4 folder is the density's copy",
        {Png("drawable-mdpi/ic_star.png", 48, 48), Png("drawable-hdpi-v4/ic_star.png", 72, 72),
         File("drawable-hdpi/.keep", "")},
@@ -106,8 +135,8 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
        {Png("drawable-hdpi/ic_star.png", 72, 72), File("drawable-hdpi/ic_star.xml", Vector),
         Png("drawable-hdpi/ic_moon.png", 8, 8), Png("drawable-hdpi-v4/ic_moon.png", 8, 8),
         Png("drawable-hdpi-v11/ic_star.png", 8, 8)},
-       {{"hidden", "drawable-hdpi-v11/ic_star.png"}, {"conflict", "drawable-hdpi-v4/ic_moon.png"},
-        {"conflict", "drawable-hdpi/ic_star.png"}}},
+       {{"conflict", "drawable-hdpi-v4/ic_moon.png"}, {"conflict", "drawable-hdpi/ic_star.png"},
+        {"unused", "drawable-hdpi/ic_star.png"}, {"unused", "drawable-hdpi/ic_star.xml"}}},
       {"an editor's backup is a second value to aapt2",
        {Png("drawable-hdpi/ic_sun.png", 8, 8), File("drawable-hdpi/ic_sun.png~", "x")},
        {{"conflict", "drawable-hdpi/ic_sun.png"}}},
@@ -117,10 +146,53 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
         {"invalid-name", "drawable-hdpi/new.png"}}},
       {"a nine-patch frame the build refuses",
        {{"drawable-hdpi/button.9.png", 20, 20, "", true}}, {{"nine-patch", "drawable-hdpi/button.9.png"}}},
-      {"an -anydpi resource hides density copies",
+      {"an -anydpi resource hides density copies on every device",
        {File("drawable-anydpi/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 72, 72),
         File("drawable-anydpi-v24/ic_alone.xml", Vector)},
-       {{"hidden", "drawable-anydpi/ic_badge.xml"}}},
+       {{"unused", "drawable-hdpi/ic_badge.png"}}},
+      {"bitmaps beside an -anydpi-v24 vector are the older devices' fallback",
+       {File("drawable-anydpi-v24/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 72, 72),
+        Png("drawable-xhdpi/ic_badge.png", 96, 96)},
+       {}},
+      {"a nine-patch's copies need not scale with density",
+       {Png("drawable-mdpi/button.9.png", 20, 20), Png("drawable-xxxhdpi/button.9.png", 40, 40)},
+       {}},
+      {"a resource at one density alone is scaled, and meant so",
+       {Png("drawable-xhdpi/tv_banner.png", 320, 180), Png("drawable-mdpi/ic_a.png", 8, 8),
+        Png("drawable-xxhdpi/ic_a.png", 24, 24), File("drawable-hdpi/.keep", ""), File("drawable-xxxhdpi/.keep", "")},
+       {{"missing-density", "drawable-hdpi/ic_a"}, {"missing-density", "drawable-xhdpi/ic_a"},
+        {"missing-density", "drawable-xxxhdpi/ic_a"}}},
+      {"a density folder missing where bitmaps have several densities",
+       {Png("mipmap-mdpi/ic_a.png", 8, 8), Png("mipmap-hdpi/ic_a.png", 12, 12), Png("mipmap-xhdpi/ic_a.png", 16, 16),
+        Png("mipmap-xxhdpi/ic_a.png", 24, 24), Png("drawable-xhdpi/tv_banner.png", 32, 18)},
+       {{"missing-density-folder", "mipmap-xxxhdpi"}}},
+      {"an XML drawable and a density bitmap of one name",
+       {File("drawable/ic_a.xml", Vector), Png("drawable-hdpi/ic_a.png", 12, 12), File("drawable-v24/ic_b.xml", Vector),
+        Png("drawable-nodpi/ic_b.png", 12, 12), File("drawable-anydpi/ic_c.xml", Vector)},
+       {{"vector-and-bitmap", "drawable/ic_a.xml"}}},
+      {"a -nodpi bitmap and density bitmaps of one name",
+       {Png("drawable-nodpi/ic_a.png", 12, 12), Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-nodpi/ic_b.png", 9, 9)},
+       {{"nodpi-and-density", "drawable-nodpi/ic_a.png"}}},
+      {"the same image under two configurations of one density",
+       {Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-night-hdpi/ic_a.png", 12, 12),
+        Png("drawable-hdpi/ic_b.png", 12, 12), Png("drawable-night-hdpi/ic_b.png", 12, 13)},
+       {{"duplicate-config", "drawable-night-hdpi/ic_a.png"}}},
+      {"an adaptive icon's foreground past the safe zone",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+        File("mipmap-anydpi-v26/ic_launcher_round.xml", AdaptiveWithMonochrome),
+        File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 40)), File("drawable-xhdpi/fg.png", WhiteSquare(216, 40))},
+       {{"clipped-by-mask", "drawable-xxxhdpi/fg.png"}}},
+      {"an adaptive icon's foreground inside the safe zone",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+        File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 84))},
+       {}},
+      {"a notification icon whose content touches its edge",
+       {File("drawable-hdpi/ic_stat_full.png", WhiteSquare(36, 0)), File("drawable-mdpi/ic_stat_wide.png", WhiteSquare(24, 1))},
+       {{"clipped-by-mask", "drawable-hdpi/ic_stat_full.png"}, {"notification-colours", "drawable-hdpi/ic_stat_full.png"}}},
+      {"a notification icon that is not white on transparent",
+       {Png("drawable-hdpi/ic_stat_blue.png", 24, 24), File("drawable-hdpi/ic_stat_white.png", WhiteOnTransparent()),
+        Png("drawable-hdpi/ic_blue.png", 24, 24)},
+       {{"clipped-by-mask", "drawable-hdpi/ic_stat_blue.png"}, {"notification-colours", "drawable-hdpi/ic_stat_blue.png"}}},
       {"an adaptive icon without monochrome",
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "</adaptive-icon>")},
        {{"no-monochrome", "mipmap-anydpi-v26/ic_launcher.xml"}}},
@@ -137,8 +209,27 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
     TTempDir dir;
     for (const TPlant& plant : c.plants)
       PlantFile(dir, plant);
-    EXPECT_EQ(Found(AuditProject(dir.Path())), c.expected) << c.name;
+    EXPECT_EQ(FoundAsIn(AuditProject(dir.Path()), c.expected), c.expected) << c.name;
   }
+}
+
+TEST(ProjectAudit, ClippedMessagesSayByHowMuchAndWhere)
+{
+  TTempDir dir;
+  for (const TPlant& plant : {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+                              File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 60)),
+                              File("drawable-xxxhdpi/ic_stat_x.png", WhiteSquare(96, 0))})
+    PlantFile(dir, plant);
+  std::vector<std::string> messages;
+  for (const TAuditFinding& finding : AuditProject(dir.Path()).Findings)
+    if (finding.Rule == "clipped-by-mask")
+      messages.push_back(finding.Path + ": " + finding.Message);
+  // 60 of 432 pixels is 15 dp of the 108 dp layer: 6 dp short of the 21 dp margin.
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "drawable-xxxhdpi/fg.png: the foreground of mipmap-anydpi-v26/ic_launcher.xml shows 6 dp past "
+                          "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it",
+                          "drawable-xxxhdpi/ic_stat_x.png: its content touches the left, top, right and bottom edges: "
+                          "the status bar shows it cut off; keep a margin of 1 dp or more"}));
 }
 
 TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
@@ -147,7 +238,8 @@ TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
   for (const TPlant& plant : {Png("drawable-mdpi/ic_star.png", 40, 48), Png("drawable-xxxhdpi/ic_star.png", 192, 192),
                               File("drawable-xxxhdpi/ic_star.xml", Vector), File("drawable-xhdpi/.keep", "")})
     PlantFile(dir, plant);
-  const TProjectAudit audit = AuditProject(dir.Path());
+  TProjectAudit audit = AuditProject(dir.Path());
+  std::erase_if(audit.Findings, [](const TAuditFinding& f) { return f.Rule == "missing-density-folder"; });
   ASSERT_EQ(audit.Findings.size(), 3u);
   EXPECT_EQ(audit.Findings[0].Message, "40 x 48 pixels, where drawable-xxxhdpi/ic_star.png (192 x 192) implies 48 x 48");
   EXPECT_EQ(audit.Findings[1].Message,
@@ -160,16 +252,60 @@ TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
   EXPECT_EQ(audit.Missing[0].Folder, dir / "drawable-xhdpi");
 }
 
-TEST(ProjectAudit, HiddenCopiesNamedWithTheDevicesTheyAreHiddenOn)
+// The rules that depend on the module's minimum SDK, in a module whose
+// build file says it.
+TEST(ProjectAudit, RulesOfTheMinimumSdk)
 {
-  TTempDir dir;
-  for (const TPlant& plant : {File("drawable-anydpi-v26/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 6, 6),
-                              Png("drawable-xhdpi/ic_badge.png", 8, 8)})
-    PlantFile(dir, plant);
-  const TProjectAudit audit = AuditProject(dir.Path());
-  ASSERT_EQ(audit.Findings.size(), 1u);
-  EXPECT_EQ(audit.Findings[0].Message,
-            "hides drawable-hdpi/ic_badge.png, drawable-xhdpi/ic_badge.png on Android 8.0 and later");
+  // Quality 0 is lossless; an opaque picture at another quality is lossy VP8.
+  const std::string lossless = EncodeWebp(test::MakeUniform(4, 4, {0, 0, 255, 255}));
+  const std::string lossy = EncodeWebp(test::MakeUniform(4, 4, {0, 0, 255, 255}), 80);
+  const std::string exponent = "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\"><path "
+                               "android:pathData=\"M0,0L1e-5,2z\"/></vector>";
+  const std::string leadingPoint = "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\"><path "
+                                   "android:pathData=\"M0.5,0L.5,2z\"/></vector>";
+  const struct {
+    const char* name;
+    int minSdk;
+    std::vector<TPlant> plants;  // in the module's resources folder
+    TFound expected;
+  } cases[] = {
+      {"lossless WebP below 18", 16,
+       {File("drawable-hdpi/a.webp", lossless), File("drawable-hdpi/b.webp", lossy),
+        File("drawable-hdpi-v18/c.webp", lossless)},
+       {{"webp-unsupported", "drawable-hdpi/a.webp"}}},
+      {"any WebP below 14", 9, {File("drawable-hdpi/b.webp", lossy)}, {{"webp-unsupported", "drawable-hdpi/b.webp"}}},
+      {"WebP at 18", 18, {File("drawable-hdpi/a.webp", lossless)}, {}},
+      {"numbers old devices cannot parse", 21,
+       {File("drawable/a.xml", exponent), File("drawable/b.xml", leadingPoint), File("drawable/c.xml", Vector),
+        File("drawable-v24/d.xml", exponent)},
+       {{"invalid-vector-path", "drawable/a.xml"}, {"invalid-vector-path", "drawable/b.xml"}}},
+      {"any number from 24 on", 24, {File("drawable/a.xml", exponent)}, {}},
+      {"legacy launcher bitmaps are the fallback below 26", 24,
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>"),
+        Png("mipmap-hdpi/ic_launcher.png", 72, 72), Png("mipmap-xhdpi/ic_launcher.png", 96, 96)},
+       {}},
+      {"and no device uses them at 26", 26,
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>"),
+        Png("mipmap-hdpi/ic_launcher.png", 72, 72), Png("mipmap-xhdpi/ic_launcher.png", 96, 96)},
+       {{"unused", "mipmap-hdpi/ic_launcher.png"}, {"unused", "mipmap-xhdpi/ic_launcher.png"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTempDir dir;
+    test::WriteFileBytes(dir / "build.gradle", "android { defaultConfig { minSdkVersion " + std::to_string(c.minSdk) + " } }");
+    for (TPlant plant : c.plants) {
+      plant.Path = "src/main/res/" + plant.Path;
+      PlantFile(dir, plant);
+    }
+    const TProjectAudit audit = AuditProject(dir / "src/main/res");
+    EXPECT_EQ(audit.MinSdk.Value, c.minSdk);
+    EXPECT_EQ(FoundAsIn(audit, c.expected), c.expected);
+    for (const TAuditFinding& finding : audit.Findings)
+      if (finding.Rule == "unused") {
+        EXPECT_EQ(finding.Message,
+                  "no device uses it at minimum SDK 26: mipmap-anydpi-v26/ic_launcher.xml hides it on every device");
+      }
+  }
 }
 
 // Links out of the project are never read, pipes never block, and damage is

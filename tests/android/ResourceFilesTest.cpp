@@ -139,15 +139,14 @@ TEST_F(ResourceFilesProject, HidingFilesAndTheirWarnings)
   EXPECT_EQ(HidingWarning(hiding[1], 19), "drawable-anydpi/ic_badge.xml hides these copies on Android 5.0 and later");
   EXPECT_EQ(HidingWarning(hiding[2], 9), "drawable-hdpi-v11/ic_badge.png hides the hdpi copy on Android 3.0 and later");
 
-  // check judges hiding by the same rule as the runs' warnings.
-  std::vector<std::string> audited;
+  // check judges hiding by the same rule as the runs' warnings: the copy
+  // that files hide on every device is unused.
+  std::vector<std::string> unused;
   for (const TAuditFinding& finding : AuditProject(Project.Path()).Findings)
-    if (finding.Rule == "hidden")
-      audited.push_back(finding.Path);
-  std::vector<std::string> warned;
-  for (const THidingFile& file : hiding)
-    warned.push_back(file.File.Shown);
-  EXPECT_EQ(audited, warned);
+    if (finding.Rule == "unused")
+      unused.push_back(finding.Path + ": " + finding.Message);
+  EXPECT_EQ(unused, std::vector<std::string>{"drawable-hdpi/ic_badge.png: no device uses it at minimum SDK 21: "
+                                             "drawable-anydpi/ic_badge.xml hides it on every device"});
 
   // At that minimum SDK the build keeps the preferred files and drops the
   // hdpi copy altogether: it would never be shown.

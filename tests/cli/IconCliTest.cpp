@@ -140,8 +140,13 @@ TEST_F(IconCliTest, LauncherAtMinSdk26WritesAnydpiWithoutLegacyIconsAndLinks)
   EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher.png")));
   EXPECT_FALSE(Exists(At("mipmap-hdpi/ic_launcher_monochrome.png")));
   EXPECT_EQ(test::ReadFileBytes(At("mipmap-anydpi/ic_launcher.xml")).find("monochrome"), std::string::npos);
-  // The legacy WebP icons of other configurations are not in the way: left alone.
-  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp")));
+  // No device at 26 shows a legacy icon: the template's go with the icon
+  // they belonged to, each named.
+  for (const char* legacy : {"mipmap-hdpi/ic_launcher.webp", "mipmap-xxxhdpi/ic_launcher_round.webp"}) {
+    EXPECT_FALSE(Exists(At(legacy))) << legacy;
+    EXPECT_NE(result.Err.find(legacy), std::string::npos) << result.Err;
+  }
+  EXPECT_NE(refused.Err.find("mipmap-hdpi/ic_launcher.webp"), std::string::npos) << refused.Err;
   EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml")).find("#3DDC84"), std::string::npos);
 
   QUILLFEN_REQUIRE_AAPT2_LINK();

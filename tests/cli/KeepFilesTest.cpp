@@ -81,7 +81,10 @@ TEST(KeepFilesTest, FillLeavesAFileOutsideTheProjectAndSaysWhy)
   dir.MakeDir("P/app/src/main/res/drawable-hdpi");
   dir.MakeDir("P/app/src/main/res/drawable-xxhdpi");
   dir.MakeDir("elsewhere");
+  dir.MakeDir("P/app/src/main/res/drawable-mdpi");
+  // At two densities, so that hdpi's copy counts as missing.
   test::MakePhotoLike(96, 96).SaveToFile(res + "/drawable-xxhdpi/ic.png");
+  test::MakePhotoLike(32, 32).SaveToFile(res + "/drawable-mdpi/ic.png");
   const std::string outside = test::EncodeTestWebpLossless(Disc(48));
   WriteFileBytes(dir / "elsewhere/ic.webp", outside);
   fs::create_directory_symlink(dir / "elsewhere", res + "/drawable-hdpi-v4");

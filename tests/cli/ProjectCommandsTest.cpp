@@ -3,12 +3,15 @@
 #include "cli/CliRun.h"
 
 #include "android/NinePatch.h"
+#include "files/FolderList.h"
 #include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TemplateProject.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -57,12 +60,18 @@ TEST_F(ProjectCommandsTest, TextReportSortedByPathAndItsStatus)
   const TResult result = RunCommand({"check", Project()});
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Out,
-            "drawable-hdpi/ic_star: missing-density: no copy of \"ic_star\" here; it has copies in drawable-mdpi, "
-            "drawable-xxxhdpi\n"
-            "drawable-nodpi/Bad-Name.png: invalid-name: \"B\" is not allowed: a resource name holds only lowercase "
-            "a-z, 0-9 and \"_\"\n"
-            "drawable-xhdpi/ic_star: missing-density: no copy of \"ic_star\" here; it has copies in drawable-mdpi, "
-            "drawable-xxxhdpi\n");
+            "checked app/src/main/res (minimum SDK 21, assumed: no build.gradle.kts or build.gradle in " +
+                RealPath(Dir / "MyApp/app") +
+                ")\n"
+                "app/src/main/res/drawable-hdpi/ic_star: warning: missing-density: no copy of \"ic_star\" here; it has "
+                "copies in drawable-mdpi, drawable-xxxhdpi\n"
+                "app/src/main/res/drawable-nodpi/Bad-Name.png: error: invalid-name: \"B\" is not allowed: a resource "
+                "name holds only lowercase a-z, 0-9 and \"_\"\n"
+                "app/src/main/res/drawable-xhdpi/ic_star: warning: missing-density: no copy of \"ic_star\" here; it "
+                "has copies in drawable-mdpi, drawable-xxxhdpi\n"
+                "app/src/main/res/drawable-xxhdpi: warning: missing-density-folder: no drawable-xxhdpi folder: the "
+                "bitmaps in drawable-mdpi, drawable-xxxhdpi have no copy for xxhdpi screens, where Android scales "
+                "them from another density\n");
   EXPECT_EQ(result.Err, "");
 
   const TResult onlyNames = RunCommand({"check", "--rule", "invalid-name", "--rule=conflict", Project()});
@@ -81,7 +90,8 @@ TEST_F(ProjectCommandsTest, JsonReportEscapesHostileNames)
   const TResult result = RunCommand({"check", "--json", "--rule", "invalid-name", Project()});
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Out,
-            "[\n  {\"rule\": \"invalid-name\", \"path\": \"drawable-hdpi/a\\\"b\\\\c\\nd\\u0001\xEF\xBF\xBD\xC3\xA9.png\", "
+            "[\n  {\"rule\": \"invalid-name\", \"lintId\": null, \"severity\": \"error\", \"path\": "
+            "\"app/src/main/res/drawable-hdpi/a\\\"b\\\\c\\nd\\u0001\xEF\xBF\xBD\xC3\xA9.png\", "
             "\"message\": \"\\\"\\\"\\\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \\\"_\\\"\"}\n]\n");
 }
 
@@ -93,7 +103,8 @@ TEST_F(ProjectCommandsTest, SarifLogNamesRulesLevelsAndFilesFromTheProject)
   const std::string& log = result.Out;
   for (const char* part : {"\"version\": \"2.1.0\"", "\"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\"",
                            "\"name\": \"quillfen-cli\"", "{\"id\": \"bitmap-in-default\", \"shortDescription\": {\"text\": ",
-                           "{\"ruleId\": \"invalid-name\", \"ruleIndex\": 3, \"level\": \"error\"",
+                           "{\"ruleId\": \"invalid-name\", \"ruleIndex\": 4, \"level\": \"error\"",
+                           "\"properties\": {\"lintId\": \"IconDensities\"}}",
                            "\"uri\": \"app/src/main/res/drawable-hdpi/Bad%20Name.png\"",
                            "{\"ruleId\": \"missing-density\", \"ruleIndex\": 0, \"level\": \"warning\"",
                            "\"uri\": \"app/src/main/res/drawable-xhdpi/ic_star\""})
@@ -103,6 +114,73 @@ TEST_F(ProjectCommandsTest, SarifLogNamesRulesLevelsAndFilesFromTheProject)
   EXPECT_NE(empty.Out.find("\"results\": []"), std::string::npos) << empty.Out;
 }
 
+// Every module with resources is read, or the one --module names; paths
+// run from the folder given. --fail-on picks the severities that fail, and a
+// baseline hides the findings it recorded.
+TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
+{
+  Dir.MakeDir("MyApp/lib/src/main/res/drawable-hdpi");
+  test::MakePhotoLike(8, 8).SaveToFile(Dir / "MyApp/lib/src/main/res/drawable-hdpi/Bad-Name.png");
+  const TResult both = RunCommand({"check", "--rule", "invalid-name", "--rule", "missing-density", Project()});
+  EXPECT_EQ(both.Status, 1);
+  EXPECT_NE(both.Out.find("checked app/src/main/res ("), std::string::npos) << both.Out;
+  EXPECT_NE(both.Out.find("checked lib/src/main/res ("), std::string::npos) << both.Out;
+  EXPECT_NE(both.Out.find("\nlib/src/main/res/drawable-hdpi/Bad-Name.png: error: invalid-name: "), std::string::npos);
+  EXPECT_NE(both.Out.find("\napp/src/main/res/drawable-hdpi/ic_star: warning: missing-density: "), std::string::npos);
+
+  const TResult lib = RunCommand({"check", "--module", "lib", Project()});
+  EXPECT_EQ(lib.Out.find("app/src/main/res"), std::string::npos) << lib.Out;
+  EXPECT_NE(lib.Out.find("lib/src/main/res/drawable-hdpi/Bad-Name.png"), std::string::npos) << lib.Out;
+
+  // The app module's findings are all warnings.
+  EXPECT_EQ(RunCommand({"check", "--module", "app", Project()}).Status, 1);
+  EXPECT_EQ(RunCommand({"check", "--module", "app", "--fail-on", "error", Project()}).Status, 0);
+  EXPECT_EQ(RunCommand({"check", "--fail-on=error", Project()}).Status, 1);
+
+  const std::string baseline = Dir / "baseline.txt";
+  const TResult recorded = RunCommand({"check", "--write-baseline", baseline, Project()});
+  EXPECT_EQ(recorded.Status, 0) << recorded.Err;
+  const TResult same = RunCommand({"check", "--baseline", baseline, Project()});
+  EXPECT_EQ(same.Status, 0);
+  EXPECT_EQ(same.Out.find(": warning: "), std::string::npos) << same.Out;
+  test::MakePhotoLike(8, 8).SaveToFile(Res("drawable-hdpi/New-Name.png"));
+  const TResult json = RunCommand({"check", "--json", "--baseline", baseline, Project()});
+  EXPECT_EQ(json.Status, 1);
+  EXPECT_EQ(json.Out.find("Bad-Name"), std::string::npos) << json.Out;
+  EXPECT_NE(json.Out.find("\"path\": \"app/src/main/res/drawable-hdpi/New-Name.png\""), std::string::npos) << json.Out;
+  test::WriteFileBytes(Dir / "not-a-baseline.txt", "invalid-name x\n");
+  EXPECT_EQ(RunCommand({"check", "--baseline", Dir / "not-a-baseline.txt", Project()}).Status, 2);
+}
+
+// Android Studio's template project, fresh and after the tool's own launcher
+// icons, is healthy: check finds nothing in it.
+TEST(CheckTemplateProject, FreshAndWithTheToolsLauncherIconsHasNoFinding)
+{
+  for (int minSdk : {24, 26}) {
+    SCOPED_TRACE(minSdk);
+    TTempDir dir;
+    test::MakeTemplateProject(dir / "MyApp", minSdk);
+    const TResult fresh = RunCommand({"check", dir / "MyApp"});
+    if (minSdk < 26) {
+      EXPECT_EQ(fresh.Status, 0) << fresh.Out;
+      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 1) << fresh.Out;
+    } else {
+      // No device at 26 shows the template's legacy bitmaps: each is unused.
+      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 11) << fresh.Out;
+      EXPECT_EQ(fresh.Out.find(": unused: ") == std::string::npos, false) << fresh.Out;
+    }
+
+    test::MakePhotoLike(64, 64).SaveToFile(dir / "fg.png");
+    const TResult icons = RunCommand({"--launcher", "--replace", dir / "fg.png", dir / "MyApp"});
+    ASSERT_EQ(icons.Status, 0) << icons.Err;
+    const TResult after = RunCommand({"check", dir / "MyApp"});
+    EXPECT_EQ(after.Status, 0) << after.Out;
+    EXPECT_EQ(std::count(after.Out.begin(), after.Out.end(), '\n'), 1) << after.Out;
+    QUILLFEN_REQUIRE_AAPT2_LINK();
+    EXPECT_EQ(test::Aapt2LinkRefusal(dir / "MyApp/app/src/main/res", minSdk), "");
+  }
+}
+
 TEST_F(ProjectCommandsTest, UsageErrorsAndProjectsWithoutResources)
 {
   const std::vector<std::vector<std::string>> usage{{"check"},
@@ -110,6 +188,8 @@ TEST_F(ProjectCommandsTest, UsageErrorsAndProjectsWithoutResources)
                                                     {"check", "--rule", "no-such-rule", Project()},
                                                     {"check", Project(), Project()},
                                                     {"check", "--dry-run", Project()},
+                                                    {"check", "--fail-on", "never", Project()},
+                                                    {"check", "--baseline", Dir / "no-such-file", Project()},
                                                     {"fill", "--json", Project()},
                                                     {"fill"}};
   for (const auto& arguments : usage) {
@@ -153,13 +233,14 @@ TEST_F(ProjectCommandsTest, FillMakesTheMissingCopiesAtTheirSizes)
       EXPECT_FALSE(NinePatchFault(copy)) << s.file;
     }
   }
-  const TResult after = RunCommand({"check", Project()});
+  const TResult after = RunCommand({"check", "--rule", "missing-density", Project()});
   EXPECT_EQ(after.Status, 0) << after.Out;
 }
 
 TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
 {
-  // Only an mdpi copy: an hdpi copy would be larger than it.
+  // The highest copy is mdpi: an hdpi copy would be larger than it.
+  Plant("drawable-ldpi/ic_small.png", 8, 8);
   Plant("drawable-mdpi/ic_small.png", 10, 10);
   // The highest copy is a JPEG under a PNG name.
   test::WriteFileBytes(Res("drawable-xxxhdpi/ic_photo.png"), std::string("\xFF\xD8\xFF\xE0", 4) + std::string(60, '\0'));
@@ -183,7 +264,9 @@ TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
 // like any other copy fill cannot make, and not taken for a write failure.
 TEST_F(ProjectCommandsTest, FillSkipsANinePatchWithABadFrame)
 {
+  // At two densities, so that the others count as missing.
   test::MakePhotoLike(42, 82).SaveToFile(Res("drawable-xxxhdpi/bg.9.png"));
+  test::MakePhotoLike(12, 22).SaveToFile(Res("drawable-mdpi/bg.9.png"));
   for (const bool dryRun : {true, false}) {
     SCOPED_TRACE(dryRun ? "dry run" : "run");
     std::vector<std::string> args{"fill", Project()};

@@ -40,10 +40,12 @@ def main():
         status, text = run(cli, "--json", project)
         findings = json.loads(text)
         assert status == 1 and isinstance(findings, list), text
-        assert all(set(f) == {"rule", "path", "message"} for f in findings), findings
+        assert all(set(f) == {"rule", "lintId", "severity", "path", "message"} for f in findings), findings
+        assert all(f["severity"] in ("error", "warning") for f in findings), findings
         paths = {f["path"] for f in findings if f["rule"] == "invalid-name"}
-        assert 'drawable-xhdpi/q"uote.png' in paths and "drawable-xhdpi/new\nline.png" in paths, paths
-        assert "drawable-xhdpi/latin\ufffd.png" in paths, paths
+        assert 'app/src/main/res/drawable-xhdpi/q"uote.png' in paths, paths
+        assert "app/src/main/res/drawable-xhdpi/new\nline.png" in paths, paths
+        assert "app/src/main/res/drawable-xhdpi/latin\ufffd.png" in paths, paths
         assert [f["path"] for f in findings] == sorted(f["path"] for f in findings), findings
 
         status, text = run(cli, "--sarif", project)
@@ -54,14 +56,17 @@ def main():
         driver = log["runs"][0]["tool"]["driver"]
         assert driver["name"] == "quillfen-cli"
         rules = [r["id"] for r in driver["rules"]]
-        assert len(rules) == 9 and len(set(rules)) == 9, rules
+        assert len(rules) == 17 and len(set(rules)) == 17, rules
         assert all(r["shortDescription"]["text"] for r in driver["rules"])
+        levels = {r["id"]: r["defaultConfiguration"]["level"] for r in driver["rules"]}
+        lint_ids = {r["id"]: r["properties"]["lintId"] for r in driver["rules"]}
+        assert lint_ids["missing-density"] == "IconDensities" and lint_ids["conflict"] is None, lint_ids
         results = log["runs"][0]["results"]
         assert len(results) == len(findings), (len(results), len(findings))
         for result in results:
             assert rules[result["ruleIndex"]] == result["ruleId"], result
-            expected = "error" if result["ruleId"] in ("conflict", "invalid-name", "nine-patch", "wrong-format") else "warning"
-            assert result["level"] == expected, result
+            assert result["level"] == levels[result["ruleId"]], result
+            assert result["properties"]["lintId"] == lint_ids[result["ruleId"]], result
             assert result["message"]["text"], result
             uri = result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"]
             assert uri.startswith("app/src/main/res/drawable-") and all(c not in uri for c in ' "\\\n'), uri
@@ -69,7 +74,8 @@ def main():
                    == "app/src/main/res/drawable-xhdpi/q%22uote.png" for r in results), results
 
         status, text = run(cli, "--json", os.path.join(project, "app"))
-        assert status == 1 and json.loads(text) == findings  # a module gives the same report
+        from_module = [dict(f, path="app/" + f["path"]) for f in json.loads(text)]
+        assert status == 1 and from_module == findings  # a module gives the same report, paths from it
 
         status, text = run(cli, "--json", "--rule", "conflict", project)
         assert (status, json.loads(text)) == (0, []), text
