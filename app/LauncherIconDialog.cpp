@@ -52,9 +52,11 @@ public:
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>& files) override
   {
-    return ShowQuestion("These files would be a second value of the icon's resources:\n\n" + ConflictList(files) +
-                        "\n\nWrite the icon and remove them?");
+    Declined = !ShowQuestion("These files would be a second value of the icon's resources:\n\n" +
+                             ConflictList(files) + "\n\nWrite the icon and remove them?");
+    return !Declined;
   }
+  bool Declined = false;  // the user answered No: the run ends quietly
 };
 
 }  // namespace
@@ -146,6 +148,10 @@ void TLauncherIconDialog::BuildControls()
   form->addRow("Format:", FormatBox);
 
   Preview = new TIconPreview(this);
+  NoteLabel = new QLabel(this);
+  NoteLabel->setObjectName("NoteLabel");
+  NoteLabel->setWordWrap(true);
+  NoteLabel->hide();
   StatusLabel = new QLabel(this);
   StatusLabel->setObjectName("StatusLabel");
   StatusLabel->setWordWrap(true);
@@ -159,6 +165,7 @@ void TLauncherIconDialog::BuildControls()
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(Preview);
+  layout->addWidget(NoteLabel);
   layout->addLayout(buttons);
 
   connect(SizeSlider, &QSlider::valueChanged, SizeSpin, &QSpinBox::setValue);
@@ -174,7 +181,12 @@ void TLauncherIconDialog::BuildControls()
   connect(ColourButton, &QPushButton::clicked, this, [this] { ChooseColour(); });
   connect(WriteButton, &QPushButton::clicked, this, [this] { WriteIcon(); });
   connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter writes (when Write can) and nothing else: no other button is a default.
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setAutoDefault(false);
+  WriteButton->setDefault(true);
   SetBackgroundColour(FColour);
+  EnableControls();
 }
 
 TIconRequest TLauncherIconDialog::Request() const
@@ -216,23 +228,39 @@ void TLauncherIconDialog::ChooseColour()
 
 void TLauncherIconDialog::SettingChanged()
 {
+  EnableControls();
+  LoadImages();
+  RenderPreviews();
+}
+
+// A disabled field takes no focus, so what it holds cannot look as if it counted.
+void TLauncherIconDialog::EnableControls()
+{
   const bool launcher = KindBox->currentIndex() == ikLauncher;
   for (QWidget* control : std::initializer_list<QWidget*>{SizeSlider, SizeSpin, ColourButton, BackgroundEdit,
                                                           MonochromeBox, MonochromeEdit, FormatBox})
     control->setEnabled(launcher);
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
-  LoadImages();
-  RenderPreviews();
 }
 
 void TLauncherIconDialog::LoadImages()
 {
   FFailure.clear();
+  const TIconRequest request = Request();
+  if (QString::fromStdString(request.Source).trimmed().isEmpty()) {
+    FSources = {};
+    FFailure = "Choose a source image first";
+    return;
+  }
   try {
-    FSources = LoadIconSources(Request());
+    FSources = LoadIconSources(request);
   } catch (const std::exception& error) {
     FFailure = error.what();
+    return;
   }
+  // The run would refuse it: say why now, rather than after Write.
+  if (const std::optional<TCheckFailure> fault = CheckIconSources(request, FSources))
+    FFailure = fault->Message + ": " + fault->Cause + ".";
 }
 
 void TLauncherIconDialog::RenderPreviews()
@@ -242,6 +270,7 @@ void TLauncherIconDialog::RenderPreviews()
   Preview->Images.clear();
   Preview->SafeZoneOutlines = 0;
   StatusLabel->setText(QString::fromStdString(FFailure));
+  QString note;
   if (FFailure.empty()) {
     const TIconRequest request = Request();
     const TIconSetting& setting = request.Setting;
@@ -263,13 +292,22 @@ void TLauncherIconDialog::RenderPreviews()
       add("Play Store",
           RenderIconFile(PreviewFile(irPlayStore, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
                          FSources, setting));
-      add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
-      add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
+      if (setting.Monochrome == mkNone) {
+        // Without a monochrome layer a theming launcher shows the icon in its own colours.
+        add("Themed, dark", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        note = "No monochrome layer: launchers that theme icons show this one in its own colours.";
+      } else {
+        add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
+        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
+      }
       for (const auto& [caption, role] : {std::pair{"Legacy", irLegacy}, std::pair{"Legacy round", irLegacyRound}})
         add(caption, RenderIconFile(PreviewFile(role, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
                                     FSources, setting));
     }
   }
+  NoteLabel->setText(note);
+  NoteLabel->setVisible(!note.isEmpty());
   WriteButton->setEnabled(FFailure.empty());
   Preview->update();
 }
@@ -284,6 +322,8 @@ bool TLauncherIconDialog::WriteIcon()
     ShowError(error.what());
     return false;
   }
+  if (outcome.Failure && frontEnd.Declined)
+    return false;
   if (outcome.Failure) {
     ShowError(outcome.Failure->Message + ":\n" + outcome.Failure->Cause);
     return false;

@@ -39,6 +39,7 @@ private:
   void BuildControls();
   void ChooseColour();
   void SettingChanged();
+  void EnableControls();
   void LoadImages();
   void RenderPreviews();
 
@@ -59,6 +60,7 @@ private:
   QComboBox* FormatBox = nullptr;
   QPushButton* WriteButton = nullptr;
   QLabel* StatusLabel = nullptr;
+  QLabel* NoteLabel = nullptr;  // what the previews cannot show
   TIconPreview* Preview = nullptr;
 };
 

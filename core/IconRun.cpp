@@ -238,6 +238,11 @@ void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::s
   SaveFileSafely(Path, EncodePng(Bitmap), TLinkPolicy::Replace);
 }
 
+std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources)
+{
+  return CheckSources(Request, Sources);
+}
+
 TIconSources LoadIconSources(const TIconRequest& Request)
 {
   TIconSources sources;

@@ -65,6 +65,10 @@ struct TIconOutcome {
 void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension,
                      int Quality = 0);
 
+// The source check alone, as the run makes it first: a status-bar picture
+// must have a transparent pixel.
+[[nodiscard]] std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources);
+
 // Reads the images a request names. Throws EInOutError or EImageError
 // naming the file.
 [[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);

@@ -9,7 +9,9 @@
 #include "tests/support/TemplateProject.h"
 #include "tests/support/Widgets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -84,9 +86,13 @@ TEST_F(LauncherIconDialogTest, ControlsDriveTheRequestAndThePreviews)
   EXPECT_EQ(PreviewImage("Square").pixel(0, 0), qRgb(0x10, 0x20, 0x30));
   EXPECT_EQ(PreviewImage("Play Store").pixel(0, 0), qRgb(0x10, 0x20, 0x30));
 
-  Get<QComboBox>("MonochromeBox").setCurrentIndex(1);  // none: the themed icon is the bare paper
-  const QImage themed = PreviewImage("Themed, dark");
-  EXPECT_EQ(themed.pixel(48, 48), themed.pixel(30, 48));
+  // No monochrome layer: a theming launcher shows the icon in its colours, and the dialog says so.
+  EXPECT_TRUE(Get<QLabel>("NoteLabel").isHidden());
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(1);
+  EXPECT_EQ(PreviewImage("Themed, dark"), PreviewImage("Circle"));
+  EXPECT_EQ(PreviewImage("Themed, light"), PreviewImage("Circle"));
+  EXPECT_FALSE(Get<QLabel>("NoteLabel").isHidden());
+  EXPECT_TRUE(Get<QLabel>("NoteLabel").text().contains("own colours"));
 
   Get<QComboBox>("KindBox").setCurrentIndex(1);
   EXPECT_EQ(Dialog->Request().Setting.Name, "ic_stat_notify");
@@ -98,12 +104,12 @@ TEST_F(LauncherIconDialogTest, ControlsDriveTheRequestAndThePreviews)
 TEST_F(LauncherIconDialogTest, WriteAsksAboutFilesInTheWay)
 {
   {
+    // No ends quietly, as in the main window: no error box repeats the list.
     test::TBoxRecorder boxes(mrNo);
     EXPECT_FALSE(Dialog->WriteIcon());
-    ASSERT_EQ(boxes.Boxes.size(), 2U);
+    ASSERT_EQ(boxes.Boxes.size(), 1U);
     EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
     EXPECT_TRUE(boxes.Boxes[0].Text.contains("mipmap-hdpi/ic_launcher.webp")) << boxes.Boxes[0].Text.toStdString();
-    EXPECT_EQ(boxes.Boxes[1].Type, mtError);
   }
   EXPECT_TRUE(std::filesystem::exists(Res + "/mipmap-hdpi/ic_launcher.webp"));
   EXPECT_FALSE(std::filesystem::exists(Res + "/mipmap-hdpi/ic_launcher.png"));
@@ -118,6 +124,101 @@ TEST_F(LauncherIconDialogTest, WriteAsksAboutFilesInTheWay)
   legacy.LoadFromFile(Res + "/mipmap-hdpi/ic_launcher.png");
   EXPECT_EQ(legacy.Width(), 72);
   EXPECT_TRUE(std::filesystem::exists(Dir / "MyApp/app/src/main/ic_launcher-playstore.png"));
+}
+
+// Enter in a field is Write when Write can run, else nothing; the colour
+// button never answers it.
+TEST_F(LauncherIconDialogTest, EnterWritesAndOpensNothingElse)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  QString opened;
+  const auto closeAnyModal = [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->windowTitle();
+      modal->close();
+    }
+  };
+  for (QPushButton* button : Dialog->findChildren<QPushButton*>())
+    EXPECT_EQ(button->isDefault() || button->autoDefault(), button->objectName() == "WriteButton")
+        << button->text().toStdString();
+  auto& name = Get<QLineEdit>("NameEdit");
+  name.setFocus();
+  {
+    test::TBoxRecorder boxes(mrNo);
+    QTimer::singleShot(0, closeAnyModal);
+    QTest::keyClick(&name, Qt::Key_Return);
+    EXPECT_EQ(opened, "");
+    ASSERT_EQ(boxes.Boxes.size(), 1U) << "Write's question";
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+  }
+  {
+    name.setText("Not A Name");  // Write enabled: the run's name check answers
+    test::TBoxRecorder boxes(mrNo);
+    QTest::keyClick(&name, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(boxes.Boxes.size(), 1U);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtError);
+  }
+  TLauncherIconDialog empty("", Dir / "MyApp");
+  empty.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+  auto* emptyName = empty.findChild<QLineEdit*>("NameEdit");
+  emptyName->setFocus();
+  test::TBoxRecorder boxes(mrYes);
+  QTimer::singleShot(0, closeAnyModal);
+  QTest::keyClick(emptyName, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_EQ(opened, "");
+  EXPECT_TRUE(empty.isVisible()) << "Enter does not close the dialog either";
+}
+
+// Write is disabled, with the reason beside it, for what the run would refuse.
+TEST_F(LauncherIconDialogTest, SourcesTheRunRefusesDisableWrite)
+{
+  TAlphaBitmap opaque(40, 40);
+  std::fill_n(opaque.Data(), opaque.PixelCount(), TBGRAPixel{10, 20, 30, 255});
+  opaque.SaveToFile(Dir / "opaque.png");
+  struct TCase {
+    std::string Source;
+    int Kind;
+    std::string Status;
+  };
+  const TCase cases[] = {
+      {"", ikLauncher, "Choose a source image first"},
+      {"  ", ikNotification, "Choose a source image first"},
+      {Dir / "opaque.png", ikNotification, "The source has no transparent pixel: \"" + (Dir / "opaque.png") +
+                                               "\" is opaque everywhere: a status bar shows every pixel white, so "
+                                               "it would show a white square."},
+      {Dir / "missing.png", ikLauncher, "Cannot open file \"" + (Dir / "missing.png") + "\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    TLauncherIconDialog dialog(c.Source, Dir / "MyApp");
+    dialog.findChild<QComboBox*>("KindBox")->setCurrentIndex(c.Kind);
+    const QString status = dialog.findChild<QLabel*>("StatusLabel")->text();
+    EXPECT_TRUE(status.startsWith(QString::fromStdString(c.Status))) << status.toStdString();
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("WriteButton")->isEnabled());
+  }
+  TLauncherIconDialog opaqueLauncher(Dir / "opaque.png", Dir / "MyApp");
+  EXPECT_TRUE(opaqueLauncher.findChild<QPushButton*>("WriteButton")->isEnabled()) << "a launcher icon may be opaque";
+}
+
+// The monochrome file field is enabled only while "Image" is chosen, from the start.
+TEST_F(LauncherIconDialogTest, TheMonochromeFieldFollowsTheChoiceFromTheStart)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  auto& field = Get<QLineEdit>("MonochromeEdit");
+  EXPECT_FALSE(field.isEnabled());
+  QWidget* focus = &Get<QComboBox>("MonochromeBox");
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), &field);
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(mkImage);
+  EXPECT_TRUE(field.isEnabled());
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(mkNone);
+  EXPECT_FALSE(field.isEnabled());
 }
 
 TEST(LauncherIconDialogOpening, TheMainWindowsButtonAndCtrlLOpenIt)
