@@ -63,14 +63,18 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
       const int canvas = ScaledPixels(IconLayerDp, LegacyIconDp, IconVisibleDp, density);
       const int fitted = ScaledPixels(Setting.ForegroundDp, LegacyIconDp, IconVisibleDp, density);
       add(irLegacy, "", side, canvas, fitted);
-      add(irLegacyRound, "_round", side, canvas, fitted);
+      if (Setting.Round)
+        add(irLegacyRound, "_round", side, canvas, fitted);
     }
   }
   const std::string adaptive = AdaptiveIconFolder(Setting.MinSdk);
   Files.push_back(MakeFile(Resources, irAdaptive, dpiMedium, adaptive, name + ".xml", 0, 0, 0));
-  Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
+  if (Setting.Round)
+    Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
   if (!Setting.BackgroundImage)
     Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, "values", name + "_background.xml", 0, 0, 0));
+  if (!Setting.PlayStore)
+    return;
   // The store shows the same visible middle at 512 pixels.
   const int canvas = PlayStoreIconSide * IconLayerDp / IconVisibleDp;
   const int fitted = int(std::nearbyint(double(Setting.ForegroundDp) * PlayStoreIconSide / IconVisibleDp));
@@ -110,6 +114,12 @@ void SortUnique(std::vector<TResourceFile>& Files)
 }
 
 }  // namespace
+
+int ForegroundDpFromPercent(float Percent)
+{
+  const float dp = std::nearbyint(Percent * float(IconLayerDp) / 100.0f);
+  return int(std::clamp(dp, float(MinForegroundDp), float(MaxForegroundDp)));
+}
 
 int DensityPixels(float Dp, TDotsPerInch Density)
 {
@@ -205,11 +215,12 @@ std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const
   return found;
 }
 
-std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name)
+std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name, bool Round)
 {
   const std::string icon = "@mipmap/" + Name;
   const std::string round = "@mipmap/" + Name + "_round";
-  const std::string wanted = "android:icon=\"" + icon + "\" android:roundIcon=\"" + round + "\"";
+  const std::string wanted =
+      "android:icon=\"" + icon + "\"" + (Round ? " android:roundIcon=\"" + round + "\"" : std::string());
   const std::string manifest = PathCombine(ParentFolder(Resources), "AndroidManifest.xml");
   std::string text;
   if (!ReadSmallTextFile(manifest, text))
@@ -222,7 +233,7 @@ std::string ManifestIconAdvice(const std::string& Resources, const std::string& 
     application = true;
     const std::string* iconValue = FindAttribute(attributes, "android:icon");
     const std::string* roundValue = FindAttribute(attributes, "android:roundIcon");
-    uses = iconValue && *iconValue == icon && roundValue && *roundValue == round;
+    uses = iconValue && *iconValue == icon && (!Round || (roundValue && *roundValue == round));
   });
   if (uses)
     return {};

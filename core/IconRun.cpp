@@ -39,6 +39,23 @@ TAlphaBitmap VisibleMiddle(const TIconSources& Sources, const TIconSetting& Sett
   return CropCentre(canvas, Side, Side);
 }
 
+// A legacy icon: the visible middle on the legacy background, cut to the
+// shape; with no shape, the foreground alone.
+TAlphaBitmap LegacyIcon(const TIconFile& File, const TIconSources& Sources, const TIconSetting& Setting)
+{
+  if (File.Role == irLegacy && Setting.LegacyShape == lsNone)
+    return CropCentre(CenteredLayer(Sources.Foreground, File.Layer, File.Box), File.Side, File.Side);
+  TIconSetting legacy = Setting;
+  if (!Setting.LegacyBackground.empty()) {
+    legacy.BackgroundImage = false;
+    legacy.BackgroundColour = Setting.LegacyBackground;
+  }
+  TAlphaBitmap icon = VisibleMiddle(Sources, legacy, File.Side, File.Layer, File.Box);
+  constexpr TIconMask Masks[] = {imSquare, imRoundedSquare, imCircle, imSquare};
+  ApplyMask(icon, File.Role == irLegacy ? Masks[Setting.LegacyShape] : imCircle);
+  return icon;
+}
+
 TAlphaBitmap MonochromeLayer(const TIconSources& Sources, const TIconSetting& Setting, int Layer, int Box)
 {
   if (Setting.Monochrome == mkImage)
@@ -184,11 +201,8 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
   case irMonochrome:
     return MonochromeLayer(Sources, Setting, File.Layer, File.Box);
   case irLegacy:
-  case irLegacyRound: {
-    TAlphaBitmap icon = VisibleMiddle(Sources, Setting, File.Side, File.Layer, File.Box);
-    ApplyMask(icon, File.Role == irLegacy ? imRoundedSquare : imCircle);
-    return icon;
-  }
+  case irLegacyRound:
+    return LegacyIcon(File, Sources, Setting);
   case irPlayStore: {
     // The store wants an opaque square: what a background image leaves clear is white.
     TAlphaBitmap icon = FilledBitmap(File.Side, File.Side, White);
@@ -247,6 +261,8 @@ TIconSources LoadIconSources(const TIconRequest& Request)
 {
   TIconSources sources;
   sources.Foreground.LoadFromFile(Request.Source);
+  if (Request.Setting.Trim)
+    sources.Foreground = TrimTransparent(sources.Foreground);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.BackgroundImage)
     sources.Background.LoadFromFile(Request.BackgroundImage);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.Monochrome == mkImage)
@@ -289,7 +305,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   if (outcome.Failure)
     return outcome;
   if (setting.Kind == ikLauncher)
-    outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name);
+    outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name, setting.Round);
   outcome.Warnings = HidingWarnings(setting, outcome);
   if (Request.DryRun)
     return outcome;
