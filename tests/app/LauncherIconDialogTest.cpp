@@ -3,14 +3,23 @@
 // the main window.
 #include "app/LauncherIconDialog.h"
 
+#include "toolkit/Dialogs.h"
+
 #include "app/MainForm.h"
+#include "tests/cli/RunCommand.h"
+#include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 #include "tests/support/Widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +28,11 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 
 namespace quillfen {
 namespace {
@@ -219,6 +232,208 @@ TEST_F(LauncherIconDialogTest, TheMonochromeFieldFollowsTheChoiceFromTheStart)
   EXPECT_TRUE(field.isEnabled());
   Get<QComboBox>("MonochromeBox").setCurrentIndex(mkNone);
   EXPECT_FALSE(field.isEnabled());
+}
+
+void Type(QLineEdit& field, const std::string& text)
+{
+  field.setText(QString::fromStdString(text));
+  emit field.editingFinished();
+}
+
+// Every file below Folder by its path from there, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& Folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[std::filesystem::relative(entry.path(), Folder)] = bytes.str();
+    }
+  return files;
+}
+
+// Background and monochrome images come by their browse buttons (the
+// window's file dialog) or dropped on their rows.
+TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
+{
+  TAlphaBitmap(30, 30).SaveToFile(Dir / "mono.png");
+  test::MakePhotoLike(40, 40, 3).SaveToFile(Dir / "bg.png");
+  std::vector<TFileDialogRequest> asked;
+  const TFileDialogHandler saved = SetFileDialogHandler([&](const TFileDialogRequest& request) {
+    asked.push_back(request);
+    return std::optional<QString>(QString::fromStdString(Dir / "mono.png"));
+  });
+  Get<QToolButton>("MonochromeButton").click();
+  SetFileDialogHandler(saved);
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_TRUE(asked[0].Filter.startsWith("Image Files ("));
+  EXPECT_EQ(Get<QComboBox>("MonochromeBox").currentIndex(), mkImage) << "choosing an image chooses Image";
+  EXPECT_EQ(Dialog->Request().MonochromeImage, Dir / "mono.png");
+
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Dir / "bg.png"))});
+  auto& field = Get<QLineEdit>("BackgroundEdit");
+  const QPoint at = field.mapTo(Dialog.get(), field.rect().center());
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Dialog.get(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Dialog.get(), &drop);
+  EXPECT_EQ(field.text().toStdString(), Dir / "bg.png");
+  EXPECT_TRUE(Dialog->Request().Setting.BackgroundImage);
+  EXPECT_NE(PreviewImage("Square").pixel(0, 0), qRgb(255, 255, 255)) << "the image is the background now";
+}
+
+// Before Write: every file it makes with its size, those it replaces, and
+// the files in the way it removes; after: what it wrote and removed.
+TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
+{
+  const auto list = [this] { return Get<QPlainTextEdit>("FilesView").toPlainText().toStdString(); };
+  const auto has = [&](const std::string& text) { return list().find(text) != std::string::npos; };
+  EXPECT_TRUE(has("app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432\n")) << list();
+  EXPECT_TRUE(has("app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  XML, replacing the file there")) << list();
+  EXPECT_TRUE(has("app/src/main/ic_launcher-playstore.png  512 x 512")) << list();
+  EXPECT_TRUE(has("and removes app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
+  EXPECT_FALSE(std::filesystem::exists(Res + "/mipmap-xxxhdpi/ic_launcher_foreground.png")) << "only planned";
+  Get<QCheckBox>("PlayStoreBox").setChecked(false);
+  Get<QCheckBox>("RoundBox").setChecked(false);
+  EXPECT_FALSE(has("playstore")) << list();
+  EXPECT_FALSE(has("_round")) << list();
+
+  Type(Get<QLineEdit>("NameEdit"), "Bad Name");
+  EXPECT_TRUE(has("Write would stop: ")) << list();
+  Type(Get<QLineEdit>("NameEdit"), "ic_launcher");
+  test::TBoxRecorder boxes(mrYes);
+  ASSERT_TRUE(Dialog->WriteIcon());
+  EXPECT_EQ(list().substr(0, 9), "Written:\n");
+  EXPECT_TRUE(has("  app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png\n")) << list();
+  EXPECT_TRUE(has("Removed:\n  app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
+}
+
+// The guides go on and off; the full-bleed view shows the whole layer,
+// background to its corners.
+TEST_F(LauncherIconDialogTest, GuidesAndTheFullBleedLayers)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  auto& preview = Get<QWidget>("Preview");
+  Dialog->SetBackgroundColour("#102030");
+  const QImage withGuides = test::Render(preview);
+  Get<QCheckBox>("GuidesBox").setChecked(false);
+  EXPECT_NE(test::Render(preview), withGuides);
+  EXPECT_EQ(Dialog->Previews().size(), 9U);
+  Get<QCheckBox>("FullBleedBox").setChecked(true);
+  const QImage layers = PreviewImage("Full bleed");
+  EXPECT_EQ(layers.pixel(0, 0), qRgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(layers.pixel(48, 48), qRgb(255, 0, 0)) << "the foreground in the middle";
+  EXPECT_EQ(Dialog->Request().Setting.ForegroundDp, 66) << "a view, not a setting";
+}
+
+// The dialog's options write what the command writes with the same options,
+// byte for byte, and the Android build takes the project after each.
+TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  TAlphaBitmap mono(20, 20);
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x)
+      mono.ScanLine(y)[x] = {0, 0, 0, 255};
+  mono.SaveToFile(Dir / "mono.png");
+  test::MakePhotoLike(50, 40, 7).SaveToFile(Dir / "bg.png");
+  // A disc with a clear margin: trimming changes it, and it suits a status bar too.
+  TAlphaBitmap disc(90, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 90; ++x)
+      if ((x - 40) * (x - 40) + (y - 30) * (y - 30) <= 20 * 20)
+        disc.ScanLine(y)[x] = {0, 128, 255, 255};
+  disc.SaveToFile(Dir / "disc.png");
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    std::function<void(TLauncherIconDialog&)> Choose;
+  };
+  const auto box = [](TLauncherIconDialog& dialog, const char* name, int index) {
+    dialog.findChild<QComboBox*>(name)->setCurrentIndex(index);
+  };
+  const auto check = [](TLauncherIconDialog& dialog, const char* name, bool on) {
+    dialog.findChild<QCheckBox*>(name)->setChecked(on);
+  };
+  const auto type = [](TLauncherIconDialog& dialog, const char* name, const std::string& text) {
+    Type(*dialog.findChild<QLineEdit*>(name), text);
+  };
+  const TCase cases[] = {
+      {"defaults", {"--launcher"}, [](TLauncherIconDialog&) {}},
+      {"trimmed, half the layer",
+       {"--launcher", "--trim", "--size", "50%"},
+       [&](TLauncherIconDialog& dialog) {
+         check(dialog, "TrimBox", true);
+         box(dialog, "SizeUnitBox", 1);
+         dialog.findChild<QSpinBox*>("SizeSpin")->setValue(50);
+       }},
+      {"circle on its own background, no round icon",
+       {"--launcher", "--legacy-shape", "circle", "--legacy-background", "#102030", "--no-round", "--size", "80"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "LegacyShapeBox", lsCircle);
+         type(dialog, "LegacyBackgroundEdit", "#102030");
+         check(dialog, "RoundBox", false);
+         dialog.findChild<QSlider*>("SizeSlider")->setValue(80);
+       }},
+      {"no shape, no store icon, no monochrome, WebP",
+       {"--launcher", "--legacy-shape", "none", "--no-playstore", "--monochrome", "none", "--format", "webp"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "LegacyShapeBox", lsNone);
+         check(dialog, "PlayStoreBox", false);
+         box(dialog, "MonochromeBox", mkNone);
+         box(dialog, "FormatBox", 1);
+       }},
+      {"images for the layers, a colour, a name",
+       {"--launcher", "--background", Dir / "bg.png", "--monochrome", Dir / "mono.png", "--name", "ic_shop",
+        "--legacy-shape", "square"},
+       [&](TLauncherIconDialog& dialog) {
+         type(dialog, "BackgroundEdit", Dir / "bg.png");
+         box(dialog, "MonochromeBox", mkImage);
+         type(dialog, "MonochromeEdit", Dir / "mono.png");
+         type(dialog, "NameEdit", "ic_shop");
+         box(dialog, "LegacyShapeBox", lsSquare);
+       }},
+      {"background colour", {"--launcher", "--background", "#336699"},
+       [](TLauncherIconDialog& dialog) { dialog.SetBackgroundColour("#336699"); }},
+      {"notification, trimmed",
+       {"--notification", "--trim", "--name", "ic_stat_notify"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "KindBox", ikNotification);
+         check(dialog, "TrimBox", true);
+       }},
+  };
+  int index = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string window = Dir / ("window" + std::to_string(index));
+    const std::string command = Dir / ("command" + std::to_string(index++));
+    const std::string windowRes = test::MakeTemplateProject(window, 24);
+    test::MakeTemplateProject(command, 24);
+    TLauncherIconDialog dialog(Dir / "disc.png", window);
+    c.Choose(dialog);
+    {
+      test::TBoxRecorder boxes(mrYes);
+      ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+    }
+    std::vector<std::string> line = c.Options;
+    line.insert(line.end(), {"--replace", Dir / "disc.png", command});
+    const test::TResult result = test::RunCommand(line);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const auto written = FilesBelow(window);
+    const auto expected = FilesBelow(command);
+    ASSERT_EQ(written.size(), expected.size());
+    for (auto w = written.begin(), e = expected.begin(); w != written.end(); ++w, ++e) {
+      EXPECT_EQ(w->first, e->first);
+      EXPECT_TRUE(w->second == e->second) << w->first << " differs";
+    }
+    EXPECT_EQ(test::Aapt2LinkRefusal(windowRes, 24), "");
+  }
 }
 
 TEST(LauncherIconDialogOpening, TheMainWindowsButtonAndCtrlLOpenIt)
