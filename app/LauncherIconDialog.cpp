@@ -350,7 +350,8 @@ void TLauncherIconDialog::EnableControls()
            MonochromeButton, LegacyShapeBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
     control->setEnabled(launcher);
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
-  LegacyBackgroundEdit->setEnabled(launcher && LegacyShapeBox->currentIndex() != lsNone);
+  // The legacy background shows on the round icon too, whatever the shape.
+  LegacyBackgroundEdit->setEnabled(launcher && (LegacyShapeBox->currentIndex() != lsNone || RoundBox->isChecked()));
 }
 
 void TLauncherIconDialog::LoadImages()
