@@ -524,16 +524,24 @@ std::string TMainForm::WrapToColumn(const std::string& Text) const
   QStringList wrapped;
   for (QString line : QString::fromStdString(Text).split('\n')) {
     while (metrics.horizontalAdvance(line) > width) {
-      // The last break that still fits: after a space or a slash, past the indent.
-      qsizetype cut = -1;
+      // The last break that still fits, past the indent: after a space;
+      // inside a path after a slash only where no space will do, and
+      // anywhere in a name wider than the column.
+      qsizetype space = -1;
+      qsizetype slash = -1;
+      qsizetype fits = 3;
       for (qsizetype at = 3; at < line.size(); ++at) {
         if (metrics.horizontalAdvance(line.left(at)) > width)
           break;
-        if (line[at - 1] == ' ' || line[at - 1] == '/')
-          cut = at;
+        fits = at;
+        if (line[at - 1] == ' ')
+          space = at;
+        else if (line[at - 1] == '/')
+          slash = at;
       }
-      if (cut < 0)
-        break;  // one word wider than the column: it scrolls
+      const qsizetype cut = space > 0 ? space : slash > 0 ? slash : fits;
+      if (cut >= line.size())
+        break;  // a column too narrow for anything
       wrapped.append(line.left(cut).trimmed().prepend(line.startsWith("  ") ? "  " : ""));
       line = "  " + line.mid(cut);
     }

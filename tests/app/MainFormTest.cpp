@@ -959,14 +959,19 @@ TEST_F(MainFormTest, WebpCopiesWithTheModulesMinimumSdkInTheDetails)
     EXPECT_LE(Get("DetailsLabel").geometry().right(), Get<TScrollBox>("DetailsBox").viewport()->width());
     return QString::fromStdString(text.substr(details.size())).simplified().toStdString();
   };
+  const auto unbroken = [](const std::string& text) {
+    return QString::fromStdString(text).remove(' ').toStdString();
+  };
   EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 21, assumed: no build.gradle.kts or build.gradle in app");
-  const std::string deep = "App/a-module-with-a-rather-long-name/src/main/res";
-  Work.MakeDir(deep + "/drawable-hdpi");
-  test::WriteFileBytes(Work / "App/a-module-with-a-rather-long-name/build.gradle.kts",
+  // A path longer than the column breaks after a slash, a name wider than it anywhere.
+  Work.MakeDir("Other/a-module-with-a-rather-long-name/src/main/res/drawable-hdpi");
+  test::WriteFileBytes(Work / "Other/a-module-with-a-rather-long-name/build.gradle.kts",
                        "android { defaultConfig { minSdk = 23 } }");
-  Type("ProjectEdit", Work / "App/a-module-with-a-rather-long-name");
+  Type("ProjectEdit", Work / "Other/");
+  EXPECT_EQ(unbroken(minSdkLines()), "FormatwebplosslessMinimumSDK23,froma-module-with-a-rather-long-name/"
+                                     "build.gradle.kts");
+  Type("ProjectEdit", Work / "Other/a-module-with-a-rather-long-name");
   EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 23, from build.gradle.kts");
-  std::filesystem::remove_all(Work / "App/a-module-with-a-rather-long-name");
   test::WriteFileBytes(Work / "App/app/build.gradle", "android { defaultConfig { minSdkVersion 16 } }");
   Type("ProjectEdit", Work / "App");
   EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 16, from app/build.gradle");
