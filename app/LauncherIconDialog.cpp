@@ -167,8 +167,8 @@ void TLauncherIconDialog::BuildControls()
   LegacyShapeBox->addItems({"Square", "Rounded square", "Circle", "None"});
   LegacyShapeBox->setCurrentIndex(lsRoundedSquare);
   LegacyBackgroundEdit = named(new QLineEdit(this), "LegacyBackgroundEdit");
-  LegacyBackgroundEdit->setPlaceholderText("background #RRGGBB");
-  LegacyBackgroundEdit->setToolTip("The colour behind the legacy icons; empty: the layers' background");
+  LegacyBackgroundEdit->setPlaceholderText("its background");
+  LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
   form->addRow("Legacy icon:", row({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
   RoundBox = named(new QCheckBox("Round icon", this), "RoundBox");
   PlayStoreBox = named(new QCheckBox("Play Store icon", this), "PlayStoreBox");
