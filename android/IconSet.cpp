@@ -43,7 +43,7 @@ TIconFile MakeFile(const std::string& Resources, TIconFileRole Role, TDotsPerInc
 void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
 {
   const std::string& name = Setting.Name;
-  const bool legacy = Setting.MinSdk < AdaptiveIconSdk;
+  const bool legacy = Setting.Legacy && Setting.MinSdk < AdaptiveIconSdk;
   for (TDotsPerInch density : IconDensities) {
     const std::string folder = DensityFolderName(fkMipmap, density);
     const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
@@ -238,6 +238,22 @@ std::string ManifestIconAdvice(const std::string& Resources, const std::string& 
   if (uses)
     return {};
   return "\"" + manifest + "\" does not show this icon: set " + wanted + " on its <application>";
+}
+
+std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting)
+{
+  if (Setting.Kind != ikLauncher || Setting.Legacy || Setting.MinSdk >= AdaptiveIconSdk)
+    return {};
+  for (const std::string& entry : FolderEntries(Resources)) {
+    const TResourceFolderName folder = ParseResourceFolderName(entry);
+    if (folder.Type != "mipmap" || entry.find("anydpi") != std::string::npos)
+      continue;
+    for (const std::string& name : FolderEntries(PathCombine(Resources, entry)))
+      if (ResourceNameOf(name) == Setting.Name)
+        return {};
+  }
+  return "No legacy icons: devices before Android 8.0 (API level 26) find no mipmap/" + Setting.Name +
+         ", and the module's minimum SDK is " + std::to_string(Setting.MinSdk);
 }
 
 std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name)

@@ -60,6 +60,7 @@ struct TIconSetting {
   bool Trim = false;                   // the source's clear margin cut off before it is sized
   TLegacyShape LegacyShape = lsRoundedSquare;
   std::string LegacyBackground;        // "#RRGGBB" behind the legacy icons; empty: the layers' background
+  bool Legacy = true;                  // the legacy bitmaps, below the adaptive icons' SDK
   bool Round = true;                   // the round icon: its adaptive XML and legacy bitmaps
   bool PlayStore = true;
 };
@@ -129,6 +130,11 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 // icon named Name: the attributes to set on <application>, or empty.
 [[nodiscard]] std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name,
                                              bool Round = true);
+
+// What devices before adaptive icons lack when Setting makes no legacy
+// icons below their SDK and no mipmap density folder of Resources holds one
+// of its name: a warning, or empty.
+[[nodiscard]] std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting);
 
 // Where the Play Store icon goes: beside the resources folder.
 [[nodiscard]] std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name);

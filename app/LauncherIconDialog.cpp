@@ -170,11 +170,13 @@ void TLauncherIconDialog::BuildControls()
   LegacyBackgroundEdit->setPlaceholderText("its background");
   LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
   form->addRow("Legacy icon:", row({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
-  RoundBox = named(new QCheckBox("Round icon", this), "RoundBox");
-  PlayStoreBox = named(new QCheckBox("Play Store icon", this), "PlayStoreBox");
-  RoundBox->setChecked(true);
-  PlayStoreBox->setChecked(true);
-  form->addRow("Also write:", row({RoundBox, PlayStoreBox}, nullptr));
+  LegacyBox = named(new QCheckBox("Legacy", this), "LegacyBox");
+  LegacyBox->setToolTip("The legacy icons for devices before Android 8.0, when the module's minimum SDK is below 26");
+  RoundBox = named(new QCheckBox("Round", this), "RoundBox");
+  PlayStoreBox = named(new QCheckBox("Play Store", this), "PlayStoreBox");
+  for (QCheckBox* box : {LegacyBox, RoundBox, PlayStoreBox})
+    box->setChecked(true);
+  form->addRow("Icons:", row({LegacyBox, RoundBox, PlayStoreBox}, nullptr));
   FormatBox = named(new QComboBox(this), "FormatBox");
   FormatBox->addItem("PNG");
   FormatBox->addItem("WebP (lossless)");
@@ -240,7 +242,7 @@ void TLauncherIconDialog::ConnectControls()
   });
   for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox})
     connect(box, &QComboBox::currentIndexChanged, this, changed);
-  for (QCheckBox* box : {TrimBox, RoundBox, PlayStoreBox, FullBleedBox})
+  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox})
     connect(box, &QCheckBox::toggled, this, changed);
   connect(GuidesBox, &QCheckBox::toggled, Preview, &TIconPreview::SetGuides);
   for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit})
@@ -265,6 +267,7 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Monochrome = std::array{mkAuto, mkNone, mkImage}[std::size_t(MonochromeBox->currentIndex())];
   setting.LegacyShape = TLegacyShape(LegacyShapeBox->currentIndex());
   setting.LegacyBackground = LegacyBackgroundEdit->text().trimmed().toStdString();
+  setting.Legacy = LegacyBox->isChecked();
   setting.Round = RoundBox->isChecked();
   setting.PlayStore = PlayStoreBox->isChecked();
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
@@ -347,11 +350,13 @@ void TLauncherIconDialog::EnableControls()
   const bool launcher = KindBox->currentIndex() == ikLauncher;
   for (QWidget* control : std::initializer_list<QWidget*>{
            SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox,
-           MonochromeButton, LegacyShapeBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
+           MonochromeButton, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
     control->setEnabled(launcher);
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
+  const bool legacy = launcher && LegacyBox->isChecked();
+  LegacyShapeBox->setEnabled(legacy);
   // The legacy background shows on the round icon too, whatever the shape.
-  LegacyBackgroundEdit->setEnabled(launcher && (LegacyShapeBox->currentIndex() != lsNone || RoundBox->isChecked()));
+  LegacyBackgroundEdit->setEnabled(legacy && (LegacyShapeBox->currentIndex() != lsNone || RoundBox->isChecked()));
 }
 
 void TLauncherIconDialog::LoadImages()
@@ -415,9 +420,11 @@ void TLauncherIconDialog::RenderPreviews()
         add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
         add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
       }
-      add("Legacy", RenderIconFile(PreviewFile(irLegacy, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
-                                   FSources, setting));
-      if (setting.Round)
+      if (setting.Legacy)
+        add("Legacy", RenderIconFile(PreviewFile(irLegacy, PreviewSide, IconLayerDp, IconVisibleDp,
+                                                 setting.ForegroundDp),
+                                     FSources, setting));
+      if (setting.Legacy && setting.Round)
         add("Legacy round", RenderIconFile(PreviewFile(irLegacyRound, PreviewSide, IconLayerDp, IconVisibleDp,
                                                        setting.ForegroundDp),
                                            FSources, setting));
@@ -464,6 +471,8 @@ void TLauncherIconDialog::ListPlannedFiles()
   }
   for (const TResourceFile& file : outcome.Replaced)
     lines.append("  and removes " + Shown(PathCombine(file.Folder, file.FileName)));
+  for (const std::string& warning : outcome.Warnings)
+    lines.append(QString::fromStdString("Note: " + warning + "."));
   FilesView->setPlainText(lines.join('\n'));
 }
 

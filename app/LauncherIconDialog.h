@@ -83,6 +83,7 @@ private:
   QToolButton* MonochromeButton = nullptr;
   QComboBox* LegacyShapeBox = nullptr;
   QLineEdit* LegacyBackgroundEdit = nullptr;
+  QCheckBox* LegacyBox = nullptr;
   QCheckBox* RoundBox = nullptr;
   QCheckBox* PlayStoreBox = nullptr;
   QComboBox* FormatBox = nullptr;

@@ -89,8 +89,10 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--unit: an icon's size is in dp");
   if (!launcher && (options.Background || options.Monochrome || options.IconSize))
     throw EUsageError("--background, --monochrome and --size are for --launcher");
-  if (!launcher && (options.LegacyShape || options.LegacyBackground || options.NoRound || options.NoPlayStore))
-    throw EUsageError("--legacy-shape, --legacy-background, --no-round and --no-playstore are for --launcher");
+  if (!launcher && (options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
+                    options.NoPlayStore))
+    throw EUsageError("--legacy-shape, --legacy-background, --no-legacy, --no-round and --no-playstore are for "
+                      "--launcher");
   if (options.LegacyBackground && !IsIconColour(*options.LegacyBackground))
     throw EUsageError("--legacy-background: \"" + *options.LegacyBackground + "\" is not a colour #RRGGBB");
   if (options.Background && options.Background->starts_with("#") && !IsIconColour(*options.Background))
@@ -218,6 +220,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.LegacyShape = ParseLegacyShapeOption(option.Value());
     else if (name == "--legacy-background")
       options.LegacyBackground = option.Value();
+    else if (name == "--no-legacy" && flag)
+      options.NoLegacy = true;
     else if (name == "--no-round" && flag)
       options.NoRound = true;
     else if (name == "--no-playstore" && flag)
@@ -277,8 +281,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     throw EUsageError("--background and --monochrome apply to --launcher and --notification");
   if (options.IconSizePercent)
     throw EUsageError("--size: a percentage is of a launcher icon's layer (--launcher)");
-  if (options.Trim || options.LegacyShape || options.LegacyBackground || options.NoRound || options.NoPlayStore)
-    throw EUsageError("--trim, --legacy-shape, --legacy-background, --no-round and --no-playstore are for icon sets");
+  if (options.Trim || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
+      options.NoPlayStore)
+    throw EUsageError("--trim, --legacy-shape, --legacy-background, --no-legacy, --no-round and --no-playstore are "
+                      "for icon sets");
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -347,6 +353,8 @@ std::string UsageText()
          "                   is the foreground alone on a clear square\n"
          "  --legacy-background COLOR  #RRGGBB behind the legacy icons (default: the\n"
          "                   layers' background)\n"
+         "  --no-legacy      no legacy icons, even below minSdk 26 (those in the project\n"
+         "                   stay)\n"
          "  --no-round       no round icon (ic_launcher_round)\n"
          "  --no-playstore   no Play Store icon\n"
          "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"

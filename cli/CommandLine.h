@@ -47,6 +47,7 @@ struct TCliOptions {
   bool Trim = false;                      // cut the source's clear margin first
   std::optional<TLegacyShape> LegacyShape;
   std::optional<std::string> LegacyBackground;  // "#RRGGBB"
+  bool NoLegacy = false;
   bool NoRound = false;
   bool NoPlayStore = false;
   TReportFormat Report = TReportFormat::Text;  // check's output

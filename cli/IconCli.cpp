@@ -58,6 +58,7 @@ TIconRequest IconRequest(const TCliOptions& options)
                                           float(MaxForegroundDp)));
   setting.LegacyShape = options.LegacyShape.value_or(lsRoundedSquare);
   setting.LegacyBackground = options.LegacyBackground.value_or("");
+  setting.Legacy = !options.NoLegacy;
   setting.Round = !options.NoRound;
   setting.PlayStore = !options.NoPlayStore;
   if (options.Background && IsIconColour(*options.Background)) {

@@ -74,7 +74,7 @@ _quillfen_cli()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --dry-run
             --replace --launcher --notification --background --monochrome --trim --legacy-shape
-            --legacy-background --no-round --no-playstore
+            --legacy-background --no-legacy --no-round --no-playstore
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -307,6 +307,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   if (setting.Kind == ikLauncher)
     outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name, setting.Round);
   outcome.Warnings = HidingWarnings(setting, outcome);
+  if (std::string missing = MissingLegacyIconWarning(outcome.Resources, setting); !missing.empty())
+    outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
   FrontEnd.Working(true);

@@ -399,6 +399,8 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
          type(dialog, "NameEdit", "ic_shop");
          box(dialog, "LegacyShapeBox", lsSquare);
        }},
+      {"no legacy icons", {"--launcher", "--no-legacy"},
+       [&](TLauncherIconDialog& dialog) { check(dialog, "LegacyBox", false); }},
       {"background colour", {"--launcher", "--background", "#336699"},
        [](TLauncherIconDialog& dialog) { dialog.SetBackgroundColour("#336699"); }},
       {"notification, trimmed",

@@ -326,6 +326,12 @@ TEST_F(IconCliTest, LauncherOptionsShapeTheFiles)
   const std::string legacy = At("mipmap-mdpi/ic_launcher.png");
   const std::string round = At("mipmap-mdpi/ic_launcher_round.png");
 
+  const TResult kept = run({"--no-legacy"});
+  EXPECT_FALSE(Exists(legacy));
+  EXPECT_TRUE(Exists(At("mipmap-mdpi/ic_launcher.webp"))) << "the project's own legacy icons serve";
+  EXPECT_EQ(kept.Err.find("No legacy icons"), std::string::npos) << kept.Err;
+
+  std::filesystem::remove(store);
   run({"--no-round", "--no-playstore"});
   EXPECT_FALSE(Exists(store));
   EXPECT_FALSE(Exists(round)) << "the template's round icon was WebP, and stays";
@@ -364,6 +370,15 @@ TEST_F(IconCliTest, LauncherOptionsShapeTheFiles)
               std::vector<int>({shape.Edge.blue, shape.Edge.green, shape.Edge.red, shape.Edge.alpha}));
     EXPECT_EQ(Load(round).ScanLine(24)[1].alpha, 255) << "the round icon stays a filled circle";
   }
+
+  // No legacy icon of the name left: devices before 8.0 would find none, and the run says so.
+  for (const auto& [density, halves] : Densities)
+    std::filesystem::remove(At(std::string("mipmap-") + density + "/ic_launcher.png"));
+  const TResult missing = run({"--no-legacy"});
+  EXPECT_NE(missing.Err.find("No legacy icons: devices before Android 8.0 (API level 26) find no mipmap/ic_launcher, "
+                             "and the module's minimum SDK is 24"),
+            std::string::npos)
+      << missing.Err;
 }
 
 TEST_F(IconCliTest, IconUsageErrors)
