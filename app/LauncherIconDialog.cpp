@@ -83,7 +83,7 @@ public:
   void FileRemoved(const std::string& path) override { Removed.push_back(path); }
   bool Declined = false;  // the user answered No: the run ends quietly
   std::vector<std::string> Written;
-  std::vector<std::string> Removed;
+  std::vector<std::string> Removed;  // also told with the icon's completion
 };
 
 // The plan only: files in the way are listed as removed, nobody is asked.
@@ -516,6 +516,8 @@ bool TLauncherIconDialog::WriteIcon()
     text += "\n\n" + warning + ".";
   if (!outcome.ManifestAdvice.empty())
     text += "\n\n" + outcome.ManifestAdvice + ".";
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(text);
   return true;
 }

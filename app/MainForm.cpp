@@ -153,6 +153,10 @@ public:
       Busy.reset();
   }
 
+  void FileRemoved(const std::string& path) override { Removed.push_back(path); }
+
+  std::vector<std::string> Removed;  // told with the run's completion
+
 private:
   QWidget& SourceEdit;
   QWidget& ProjectEdit;
@@ -600,6 +604,8 @@ void TMainForm::ResizeButtonClick()
   const std::vector<std::string>& warnings = outcome.Plan.HiddenWarnings;
   for (std::size_t i = 0; i < warnings.size(); ++i)
     completed += (i == 0 ? "\n\n" : "\n") + warnings[i];
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    completed += (i == 0 ? "\n\nRemoved, as the copies replace them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(completed);
 }
 

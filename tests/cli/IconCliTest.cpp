@@ -342,6 +342,14 @@ TEST_F(IconCliTest, LauncherOptionsShapeTheFiles)
   run({"--trim", "--size", "50%"});  // 54 dp
   const QRectLike disc = VisibleBox(Load(At("mipmap-mdpi/ic_launcher_foreground.png")));
   EXPECT_EQ(disc.Right - disc.Left + 1, 54);
+  // An SVG's clear margin goes too: a 12-unit square in a 24-unit drawing fills the box.
+  test::WriteFileBytes(Dir / "square.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
+                                           "viewBox=\"0 0 24 24\"><rect x=\"6\" y=\"6\" width=\"12\" "
+                                           "height=\"12\" fill=\"#1565C0\"/></svg>");
+  ASSERT_EQ(RunCommand({"--launcher", "--replace", "--trim", "--size", "60", Dir / "square.svg", project}).Status, 0);
+  const QRectLike square = VisibleBox(Load(At("mipmap-xxxhdpi/ic_launcher_foreground.png")));
+  EXPECT_EQ(square.Right - square.Left + 1, 240);
+  EXPECT_EQ(square.Left, (432 - 240) / 2);
   run({"--size", "50%"});
   const QRectLike untrimmed = VisibleBox(Load(At("mipmap-mdpi/ic_launcher_foreground.png")));
   EXPECT_LT(untrimmed.Right - untrimmed.Left + 1, 30);
