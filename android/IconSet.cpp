@@ -43,7 +43,7 @@ TIconFile MakeFile(const std::string& Resources, TIconFileRole Role, TDotsPerInc
 void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
 {
   const std::string& name = Setting.Name;
-  const bool legacy = Setting.MinSdk < AdaptiveIconSdk;
+  const bool legacy = Setting.Legacy && Setting.MinSdk < AdaptiveIconSdk;
   for (TDotsPerInch density : IconDensities) {
     const std::string folder = DensityFolderName(fkMipmap, density);
     const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
@@ -63,14 +63,18 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
       const int canvas = ScaledPixels(IconLayerDp, LegacyIconDp, IconVisibleDp, density);
       const int fitted = ScaledPixels(Setting.ForegroundDp, LegacyIconDp, IconVisibleDp, density);
       add(irLegacy, "", side, canvas, fitted);
-      add(irLegacyRound, "_round", side, canvas, fitted);
+      if (Setting.Round)
+        add(irLegacyRound, "_round", side, canvas, fitted);
     }
   }
   const std::string adaptive = AdaptiveIconFolder(Setting.MinSdk);
   Files.push_back(MakeFile(Resources, irAdaptive, dpiMedium, adaptive, name + ".xml", 0, 0, 0));
-  Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
+  if (Setting.Round)
+    Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
   if (!Setting.BackgroundImage)
     Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, "values", name + "_background.xml", 0, 0, 0));
+  if (!Setting.PlayStore)
+    return;
   // The store shows the same visible middle at 512 pixels.
   const int canvas = PlayStoreIconSide * IconLayerDp / IconVisibleDp;
   const int fitted = int(std::nearbyint(double(Setting.ForegroundDp) * PlayStoreIconSide / IconVisibleDp));
@@ -103,6 +107,12 @@ void SortUnique(std::vector<TResourceFile>& Files)
 }
 
 }  // namespace
+
+int ForegroundDpFromPercent(float Percent)
+{
+  const float dp = std::nearbyint(Percent * float(IconLayerDp) / 100.0f);
+  return int(std::clamp(dp, float(MinForegroundDp), float(MaxForegroundDp)));
+}
 
 std::string AdaptiveIconFolder(int MinSdk)
 {
@@ -206,11 +216,12 @@ std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const
   return found;
 }
 
-std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name)
+std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name, bool Round)
 {
   const std::string icon = "@mipmap/" + Name;
   const std::string round = "@mipmap/" + Name + "_round";
-  const std::string wanted = "android:icon=\"" + icon + "\" android:roundIcon=\"" + round + "\"";
+  const std::string wanted =
+      "android:icon=\"" + icon + "\"" + (Round ? " android:roundIcon=\"" + round + "\"" : std::string());
   const std::string manifest = PathCombine(ParentFolder(Resources), "AndroidManifest.xml");
   const TSmallFile text = ReadSmallFile(manifest);
   if (!text.Read())
@@ -223,11 +234,27 @@ std::string ManifestIconAdvice(const std::string& Resources, const std::string& 
     application = true;
     const std::string* iconValue = FindAttribute(attributes, "android:icon");
     const std::string* roundValue = FindAttribute(attributes, "android:roundIcon");
-    uses = iconValue && *iconValue == icon && roundValue && *roundValue == round;
+    uses = iconValue && *iconValue == icon && (!Round || (roundValue && *roundValue == round));
   });
   if (uses)
     return {};
   return "\"" + manifest + "\" does not show this icon: set " + wanted + " on its <application>";
+}
+
+std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting)
+{
+  if (Setting.Kind != ikLauncher || Setting.Legacy || Setting.MinSdk >= AdaptiveIconSdk)
+    return {};
+  for (const TFolderEntry& entry : FolderEntries(Resources, Resources)) {
+    const TResourceFolderName folder = ParseResourceFolderName(entry.Name);
+    if (entry.Kind != TEntryKind::Folder || folder.Type != "mipmap" || entry.Name.find("anydpi") != std::string::npos)
+      continue;
+    for (const TFolderEntry& file : FolderEntries(Resources, entry.Path))
+      if (file.Kind != TEntryKind::Folder && ResourceNameOf(file.Name) == Setting.Name)
+        return {};
+  }
+  return "No legacy icons: devices before Android 8.0 (API level 26) find no mipmap/" + Setting.Name +
+         ", and the module's minimum SDK is " + std::to_string(Setting.MinSdk);
 }
 
 std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillfen {
@@ -37,6 +38,15 @@ inline constexpr int DefaultForegroundDp = IconSafeZoneDp;
 // Adaptive icons came with Android 8.0 (API 26).
 inline constexpr int AdaptiveIconSdk = 26;
 
+// The legacy launcher icon's shape; "none" is the foreground alone, unmasked
+// on a clear square.
+enum TLegacyShape : std::uint8_t { lsSquare, lsRoundedSquare, lsCircle, lsNone };
+inline constexpr std::array<std::string_view, 4> LegacyShapeNames{"square", "rounded-square", "circle", "none"};
+
+// A foreground size given as a percentage of the layer's side, in whole dp
+// within the foreground's range.
+[[nodiscard]] int ForegroundDpFromPercent(float Percent);
+
 struct TIconSetting {
   TIconKind Kind = ikLauncher;
   std::string Name = "ic_launcher";
@@ -47,6 +57,12 @@ struct TIconSetting {
   std::string Extension = ".png";      // of the bitmaps in resources folders: ".png" or ".webp"
   int Quality = 0;                     // a lossy WebP's quality; 0 for lossless
   int MinSdk = AssumedMinSdk;
+  bool Trim = false;                   // the source's clear margin cut off before it is sized
+  TLegacyShape LegacyShape = lsRoundedSquare;
+  std::string LegacyBackground;        // "#RRGGBB" behind the legacy icons; empty: the layers' background
+  bool Legacy = true;                  // the legacy bitmaps, below the adaptive icons' SDK
+  bool Round = true;                   // the round icon: its adaptive XML and legacy bitmaps
+  bool PlayStore = true;
 };
 
 // What each file of an icon set holds.
@@ -54,7 +70,7 @@ enum TIconFileRole : std::uint8_t {
   irForeground,
   irBackground,
   irMonochrome,
-  irLegacy,       // rounded square
+  irLegacy,       // in the setting's legacy shape
   irLegacyRound,  // circle
   irPlayStore,
   irAdaptive,
@@ -112,7 +128,13 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 
 // What the module's AndroidManifest.xml (beside Resources) lacks to show the
 // icon named Name: the attributes to set on <application>, or empty.
-[[nodiscard]] std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name);
+[[nodiscard]] std::string ManifestIconAdvice(const std::string& Resources, const std::string& Name,
+                                             bool Round = true);
+
+// What devices before adaptive icons lack when Setting makes no legacy
+// icons below their SDK and no mipmap density folder of Resources holds one
+// of its name: a warning, or empty.
+[[nodiscard]] std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting);
 
 // Where the Play Store icon goes: beside the resources folder.
 [[nodiscard]] std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name);

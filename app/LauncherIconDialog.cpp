@@ -1,17 +1,26 @@
 #include "app/LauncherIconDialog.h"
 
+#include "files/FileUtils.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,6 +34,10 @@ constexpr TBGRAPixel Dark{0x30, 0x2A, 0x26, 255};
 constexpr TBGRAPixel Light{0xF4, 0xEE, 0xE8, 255};
 constexpr TBGRAPixel DarkInk{0xF4, 0xDE, 0xC8, 255};
 constexpr TBGRAPixel LightInk{0x4A, 0x38, 0x2A, 255};
+constexpr int MaxPercent = 100;
+
+const char* const ImageFilter = "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
+                                "PNG Image Files (*.png)|*.png";
 
 QImage ToImage(const TAlphaBitmap& Bitmap)
 {
@@ -45,139 +58,199 @@ TIconFile PreviewFile(TIconFileRole Role, int Side, int LayerDp, int VisibleDp, 
   return file;
 }
 
-// The run's question asked with a box that names the files in the way.
+// The whole 108 dp square of background and foreground, as no mask shows it.
+TAlphaBitmap FullBleedLayers(const TIconSources& Sources, const TIconSetting& Setting, int Side)
+{
+  TAlphaBitmap layers = RenderIconFile(PreviewFile(irBackground, Side, IconLayerDp, IconLayerDp, 0), Sources, Setting);
+  DrawOver(layers, RenderIconFile(PreviewFile(irForeground, Side, IconLayerDp, IconLayerDp, Setting.ForegroundDp),
+                                  Sources, Setting));
+  return layers;
+}
+
+// The run's question asked with a box that names the files in the way; what
+// it writes and removes, noted for the list.
 class TDialogFrontEnd : public IRunFrontEnd {
 public:
   bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>& files) override
   {
-    return ShowQuestion("These files would be a second value of the icon's resources:\n\n" + ConflictList(files) +
-                        "\n\nWrite the icon and remove them?");
+    Declined = !ShowQuestion("These files would be a second value of the icon's resources:\n\n" +
+                             ConflictList(files) + "\n\nWrite the icon and remove them?");
+    return !Declined;
   }
+  void CopyWritten(const std::string& path) override { Written.push_back(path); }
   void FileRemoved(const std::string& path) override { Removed.push_back(path); }
-
-  std::vector<std::string> Removed;  // told with the icon's completion
+  bool Declined = false;  // the user answered No: the run ends quietly
+  std::vector<std::string> Written;
+  std::vector<std::string> Removed;  // also told with the icon's completion
 };
+
+// The plan only: files in the way are listed as removed, nobody is asked.
+class TPlanFrontEnd : public IRunFrontEnd {
+public:
+  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
+  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
+  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return true; }
+};
+
+QString LocalFile(const QMimeData& Data)
+{
+  const QList<QUrl> urls = Data.urls();
+  return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+QToolButton* BrowseButton(QWidget* Parent, const char* Name, const char* Tip)
+{
+  auto* button = new QToolButton(Parent);
+  button->setObjectName(Name);
+  button->setText("...");
+  button->setToolTip(Tip);
+  return button;
+}
 
 }  // namespace
-
-// The previews in a grid, captions below, the safe zone outlined on the
-// masked icons.
-class TIconPreview : public QWidget {
-public:
-  explicit TIconPreview(QWidget* Parent) : QWidget(Parent) { setMinimumSize(5 * 120, 2 * 130); }
-  std::vector<std::pair<QString, QImage>> Images;
-  int SafeZoneOutlines = 0;  // the first ones carry the outline
-
-protected:
-  void paintEvent(QPaintEvent*) override
-  {
-    QPainter canvas(this);
-    for (std::size_t i = 0; i < Images.size(); ++i) {
-      const int x = int(i % 5) * 120 + 12;
-      const int y = int(i / 5) * 130 + 4;
-      canvas.drawImage(x, y, Images[i].second);
-      if (int(i) < SafeZoneOutlines) {
-        const double safe = double(PreviewSide) * IconSafeZoneDp / IconVisibleDp;
-        canvas.setPen(QPen(QColor(0, 150, 255), 1, Qt::DashLine));
-        canvas.drawEllipse(QRectF(x + (PreviewSide - safe) / 2, y + (PreviewSide - safe) / 2, safe, safe));
-      }
-      canvas.setPen(palette().color(QPalette::WindowText));
-      canvas.drawText(QRect(x - 10, y + PreviewSide + 2, PreviewSide + 20, 20), Qt::AlignCenter, Images[i].first);
-    }
-  }
-};
 
 TLauncherIconDialog::TLauncherIconDialog(std::string Source, std::string Project, QWidget* Parent)
     : QDialog(Parent), FSource(std::move(Source)), FProject(std::move(Project))
 {
   setWindowTitle("Launcher icon");
+  setAcceptDrops(true);
   BuildControls();
-  LoadImages();
-  RenderPreviews();
+  ConnectControls();
+  SettingChanged();
 }
 
 TLauncherIconDialog::~TLauncherIconDialog() = default;
 
 void TLauncherIconDialog::BuildControls()
 {
+  const auto named = [](auto* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+  };
+  const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
+    auto* line = new QHBoxLayout;
+    for (QWidget* control : controls)
+      line->addWidget(control, control == stretched ? 1 : 0);
+    return line;
+  };
   auto* form = new QFormLayout;
-  KindBox = new QComboBox(this);
-  KindBox->setObjectName("KindBox");
+  KindBox = named(new QComboBox(this), "KindBox");
   KindBox->addItems({"Launcher icon", "Notification icon"});
   form->addRow("Kind:", KindBox);
-  NameEdit = new QLineEdit("ic_launcher", this);
-  NameEdit->setObjectName("NameEdit");
+  NameEdit = named(new QLineEdit("ic_launcher", this), "NameEdit");
   form->addRow("Name:", NameEdit);
-  SizeSlider = new QSlider(Qt::Horizontal, this);
-  SizeSlider->setObjectName("SizeSlider");
-  SizeSpin = new QSpinBox(this);
-  SizeSpin->setObjectName("SizeSpin");
+  SizeSlider = named(new QSlider(Qt::Horizontal, this), "SizeSlider");
+  SizeSpin = named(new QSpinBox(this), "SizeSpin");
   SizeSlider->setRange(MinForegroundDp, MaxForegroundDp);
   SizeSpin->setRange(MinForegroundDp, MaxForegroundDp);
-  SizeSpin->setSuffix(" dp");
   SizeSlider->setValue(DefaultForegroundDp);
   SizeSpin->setValue(DefaultForegroundDp);
-  auto* sizeRow = new QHBoxLayout;
-  sizeRow->addWidget(SizeSlider, 1);
-  sizeRow->addWidget(SizeSpin);
-  form->addRow("Foreground size:", sizeRow);
-  ColourButton = new QPushButton(this);
-  ColourButton->setObjectName("ColourButton");
-  BackgroundEdit = new QLineEdit(this);
-  BackgroundEdit->setObjectName("BackgroundEdit");
+  SizeUnitBox = named(new QComboBox(this), "SizeUnitBox");
+  SizeUnitBox->addItems({"dp", "% of the layer"});
+  form->addRow("Foreground size:", row({SizeSlider, SizeSpin, SizeUnitBox}, SizeSlider));
+  TrimBox = named(new QCheckBox("Trim the source's transparent margin", this), "TrimBox");
+  form->addRow("", TrimBox);
+  ColourButton = named(new QPushButton(this), "ColourButton");
+  BackgroundEdit = named(new QLineEdit(this), "BackgroundEdit");
   BackgroundEdit->setPlaceholderText("or an image file");
-  auto* backgroundRow = new QHBoxLayout;
-  backgroundRow->addWidget(ColourButton);
-  backgroundRow->addWidget(BackgroundEdit, 1);
-  form->addRow("Background:", backgroundRow);
-  MonochromeBox = new QComboBox(this);
-  MonochromeBox->setObjectName("MonochromeBox");
+  BackgroundButton = BrowseButton(this, "BackgroundButton", "Choose a background image");
+  form->addRow("Background:", row({ColourButton, BackgroundEdit, BackgroundButton}, BackgroundEdit));
+  MonochromeBox = named(new QComboBox(this), "MonochromeBox");
   MonochromeBox->addItems({"From the foreground", "None", "Image"});
-  MonochromeEdit = new QLineEdit(this);
-  MonochromeEdit->setObjectName("MonochromeEdit");
+  MonochromeEdit = named(new QLineEdit(this), "MonochromeEdit");
   MonochromeEdit->setPlaceholderText("monochrome image file");
-  auto* monochromeRow = new QHBoxLayout;
-  monochromeRow->addWidget(MonochromeBox);
-  monochromeRow->addWidget(MonochromeEdit, 1);
-  form->addRow("Monochrome:", monochromeRow);
-  FormatBox = new QComboBox(this);
-  FormatBox->setObjectName("FormatBox");
+  MonochromeButton = BrowseButton(this, "MonochromeButton", "Choose a monochrome image");
+  form->addRow("Monochrome:", row({MonochromeBox, MonochromeEdit, MonochromeButton}, MonochromeEdit));
+  LegacyShapeBox = named(new QComboBox(this), "LegacyShapeBox");
+  LegacyShapeBox->addItems({"Square", "Rounded square", "Circle", "None"});
+  LegacyShapeBox->setCurrentIndex(lsRoundedSquare);
+  LegacyBackgroundEdit = named(new QLineEdit(this), "LegacyBackgroundEdit");
+  LegacyBackgroundEdit->setPlaceholderText("its background");
+  LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
+  form->addRow("Legacy icon:", row({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
+  LegacyBox = named(new QCheckBox("Legacy", this), "LegacyBox");
+  LegacyBox->setToolTip("The legacy icons for devices before Android 8.0, when the module's minimum SDK is below 26");
+  RoundBox = named(new QCheckBox("Round", this), "RoundBox");
+  PlayStoreBox = named(new QCheckBox("Play Store", this), "PlayStoreBox");
+  for (QCheckBox* box : {LegacyBox, RoundBox, PlayStoreBox})
+    box->setChecked(true);
+  form->addRow("Icons:", row({LegacyBox, RoundBox, PlayStoreBox}, nullptr));
+  FormatBox = named(new QComboBox(this), "FormatBox");
   FormatBox->addItem("PNG");
   FormatBox->addItem("WebP (lossless)");
   form->addRow("Format:", FormatBox);
+  GuidesBox = named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
+  GuidesBox->setChecked(true);
+  FullBleedBox = named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
+  form->addRow("Preview:", row({GuidesBox, FullBleedBox}, nullptr));
 
-  Preview = new TIconPreview(this);
-  StatusLabel = new QLabel(this);
-  StatusLabel->setObjectName("StatusLabel");
+  Preview = named(new TIconPreview(this), "Preview");
+  NoteLabel = named(new QLabel(this), "NoteLabel");
+  NoteLabel->setWordWrap(true);
+  NoteLabel->hide();
+  auto* previewColumn = new QVBoxLayout;
+  previewColumn->addWidget(Preview);
+  previewColumn->addWidget(NoteLabel);
+  previewColumn->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(form);
+  top->addLayout(previewColumn, 1);
+
+  FilesView = named(new QPlainTextEdit(this), "FilesView");
+  FilesView->setReadOnly(true);
+  FilesView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FilesView->setMinimumHeight(7 * fontMetrics().lineSpacing());
+  FilesView->setTabChangesFocus(true);
+  StatusLabel = named(new QLabel(this), "StatusLabel");
   StatusLabel->setWordWrap(true);
-  WriteButton = new QPushButton("Write", this);
-  WriteButton->setObjectName("WriteButton");
-  auto* closeButton = new QPushButton("Close", this);
+  WriteButton = named(new QPushButton("Write", this), "WriteButton");
+  auto* closeButton = named(new QPushButton("Close", this), "CloseButton");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(StatusLabel, 1);
   buttons->addWidget(WriteButton);
   buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(Preview);
+  layout->addLayout(top);
+  layout->addWidget(FilesView, 1);
   layout->addLayout(buttons);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
+  // The image fields take files only through the dialog's own drop, never as text.
+  BackgroundEdit->setAcceptDrops(false);
+  MonochromeEdit->setAcceptDrops(false);
+  ImageDialog = new TOpenPictureDialog(this);
+  ImageDialog->SetFilter(ImageFilter);
+  // Enter writes (when Write can) and nothing else: no other button is a default.
+  for (QPushButton* button : findChildren<QPushButton*>())
+    button->setAutoDefault(false);
+  WriteButton->setDefault(true);
+  SetBackgroundColour(FColour);
+}
+
+void TLauncherIconDialog::ConnectControls()
+{
+  const auto changed = [this] { SettingChanged(); };
   connect(SizeSlider, &QSlider::valueChanged, SizeSpin, &QSpinBox::setValue);
   connect(SizeSpin, &QSpinBox::valueChanged, SizeSlider, &QSlider::setValue);
   connect(SizeSpin, &QSpinBox::valueChanged, this, [this] { RenderPreviews(); });
+  connect(SizeUnitBox, &QComboBox::currentIndexChanged, this, [this] { SizeUnitChanged(); });
   connect(KindBox, &QComboBox::currentIndexChanged, this, [this](int kind) {
     NameEdit->setText(kind == ikLauncher ? "ic_launcher" : "ic_stat_notify");
     SettingChanged();
   });
-  connect(MonochromeBox, &QComboBox::currentIndexChanged, this, [this] { SettingChanged(); });
-  connect(BackgroundEdit, &QLineEdit::editingFinished, this, [this] { SettingChanged(); });
-  connect(MonochromeEdit, &QLineEdit::editingFinished, this, [this] { SettingChanged(); });
+  for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox})
+    connect(box, &QComboBox::currentIndexChanged, this, changed);
+  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox})
+    connect(box, &QCheckBox::toggled, this, changed);
+  connect(GuidesBox, &QCheckBox::toggled, Preview, &TIconPreview::SetGuides);
+  for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit})
+    connect(field, &QLineEdit::editingFinished, this, changed);
   connect(ColourButton, &QPushButton::clicked, this, [this] { ChooseColour(); });
+  connect(BackgroundButton, &QToolButton::clicked, this, [this] { ChooseImage(*BackgroundEdit); });
+  connect(MonochromeButton, &QToolButton::clicked, this, [this] { ChooseImage(*MonochromeEdit); });
   connect(WriteButton, &QPushButton::clicked, this, [this] { WriteIcon(); });
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-  SetBackgroundColour(FColour);
 }
 
 TIconRequest TLauncherIconDialog::Request() const
@@ -186,11 +259,17 @@ TIconRequest TLauncherIconDialog::Request() const
   TIconSetting& setting = request.Setting;
   setting.Kind = TIconKind(KindBox->currentIndex());
   setting.Name = NameEdit->text().trimmed().toStdString();
-  setting.ForegroundDp = SizeSpin->value();
+  setting.ForegroundDp = FPercent ? ForegroundDpFromPercent(float(SizeSpin->value())) : SizeSpin->value();
+  setting.Trim = TrimBox->isChecked();
   setting.BackgroundColour = FColour;
   request.BackgroundImage = BackgroundEdit->text().trimmed().toStdString();
   setting.BackgroundImage = !request.BackgroundImage.empty();
   setting.Monochrome = std::array{mkAuto, mkNone, mkImage}[std::size_t(MonochromeBox->currentIndex())];
+  setting.LegacyShape = TLegacyShape(LegacyShapeBox->currentIndex());
+  setting.LegacyBackground = LegacyBackgroundEdit->text().trimmed().toStdString();
+  setting.Legacy = LegacyBox->isChecked();
+  setting.Round = RoundBox->isChecked();
+  setting.PlayStore = PlayStoreBox->isChecked();
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
   request.Source = FSource;
@@ -198,7 +277,13 @@ TIconRequest TLauncherIconDialog::Request() const
   return request;
 }
 
-const std::vector<std::pair<QString, QImage>>& TLauncherIconDialog::Previews() const { return Preview->Images; }
+std::vector<std::pair<QString, QImage>> TLauncherIconDialog::Previews() const
+{
+  std::vector<std::pair<QString, QImage>> previews;
+  for (const TIconPreview::TPicture& picture : Preview->Pictures())
+    previews.emplace_back(picture.Caption, picture.Image);
+  return previews;
+}
 
 void TLauncherIconDialog::SetBackgroundColour(const std::string& Colour)
 {
@@ -217,39 +302,99 @@ void TLauncherIconDialog::ChooseColour()
     SetBackgroundColour(colour.name(QColor::HexRgb).toUpper().toStdString());
 }
 
+void TLauncherIconDialog::ChooseImage(QLineEdit& Field)
+{
+  const QString current = Field.text().trimmed();
+  ImageDialog->InitialDir = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+  if (ImageDialog->Execute())
+    TakeImage(Field, ImageDialog->FileName);
+}
+
+// A monochrome image chosen means "Image" is chosen too.
+void TLauncherIconDialog::TakeImage(QLineEdit& Field, const QString& Path)
+{
+  Field.setText(Path);
+  if (&Field == MonochromeEdit && MonochromeBox->currentIndex() != mkImage)
+    MonochromeBox->setCurrentIndex(mkImage);  // which refreshes
+  else
+    SettingChanged();
+}
+
+// The number keeps the size it stands for, in the new unit.
+void TLauncherIconDialog::SizeUnitChanged()
+{
+  const int dp = Request().Setting.ForegroundDp;
+  FPercent = SizeUnitBox->currentIndex() == 1;
+  const int maximum = FPercent ? MaxPercent : MaxForegroundDp;
+  const int value = FPercent ? int(std::nearbyint(float(dp) * 100.0f / float(IconLayerDp))) : dp;
+  const QSignalBlocker sliderQuiet(SizeSlider);
+  const QSignalBlocker spinQuiet(SizeSpin);
+  SizeSlider->setRange(MinForegroundDp, maximum);
+  SizeSpin->setRange(MinForegroundDp, maximum);
+  SizeSlider->setValue(value);
+  SizeSpin->setValue(value);
+  RenderPreviews();
+}
+
 void TLauncherIconDialog::SettingChanged()
 {
-  const bool launcher = KindBox->currentIndex() == ikLauncher;
-  for (QWidget* control : std::initializer_list<QWidget*>{SizeSlider, SizeSpin, ColourButton, BackgroundEdit,
-                                                          MonochromeBox, MonochromeEdit, FormatBox})
-    control->setEnabled(launcher);
-  MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
+  EnableControls();
   LoadImages();
   RenderPreviews();
+  ListPlannedFiles();
+}
+
+// A disabled field takes no focus, so what it holds cannot look as if it counted.
+void TLauncherIconDialog::EnableControls()
+{
+  const bool launcher = KindBox->currentIndex() == ikLauncher;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox,
+           MonochromeButton, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
+    control->setEnabled(launcher);
+  MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
+  const bool legacy = launcher && LegacyBox->isChecked();
+  LegacyShapeBox->setEnabled(legacy);
+  // The legacy background shows on the round icon too, whatever the shape.
+  LegacyBackgroundEdit->setEnabled(legacy && (LegacyShapeBox->currentIndex() != lsNone || RoundBox->isChecked()));
 }
 
 void TLauncherIconDialog::LoadImages()
 {
   FFailure.clear();
+  const TIconRequest request = Request();
+  if (QString::fromStdString(request.Source).trimmed().isEmpty()) {
+    FSources = {};
+    FFailure = "Choose a source image first";
+    return;
+  }
   try {
-    FSources = LoadIconSources(Request());
+    FSources = LoadIconSources(request);
   } catch (const std::exception& error) {
     FFailure = error.what();
+    return;
   }
+  const std::string& legacy = request.Setting.LegacyBackground;
+  if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
+    FFailure = "The legacy icon's background \"" + legacy + "\" is not a colour #RRGGBB";
+  // The run would refuse it: say why now, rather than after Write.
+  else if (const std::optional<TCheckFailure> fault = CheckIconSources(request, FSources))
+    FFailure = fault->Message + ": " + fault->Cause + ".";
 }
 
 void TLauncherIconDialog::RenderPreviews()
 {
-  if (!Preview)
+  if (!Preview || !NoteLabel)
     return;
-  Preview->Images.clear();
-  Preview->SafeZoneOutlines = 0;
+  std::vector<TIconPreview::TPicture> pictures;
   StatusLabel->setText(QString::fromStdString(FFailure));
+  QString note;
   if (FFailure.empty()) {
     const TIconRequest request = Request();
     const TIconSetting& setting = request.Setting;
-    const auto add = [this](const char* caption, const TAlphaBitmap& bitmap) {
-      Preview->Images.emplace_back(caption, ToImage(bitmap));
+    const auto add = [&pictures](const char* caption, const TAlphaBitmap& bitmap,
+                                 TIconPreview::TGuide guide = TIconPreview::gNone) {
+      pictures.push_back({caption, ToImage(bitmap), guide});
     };
     if (setting.Kind == ikNotification) {
       TAlphaBitmap bar = FilledBitmap(PreviewSide, PreviewSide, Dark);
@@ -261,20 +406,84 @@ void TLauncherIconDialog::RenderPreviews()
       const std::pair<const char*, TIconMask> masks[] = {
           {"Circle", imCircle}, {"Squircle", imSquircle}, {"Rounded square", imRoundedSquare}, {"Square", imSquare}};
       for (const auto& [caption, mask] : masks)
-        add(caption, RenderMaskedIcon(FSources, setting, mask, PreviewSide));
-      Preview->SafeZoneOutlines = 4;
-      add("Play Store",
-          RenderIconFile(PreviewFile(irPlayStore, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
-                         FSources, setting));
-      add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
-      add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
-      for (const auto& [caption, role] : {std::pair{"Legacy", irLegacy}, std::pair{"Legacy round", irLegacyRound}})
-        add(caption, RenderIconFile(PreviewFile(role, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
-                                    FSources, setting));
+        add(caption, RenderMaskedIcon(FSources, setting, mask, PreviewSide), TIconPreview::gSafeZone);
+      if (setting.PlayStore)
+        add("Play Store",
+            RenderIconFile(PreviewFile(irPlayStore, PreviewSide, IconLayerDp, IconVisibleDp, setting.ForegroundDp),
+                           FSources, setting));
+      if (setting.Monochrome == mkNone) {
+        // Without a monochrome layer a theming launcher shows the icon in its own colours.
+        add("Themed, dark", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        note = "No monochrome layer: launchers that theme icons show this one in its own colours.";
+      } else {
+        add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
+        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
+      }
+      if (setting.Legacy)
+        add("Legacy", RenderIconFile(PreviewFile(irLegacy, PreviewSide, IconLayerDp, IconVisibleDp,
+                                                 setting.ForegroundDp),
+                                     FSources, setting));
+      if (setting.Legacy && setting.Round)
+        add("Legacy round", RenderIconFile(PreviewFile(irLegacyRound, PreviewSide, IconLayerDp, IconVisibleDp,
+                                                       setting.ForegroundDp),
+                                           FSources, setting));
+      if (FullBleedBox->isChecked())
+        add("Full bleed", FullBleedLayers(FSources, setting, PreviewSide), TIconPreview::gFullBleed);
     }
   }
+  Preview->SetPictures(std::move(pictures));
+  NoteLabel->setText(note);
+  NoteLabel->setVisible(!note.isEmpty());
   WriteButton->setEnabled(FFailure.empty());
-  Preview->update();
+}
+
+// What Write would do, from the run's own plan: every file with its size,
+// whether it replaces one, and the files in the way that go.
+void TLauncherIconDialog::ListPlannedFiles()
+{
+  if (!FFailure.empty()) {
+    FilesView->clear();
+    return;
+  }
+  TIconRequest request = Request();
+  request.DryRun = true;
+  TPlanFrontEnd frontEnd;
+  TIconOutcome outcome;
+  try {
+    outcome = RunIconSet(request, FSources, frontEnd);
+  } catch (const std::exception& error) {
+    FilesView->setPlainText(QString("Write would fail: ") + error.what());
+    return;
+  }
+  if (outcome.Failure) {
+    FilesView->setPlainText(QString::fromStdString("Write would stop: " + outcome.Failure->Message + ":\n" +
+                                                   outcome.Failure->Cause));
+    return;
+  }
+  QStringList lines{"Write makes these files:"};
+  for (const TIconFile& file : outcome.Files) {
+    QString line = "  " + Shown(file.Path) + "  ";
+    line += file.Bitmap() ? QString("%1 x %1").arg(file.Side) : QString("XML");
+    if (QFileInfo::exists(QString::fromStdString(file.Path)))
+      line += ", replacing the file there";
+    lines.append(line);
+  }
+  for (const TResourceFile& file : outcome.Replaced)
+    lines.append("  and removes " + Shown(PathCombine(file.Folder, file.FileName)));
+  for (const std::string& warning : outcome.Warnings)
+    lines.append(QString::fromStdString("Note: " + warning + "."));
+  FilesView->setPlainText(lines.join('\n'));
+}
+
+QString TLauncherIconDialog::Shown(const std::string& Path) const
+{
+  std::string project = FProject;
+  while (project.size() > 1 && project.back() == '/')
+    project.pop_back();
+  if (!project.empty() && Path.starts_with(project + "/"))
+    return QString::fromStdString(Path.substr(project.size() + 1));
+  return QString::fromStdString(Path);
 }
 
 bool TLauncherIconDialog::WriteIcon()
@@ -287,10 +496,20 @@ bool TLauncherIconDialog::WriteIcon()
     ShowError(error.what());
     return false;
   }
+  if (outcome.Failure && frontEnd.Declined)
+    return false;
   if (outcome.Failure) {
     ShowError(outcome.Failure->Message + ":\n" + outcome.Failure->Cause);
     return false;
   }
+  QStringList lines{"Written:"};
+  for (const std::string& path : frontEnd.Written)
+    lines.append("  " + Shown(path));
+  if (!frontEnd.Removed.empty())
+    lines.append("Removed:");
+  for (const std::string& path : frontEnd.Removed)
+    lines.append("  " + Shown(path));
+  FilesView->setPlainText(lines.join('\n'));
   std::string text = "The icon is written: " + std::to_string(outcome.Files.size()) + " files in \"" +
                      outcome.Resources + "\".";
   for (const std::string& warning : outcome.Warnings)
@@ -301,6 +520,45 @@ bool TLauncherIconDialog::WriteIcon()
     text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(text);
   return true;
+}
+
+// --- Drops: an image file on the background or monochrome row goes into its field ---
+
+QLineEdit* TLauncherIconDialog::DropField(const QPoint& Position) const
+{
+  for (QWidget* at = childAt(Position); at != nullptr && at != this; at = at->parentWidget()) {
+    if (at == BackgroundEdit || at == BackgroundButton || at == ColourButton)
+      return BackgroundEdit;
+    if (at == MonochromeEdit || at == MonochromeButton || at == MonochromeBox)
+      return MonochromeEdit;
+  }
+  return nullptr;
+}
+
+void TLauncherIconDialog::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (!LocalFile(*Event->mimeData()).isEmpty())
+    Event->acceptProposedAction();
+}
+
+void TLauncherIconDialog::dragMoveEvent(QDragMoveEvent* Event)
+{
+  QLineEdit* field = DropField(Event->position().toPoint());
+  if (field && KindBox->currentIndex() == ikLauncher &&
+      !LocalFile(*Event->mimeData()).isEmpty())
+    Event->acceptProposedAction();
+  else
+    Event->ignore();
+}
+
+void TLauncherIconDialog::dropEvent(QDropEvent* Event)
+{
+  QLineEdit* field = DropField(Event->position().toPoint());
+  const QString path = LocalFile(*Event->mimeData());
+  if (!field || path.isEmpty() || KindBox->currentIndex() != ikLauncher)
+    return;
+  TakeImage(*field, path);
+  Event->acceptProposedAction();
 }
 
 }  // namespace quillfen

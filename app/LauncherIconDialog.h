@@ -1,24 +1,29 @@
 // The "Launcher icon" dialog: the window's source as an icon's foreground,
-// with the result shown as devices show it, and Write making the same files
-// as quillfen-cli --launcher or --notification.
+// with the result shown as devices show it, the files Write will make listed
+// before it writes, and Write making the same files as quillfen-cli
+// --launcher or --notification with the same options.
 #pragma once
 
+#include "app/IconPreview.h"
 #include "core/IconRun.h"
 
 #include <QDialog>
 #include <QImage>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QToolButton;
 
 namespace quillfen {
 
-class TIconPreview;
+class TOpenPictureDialog;
 
 class TLauncherIconDialog : public QDialog {
   Q_OBJECT
@@ -30,36 +35,66 @@ public:
   // The icon the controls describe.
   [[nodiscard]] TIconRequest Request() const;
   // The pictures the preview shows, with their captions, in order.
-  [[nodiscard]] const std::vector<std::pair<QString, QImage>>& Previews() const;
+  [[nodiscard]] std::vector<std::pair<QString, QImage>> Previews() const;
   void SetBackgroundColour(const std::string& Colour);
   // Write's work: the run, its question and its boxes; true when written.
   bool WriteIcon();
 
+protected:
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
 private:
   void BuildControls();
+  void ConnectControls();
   void ChooseColour();
+  void ChooseImage(QLineEdit& Field);
+  void TakeImage(QLineEdit& Field, const QString& Path);
+  void SizeUnitChanged();
   void SettingChanged();
+  void EnableControls();
   void LoadImages();
   void RenderPreviews();
+  void ListPlannedFiles();
+  // The image field a drop at Position goes to, or none.
+  [[nodiscard]] QLineEdit* DropField(const QPoint& Position) const;
+  // Path as the file list shows it: from the project when inside it.
+  [[nodiscard]] QString Shown(const std::string& Path) const;
 
   std::string FSource;
   std::string FProject;
   std::string FColour = "#FFFFFF";
   TIconSources FSources;
-  std::string FFailure;  // why the images could not be read
+  std::string FFailure;  // why Write cannot run
+  bool FPercent = false; // the size is in percent of the layer, not dp
 
   QComboBox* KindBox = nullptr;
   QLineEdit* NameEdit = nullptr;
   QSlider* SizeSlider = nullptr;
   QSpinBox* SizeSpin = nullptr;
+  QComboBox* SizeUnitBox = nullptr;
+  QCheckBox* TrimBox = nullptr;
   QPushButton* ColourButton = nullptr;
   QLineEdit* BackgroundEdit = nullptr;
+  QToolButton* BackgroundButton = nullptr;
   QComboBox* MonochromeBox = nullptr;
   QLineEdit* MonochromeEdit = nullptr;
+  QToolButton* MonochromeButton = nullptr;
+  QComboBox* LegacyShapeBox = nullptr;
+  QLineEdit* LegacyBackgroundEdit = nullptr;
+  QCheckBox* LegacyBox = nullptr;
+  QCheckBox* RoundBox = nullptr;
+  QCheckBox* PlayStoreBox = nullptr;
   QComboBox* FormatBox = nullptr;
+  QCheckBox* GuidesBox = nullptr;
+  QCheckBox* FullBleedBox = nullptr;
   QPushButton* WriteButton = nullptr;
   QLabel* StatusLabel = nullptr;
+  QLabel* NoteLabel = nullptr;  // what the previews cannot show
+  QPlainTextEdit* FilesView = nullptr;
   TIconPreview* Preview = nullptr;
+  TOpenPictureDialog* ImageDialog = nullptr;
 };
 
 }  // namespace quillfen

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -328,6 +330,8 @@ void TMainForm::AddIconButton()
   IconButton->setShortcut(QKeySequence("Ctrl+L"));
   IconButton->setToolTip("Make a launcher or notification icon from the source (Ctrl+L)");
   IconButton->setFocusPolicy(Qt::TabFocus);
+  // It stands first in the button band, so Tab reaches it before the format box.
+  setTabOrder(FoldersBox, IconButton);
   connect(IconButton, &QPushButton::clicked, this, [this] { IconButtonClick(); });
 }
 
@@ -505,9 +509,49 @@ std::string TMainForm::OutputDetails() const
     return {};
   const TProjectFolders project = FindProjectFolders(ProjectEdit->text().toStdString(), SelectedFolders());
   std::optional<TMinSdk> minSdk;
-  if (!project.Resources.empty())
+  if (!project.Resources.empty()) {
     minSdk = ReadMinSdk(project.Resources);
-  return FormatOutputDetails(format, Details, minSdk);
+    // Paths inside the project are shown from it: the column is narrow.
+    QString folder = ProjectEdit->text();
+    while (folder.size() > 1 && folder.endsWith('/'))
+      folder.chop(1);
+    if (!folder.isEmpty())
+      minSdk->Where = QString::fromStdString(minSdk->Where).replace(folder + "/", "").toStdString();
+  }
+  return WrapToColumn(FormatOutputDetails(format, Details, minSdk));
+}
+
+std::string TMainForm::WrapToColumn(const std::string& Text) const
+{
+  const QFontMetrics metrics(DetailsLabel->font());
+  const int width = DetailsBox->width() - 2 * PreviewGap - DetailsBox->verticalScrollBar()->sizeHint().width();
+  QStringList wrapped;
+  for (QString line : QString::fromStdString(Text).split('\n')) {
+    while (metrics.horizontalAdvance(line) > width) {
+      // The last break that still fits, past the indent: after a space;
+      // inside a path after a slash only where no space will do, and
+      // anywhere in a name wider than the column.
+      qsizetype space = -1;
+      qsizetype slash = -1;
+      qsizetype fits = 3;
+      for (qsizetype at = 3; at < line.size(); ++at) {
+        if (metrics.horizontalAdvance(line.left(at)) > width)
+          break;
+        fits = at;
+        if (line[at - 1] == ' ')
+          space = at;
+        else if (line[at - 1] == '/')
+          slash = at;
+      }
+      const qsizetype cut = space > 0 ? space : slash > 0 ? slash : fits;
+      if (cut >= line.size())
+        break;  // a column too narrow for anything
+      wrapped.append(line.left(cut).trimmed().prepend(line.startsWith("  ") ? "  " : ""));
+      line = "  " + line.mid(cut);
+    }
+    wrapped.append(line);
+  }
+  return wrapped.join('\n').toStdString();
 }
 
 void TMainForm::SourceEditExit()
@@ -640,16 +684,30 @@ void TMainForm::dropEvent(QDropEvent* Event)
   const TDropped dropped = DroppedEntry(*Event->mimeData());
   if (dropped.Kind == TDropKind::None)
     return;
-  RunEventHandler([this, &dropped] {
-    if (dropped.Kind == TDropKind::Project) {
-      ProjectEdit->setText(dropped.Path);
-      RefreshOutputDetails();
-    } else {
-      SourceEdit->setText(dropped.Path);
-      LoadSource();
-    }
-  });
+  RunEventHandler([this, &dropped] { OpenDropped(dropped.Kind == TDropKind::Project, dropped.Path); });
   Event->acceptProposedAction();
+}
+
+void TMainForm::OpenDropped(bool Folder, const QString& Path)
+{
+  if (Folder) {
+    ProjectEdit->setText(Path);
+    RefreshOutputDetails();
+  } else {
+    SourceEdit->setText(Path);
+    LoadSource();
+  }
+}
+
+void TMainForm::OpenPaths(const QStringList& Paths)
+{
+  for (const QString& given : Paths) {
+    // A desktop may hand over a file URL; a relative path is from where the program started.
+    const QUrl url(given);
+    const QString local = url.isLocalFile() ? url.toLocalFile() : given;
+    const QString path = QFileInfo(local).absoluteFilePath();
+    OpenDropped(DirExists(path.toStdString()), path);
+  }
 }
 
 }  // namespace quillfen

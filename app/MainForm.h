@@ -9,6 +9,8 @@
 #include "toolkit/Form.h"
 #include "xml/XmlInterfaces.h"
 
+#include <QStringList>
+
 class QPushButton;
 
 namespace quillfen {
@@ -38,12 +40,20 @@ public:
   [[nodiscard]] float Size() const { return Details.Size; }
   void SetSize(float Value);
 
+  // Each path where a drop of it would go: an image file becomes the source,
+  // a folder the project. Anything else becomes the source too, so that the
+  // details and the run say what is wrong with it. For the program's
+  // command line ("quillfen photo.png").
+  void OpenPaths(const QStringList& Paths);
+
   // What the details panel describes (for the tests and the run).
   [[nodiscard]] const TImageDetails& ImageDetails() const { return Details; }
 
 protected:
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
+  // A folder into the project field, anything else into the source field.
+  void OpenDropped(bool Folder, const QString& Path);
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -85,6 +95,9 @@ private:
   // The details' lines about the copies' format, with the minimum SDK of the
   // project field's module; empty for PNG.
   [[nodiscard]] std::string OutputDetails() const;
+  // Text broken at spaces and slashes so that no line is wider than the
+  // details column; a continued line is indented as a value is.
+  [[nodiscard]] std::string WrapToColumn(const std::string& Text) const;
   // Rewrites the details when they depend on the project: only for WebP.
   void RefreshOutputDetails();
   // The field that a failed check focuses, and the text of its error box.

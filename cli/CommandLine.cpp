@@ -17,6 +17,14 @@ float ParseSizeOption(const std::string& text)
   return *size;
 }
 
+TLegacyShape ParseLegacyShapeOption(const std::string& text)
+{
+  for (std::size_t shape = 0; shape < LegacyShapeNames.size(); ++shape)
+    if (text == LegacyShapeNames[shape])
+      return TLegacyShape(shape);
+  throw EUsageError("--legacy-shape: \"" + text + "\" is not square, rounded-square, circle or none");
+}
+
 TUnitKind ParseUnitOption(const std::string& text)
 {
   for (TUnitKind units : {ukInch, ukCentimeter, ukDp})
@@ -81,6 +89,12 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--unit: an icon's size is in dp");
   if (!launcher && (options.Background || options.Monochrome || options.IconSize))
     throw EUsageError("--background, --monochrome and --size are for --launcher");
+  if (!launcher && (options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
+                    options.NoPlayStore))
+    throw EUsageError("--legacy-shape, --legacy-background, --no-legacy, --no-round and --no-playstore are for "
+                      "--launcher");
+  if (options.LegacyBackground && !IsIconColour(*options.LegacyBackground))
+    throw EUsageError("--legacy-background: \"" + *options.LegacyBackground + "\" is not a colour #RRGGBB");
   if (options.Background && options.Background->starts_with("#") && !IsIconColour(*options.Background))
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
@@ -216,8 +230,24 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   WalkArguments(Arguments, 0, operands, [&](const TOption& option) {
     const std::string& name = option.Name;
     const bool flag = !option.InlineValue;
-    if (name == "--size")
-      options.IconSize = options.Size = ParseSizeOption(option.Value());
+    if (name == "--size") {
+      std::string value = option.Value();
+      options.IconSizePercent = value.ends_with('%');
+      if (options.IconSizePercent)
+        value.pop_back();
+      options.IconSize = options.Size = ParseSizeOption(value);
+    } else if (name == "--trim" && flag)
+      options.Trim = true;
+    else if (name == "--legacy-shape")
+      options.LegacyShape = ParseLegacyShapeOption(option.Value());
+    else if (name == "--legacy-background")
+      options.LegacyBackground = option.Value();
+    else if (name == "--no-legacy" && flag)
+      options.NoLegacy = true;
+    else if (name == "--no-round" && flag)
+      options.NoRound = true;
+    else if (name == "--no-playstore" && flag)
+      options.NoPlayStore = true;
     else if (name == "--unit") {
       options.Units = ParseUnitOption(option.Value());
       options.UnitsGiven = true;
@@ -271,6 +301,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     return CheckIconOptions(std::move(options), std::move(operands));
   if (options.Background || options.Monochrome)
     throw EUsageError("--background and --monochrome apply to --launcher and --notification");
+  if (options.IconSizePercent)
+    throw EUsageError("--size: a percentage is of a launcher icon's layer (--launcher)");
+  if (options.Trim || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
+      options.NoPlayStore)
+    throw EUsageError("--trim, --legacy-shape, --legacy-background, --no-legacy, --no-round and --no-playstore are "
+                      "for icon sets");
   // Clamped to the unit's range, wherever --unit stands.
   options.Size = NormalizeSize(options.Size, options.Units).Value;
   if (operands.size() < 2)
@@ -331,11 +367,23 @@ std::string UsageText()
          "  --monochrome auto|none|IMAGE  its themed layer (default auto: the foreground's\n"
          "                   shape)\n"
          "                   --size N is then the foreground's larger side, 8 to 108 dp\n"
-         "                   (default 66), and --name NAME the icon's (default ic_launcher);\n"
+         "                   (default 66) or N% of the layer's 108 dp, and --name NAME\n"
+         "                   the icon's (default ic_launcher);\n"
          "                   --format webp makes its bitmaps WebP (the Play Store icon\n"
          "                   stays PNG)\n"
+         "  --legacy-shape square|rounded-square|circle|none\n"
+         "                   the legacy icon's shape (default rounded-square); none\n"
+         "                   is the foreground alone on a clear square\n"
+         "  --legacy-background COLOR  #RRGGBB behind the legacy icons (default: the\n"
+         "                   layers' background)\n"
+         "  --no-legacy      no legacy icons, even below minSdk 26 (those in the project\n"
+         "                   stay)\n"
+         "  --no-round       no round icon (ic_launcher_round)\n"
+         "  --no-playstore   no Play Store icon\n"
          "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"
          "                   source's alpha, in drawable-mdpi to drawable-xxxhdpi\n"
+         "  --trim           icon sets: cut the source's fully transparent margin before\n"
+         "                   sizing it\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"
          "  -0, --null       end each written path with NUL instead of a line feed\n"
          "  -q, --quiet      show no progress, and no notes on densities without a\n"

@@ -44,6 +44,13 @@ struct TCliOptions {
   bool UnitsGiven = false;
   std::optional<std::string> Background;  // "#RRGGBB" or an image
   std::optional<std::string> Monochrome;  // "auto", "none" or an image
+  bool IconSizePercent = false;           // --size N%: of the launcher icon's layer
+  bool Trim = false;                      // cut the source's clear margin first
+  std::optional<TLegacyShape> LegacyShape;
+  std::optional<std::string> LegacyBackground;  // "#RRGGBB"
+  bool NoLegacy = false;
+  bool NoRound = false;
+  bool NoPlayStore = false;
   TReportFormat Report = TReportFormat::Text;  // check's output
   std::vector<std::string> Rules;              // check reports only these; all when empty
   TAuditSeverity FailOn = TAuditSeverity::Warning;  // check's findings of this severity or above give status 1

@@ -48,15 +48,23 @@ TIconRequest IconRequest(const TCliOptions& options)
   request.DryRun = options.DryRun;
   setting.Extension = CopyFormatExtensions[options.Format.Format];
   setting.Quality = options.Format.Quality;
+  setting.Trim = options.Trim;
   if (setting.Kind == ikNotification) {
     setting.Name = options.Name ? *options.Name : ResourceNameOf(ExtractFileName(options.Source));
     return request;
   }
   if (options.Name)
     setting.Name = *options.Name;
-  if (options.IconSize)
+  if (options.IconSize && options.IconSizePercent)
+    setting.ForegroundDp = ForegroundDpFromPercent(*options.IconSize);
+  else if (options.IconSize)
     setting.ForegroundDp = int(std::clamp(std::nearbyint(*options.IconSize), float(MinForegroundDp),
                                           float(MaxForegroundDp)));
+  setting.LegacyShape = options.LegacyShape.value_or(lsRoundedSquare);
+  setting.LegacyBackground = options.LegacyBackground.value_or("");
+  setting.Legacy = !options.NoLegacy;
+  setting.Round = !options.NoRound;
+  setting.PlayStore = !options.NoPlayStore;
   if (options.Background && IsIconColour(*options.Background)) {
     setting.BackgroundColour = *options.Background;
   } else if (options.Background) {

@@ -52,7 +52,11 @@ _quillfen_cli()
             _filedir '@(png|PNG)'
             return
             ;;
-        --size | --name | --quality)
+        --legacy-shape)
+            COMPREPLY=($(compgen -W 'square rounded-square circle none' -- "$cur"))
+            return
+            ;;
+        --size | --name | --quality | --legacy-background)
             return
             ;;
         --help | -h | --version)
@@ -80,7 +84,8 @@ _quillfen_cli()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --dry-run
-            --replace --launcher --notification --background --monochrome
+            --replace --launcher --notification --background --monochrome --trim --legacy-shape
+            --legacy-background --no-legacy --no-round --no-playstore
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -41,6 +41,32 @@ TAlphaBitmap VisibleMiddle(const TIconSources& Sources, const TIconSetting& Sett
   return CropCentre(canvas, Side, Side);
 }
 
+// Trimming needs pixels: an SVG is drawn once, larger than any file of a set
+// fits it (the Play Store icon's 768 pixels at most), and then cut.
+constexpr int TrimDrawingBox = 1024;
+
+TIconImage TrimmedImage(const TIconImage& Image)
+{
+  return TIconImage(TrimTransparent(Image.Sample(TrimDrawingBox)));
+}
+
+// A legacy icon: the visible middle on the legacy background, cut to the
+// shape; with no shape, the foreground alone.
+TAlphaBitmap LegacyIcon(const TIconFile& File, const TIconSources& Sources, const TIconSetting& Setting)
+{
+  if (File.Role == irLegacy && Setting.LegacyShape == lsNone)
+    return CropCentre(Sources.Foreground.Centered(File.Layer, File.Box), File.Side, File.Side);
+  TIconSetting legacy = Setting;
+  if (!Setting.LegacyBackground.empty()) {
+    legacy.BackgroundImage = false;
+    legacy.BackgroundColour = Setting.LegacyBackground;
+  }
+  TAlphaBitmap icon = VisibleMiddle(Sources, legacy, File.Side, File.Layer, File.Box);
+  constexpr TIconMask Masks[] = {imSquare, imRoundedSquare, imCircle, imSquare};
+  ApplyMask(icon, File.Role == irLegacy ? Masks[Setting.LegacyShape] : imCircle);
+  return icon;
+}
+
 TAlphaBitmap MonochromeLayer(const TIconSources& Sources, const TIconSetting& Setting, int Layer, int Box)
 {
   if (Setting.Monochrome == mkImage)
@@ -264,11 +290,8 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
   case irMonochrome:
     return MonochromeLayer(Sources, Setting, File.Layer, File.Box);
   case irLegacy:
-  case irLegacyRound: {
-    TAlphaBitmap icon = VisibleMiddle(Sources, Setting, File.Side, File.Layer, File.Box);
-    ApplyMask(icon, File.Role == irLegacy ? imRoundedSquare : imCircle);
-    return icon;
-  }
+  case irLegacyRound:
+    return LegacyIcon(File, Sources, Setting);
   case irPlayStore: {
     // The store wants an opaque square: what a background image leaves clear is white.
     TAlphaBitmap icon = FilledBitmap(File.Side, File.Side, White);
@@ -309,10 +332,17 @@ TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& S
   return icon;
 }
 
+std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources)
+{
+  return CheckSources(Request, Sources);
+}
+
 TIconSources LoadIconSources(const TIconRequest& Request)
 {
   TIconSources sources;
   sources.Foreground = TIconImage::Load(Request.Source);
+  if (Request.Setting.Trim)
+    sources.Foreground = TrimmedImage(sources.Foreground);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.BackgroundImage)
     sources.Background = TIconImage::Load(Request.BackgroundImage);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.Monochrome == mkImage)
@@ -353,8 +383,10 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   if (outcome.Failure)
     return outcome;
   if (setting.Kind == ikLauncher)
-    outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name);
+    outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name, setting.Round);
   outcome.Warnings = HidingWarnings(setting, outcome);
+  if (std::string missing = MissingLegacyIconWarning(outcome.Resources, setting); !missing.empty())
+    outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
   TCommitReport report;

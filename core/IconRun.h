@@ -55,8 +55,13 @@ struct TIconOutcome {
 [[nodiscard]] TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& Setting, TBGRAPixel Ink,
                                             TBGRAPixel Paper, int Side);
 
+// The source check alone, as the run makes it first: a status-bar picture
+// must have a transparent pixel.
+[[nodiscard]] std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources);
+
 // Reads the images a request names (an SVG kept as a document, drawn at
-// each file's size). Throws EInOutError or EImageError naming the file.
+// each file's size; a trimmed one drawn once, large, and cut). Throws
+// EInOutError or EImageError naming the file.
 [[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);
 
 // The run: checks (source, project, name, the values file, other files of

@@ -145,6 +145,29 @@ void ApplyMask(TAlphaBitmap& Bitmap, TIconMask Mask)
   }
 }
 
+TAlphaBitmap TrimTransparent(const TAlphaBitmap& Source)
+{
+  int left = Source.Width();
+  int right = -1;
+  int top = Source.Height();
+  int bottom = -1;
+  for (int row = 0; row < Source.Height(); ++row) {
+    const TBGRAPixel* line = Source.ScanLine(row);
+    for (int column = 0; column < Source.Width(); ++column)
+      if (line[column].alpha != 0) {
+        left = std::min(left, column);
+        right = std::max(right, column);
+        top = std::min(top, row);
+        bottom = row;
+      }
+  }
+  if (right < 0)
+    return Source;
+  TAlphaBitmap trimmed(right - left + 1, bottom - top + 1);
+  Place(trimmed, Source, -left, -top);
+  return trimmed;
+}
+
 bool HasClearPixel(const TAlphaBitmap& Bitmap)
 {
   return std::any_of(Bitmap.Data(), Bitmap.Data() + Bitmap.PixelCount(),

@@ -36,6 +36,10 @@ void DrawOver(TAlphaBitmap& Target, const TAlphaBitmap& Layer);
 // becomes 0, and the edge keeps the fraction of each pixel the shape covers.
 void ApplyMask(TAlphaBitmap& Bitmap, TIconMask Mask);
 
+// Source without its margin of fully transparent rows and columns; a
+// bitmap with no visible pixel comes back as it is.
+[[nodiscard]] TAlphaBitmap TrimTransparent(const TAlphaBitmap& Source);
+
 // Whether any pixel is fully transparent.
 [[nodiscard]] bool HasClearPixel(const TAlphaBitmap& Bitmap);
 

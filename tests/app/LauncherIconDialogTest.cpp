@@ -3,13 +3,24 @@
 // the main window.
 #include "app/LauncherIconDialog.h"
 
+#include "toolkit/Dialogs.h"
+
 #include "app/MainForm.h"
+#include "tests/cli/RunCommand.h"
+#include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 #include "tests/support/Widgets.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -17,7 +28,11 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 
 namespace quillfen {
 namespace {
@@ -84,9 +99,13 @@ TEST_F(LauncherIconDialogTest, ControlsDriveTheRequestAndThePreviews)
   EXPECT_EQ(PreviewImage("Square").pixel(0, 0), qRgb(0x10, 0x20, 0x30));
   EXPECT_EQ(PreviewImage("Play Store").pixel(0, 0), qRgb(0x10, 0x20, 0x30));
 
-  Get<QComboBox>("MonochromeBox").setCurrentIndex(1);  // none: the themed icon is the bare paper
-  const QImage themed = PreviewImage("Themed, dark");
-  EXPECT_EQ(themed.pixel(48, 48), themed.pixel(30, 48));
+  // No monochrome layer: a theming launcher shows the icon in its colours, and the dialog says so.
+  EXPECT_TRUE(Get<QLabel>("NoteLabel").isHidden());
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(1);
+  EXPECT_EQ(PreviewImage("Themed, dark"), PreviewImage("Circle"));
+  EXPECT_EQ(PreviewImage("Themed, light"), PreviewImage("Circle"));
+  EXPECT_FALSE(Get<QLabel>("NoteLabel").isHidden());
+  EXPECT_TRUE(Get<QLabel>("NoteLabel").text().contains("own colours"));
 
   Get<QComboBox>("KindBox").setCurrentIndex(1);
   EXPECT_EQ(Dialog->Request().Setting.Name, "ic_stat_notify");
@@ -98,12 +117,12 @@ TEST_F(LauncherIconDialogTest, ControlsDriveTheRequestAndThePreviews)
 TEST_F(LauncherIconDialogTest, WriteAsksAboutFilesInTheWay)
 {
   {
+    // No ends quietly, as in the main window: no error box repeats the list.
     test::TBoxRecorder boxes(mrNo);
     EXPECT_FALSE(Dialog->WriteIcon());
-    ASSERT_EQ(boxes.Boxes.size(), 2U);
+    ASSERT_EQ(boxes.Boxes.size(), 1U);
     EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
     EXPECT_TRUE(boxes.Boxes[0].Text.contains("mipmap-hdpi/ic_launcher.webp")) << boxes.Boxes[0].Text.toStdString();
-    EXPECT_EQ(boxes.Boxes[1].Type, mtError);
   }
   EXPECT_TRUE(std::filesystem::exists(Res + "/mipmap-hdpi/ic_launcher.webp"));
   EXPECT_FALSE(std::filesystem::exists(Res + "/mipmap-hdpi/ic_launcher.png"));
@@ -118,6 +137,305 @@ TEST_F(LauncherIconDialogTest, WriteAsksAboutFilesInTheWay)
   legacy.LoadFromFile(Res + "/mipmap-hdpi/ic_launcher.png");
   EXPECT_EQ(legacy.Width(), 72);
   EXPECT_TRUE(std::filesystem::exists(Dir / "MyApp/app/src/main/ic_launcher-playstore.png"));
+}
+
+// Enter in a field is Write when Write can run, else nothing; the colour
+// button never answers it.
+TEST_F(LauncherIconDialogTest, EnterWritesAndOpensNothingElse)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  QString opened;
+  const auto closeAnyModal = [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->windowTitle();
+      modal->close();
+    }
+  };
+  for (QPushButton* button : Dialog->findChildren<QPushButton*>())
+    EXPECT_EQ(button->isDefault() || button->autoDefault(), button->objectName() == "WriteButton")
+        << button->text().toStdString();
+  auto& name = Get<QLineEdit>("NameEdit");
+  name.setFocus();
+  {
+    test::TBoxRecorder boxes(mrNo);
+    QTimer::singleShot(0, closeAnyModal);
+    QTest::keyClick(&name, Qt::Key_Return);
+    EXPECT_EQ(opened, "");
+    ASSERT_EQ(boxes.Boxes.size(), 1U) << "Write's question";
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+  }
+  {
+    name.setText("Not A Name");  // Write enabled: the run's name check answers
+    test::TBoxRecorder boxes(mrNo);
+    QTest::keyClick(&name, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(boxes.Boxes.size(), 1U);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtError);
+  }
+  TLauncherIconDialog empty("", Dir / "MyApp");
+  empty.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+  auto* emptyName = empty.findChild<QLineEdit*>("NameEdit");
+  emptyName->setFocus();
+  test::TBoxRecorder boxes(mrYes);
+  QTimer::singleShot(0, closeAnyModal);
+  QTest::keyClick(emptyName, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_EQ(opened, "");
+  EXPECT_TRUE(empty.isVisible()) << "Enter does not close the dialog either";
+}
+
+// Write is disabled, with the reason beside it, for what the run would refuse.
+TEST_F(LauncherIconDialogTest, SourcesTheRunRefusesDisableWrite)
+{
+  TAlphaBitmap opaque(40, 40);
+  std::fill_n(opaque.Data(), opaque.PixelCount(), TBGRAPixel{10, 20, 30, 255});
+  opaque.SaveToFile(Dir / "opaque.png");
+  struct TCase {
+    std::string Source;
+    int Kind;
+    std::string Status;
+  };
+  const TCase cases[] = {
+      {"", ikLauncher, "Choose a source image first"},
+      {"  ", ikNotification, "Choose a source image first"},
+      {Dir / "opaque.png", ikNotification, "The source has no transparent pixel: \"" + (Dir / "opaque.png") +
+                                               "\" is opaque everywhere: a status bar shows every pixel white, so "
+                                               "it would show a white square."},
+      {Dir / "missing.png", ikLauncher, "Cannot open file \"" + (Dir / "missing.png") + "\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Source);
+    TLauncherIconDialog dialog(c.Source, Dir / "MyApp");
+    dialog.findChild<QComboBox*>("KindBox")->setCurrentIndex(c.Kind);
+    const QString status = dialog.findChild<QLabel*>("StatusLabel")->text();
+    EXPECT_TRUE(status.startsWith(QString::fromStdString(c.Status))) << status.toStdString();
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("WriteButton")->isEnabled());
+  }
+  TLauncherIconDialog opaqueLauncher(Dir / "opaque.png", Dir / "MyApp");
+  EXPECT_TRUE(opaqueLauncher.findChild<QPushButton*>("WriteButton")->isEnabled()) << "a launcher icon may be opaque";
+}
+
+// The monochrome file field is enabled only while "Image" is chosen, from the start.
+TEST_F(LauncherIconDialogTest, TheMonochromeFieldFollowsTheChoiceFromTheStart)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  auto& field = Get<QLineEdit>("MonochromeEdit");
+  EXPECT_FALSE(field.isEnabled());
+  QWidget* focus = &Get<QComboBox>("MonochromeBox");
+  focus->setFocus();
+  QTest::keyClick(focus, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), &field);
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(mkImage);
+  EXPECT_TRUE(field.isEnabled());
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(mkNone);
+  EXPECT_FALSE(field.isEnabled());
+}
+
+void Type(QLineEdit& field, const std::string& text)
+{
+  field.setText(QString::fromStdString(text));
+  emit field.editingFinished();
+}
+
+// Every file below Folder by its path from there, with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& Folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[std::filesystem::relative(entry.path(), Folder)] = bytes.str();
+    }
+  return files;
+}
+
+// Background and monochrome images come by their browse buttons (the
+// window's file dialog) or dropped on their rows.
+TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
+{
+  TAlphaBitmap(30, 30).SaveToFile(Dir / "mono.png");
+  test::MakePhotoLike(40, 40, 3).SaveToFile(Dir / "bg.png");
+  std::vector<TFileDialogRequest> asked;
+  const TFileDialogHandler saved = SetFileDialogHandler([&](const TFileDialogRequest& request) {
+    asked.push_back(request);
+    return std::optional<QString>(QString::fromStdString(Dir / "mono.png"));
+  });
+  Get<QToolButton>("MonochromeButton").click();
+  SetFileDialogHandler(saved);
+  ASSERT_EQ(asked.size(), 1U);
+  EXPECT_TRUE(asked[0].Filter.startsWith("Image Files ("));
+  EXPECT_EQ(Get<QComboBox>("MonochromeBox").currentIndex(), mkImage) << "choosing an image chooses Image";
+  EXPECT_EQ(Dialog->Request().MonochromeImage, Dir / "mono.png");
+
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Dir / "bg.png"))});
+  auto& field = Get<QLineEdit>("BackgroundEdit");
+  const QPoint at = field.mapTo(Dialog.get(), field.rect().center());
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Dialog.get(), &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Dialog.get(), &drop);
+  EXPECT_EQ(field.text().toStdString(), Dir / "bg.png");
+  EXPECT_TRUE(Dialog->Request().Setting.BackgroundImage);
+  EXPECT_NE(PreviewImage("Square").pixel(0, 0), qRgb(255, 255, 255)) << "the image is the background now";
+}
+
+// Before Write: every file it makes with its size, those it replaces, and
+// the files in the way it removes; after: what it wrote and removed.
+TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
+{
+  const auto list = [this] { return Get<QPlainTextEdit>("FilesView").toPlainText().toStdString(); };
+  const auto has = [&](const std::string& text) { return list().find(text) != std::string::npos; };
+  EXPECT_TRUE(has("app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432\n")) << list();
+  EXPECT_TRUE(has("app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  XML, replacing the file there")) << list();
+  EXPECT_TRUE(has("app/src/main/ic_launcher-playstore.png  512 x 512")) << list();
+  EXPECT_TRUE(has("and removes app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
+  EXPECT_FALSE(std::filesystem::exists(Res + "/mipmap-xxxhdpi/ic_launcher_foreground.png")) << "only planned";
+  Get<QCheckBox>("PlayStoreBox").setChecked(false);
+  Get<QCheckBox>("RoundBox").setChecked(false);
+  EXPECT_FALSE(has("playstore")) << list();
+  EXPECT_FALSE(has("_round")) << list();
+
+  Type(Get<QLineEdit>("NameEdit"), "Bad Name");
+  EXPECT_TRUE(has("Write would stop: ")) << list();
+  Type(Get<QLineEdit>("NameEdit"), "ic_launcher");
+  test::TBoxRecorder boxes(mrYes);
+  ASSERT_TRUE(Dialog->WriteIcon());
+  EXPECT_EQ(list().substr(0, 9), "Written:\n");
+  EXPECT_TRUE(has("  app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png\n")) << list();
+  EXPECT_TRUE(has("Removed:\n  app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
+}
+
+// The guides go on and off; the full-bleed view shows the whole layer,
+// background to its corners.
+TEST_F(LauncherIconDialogTest, GuidesAndTheFullBleedLayers)
+{
+  Dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
+  auto& preview = Get<QWidget>("Preview");
+  Dialog->SetBackgroundColour("#102030");
+  const QImage withGuides = test::Render(preview);
+  Get<QCheckBox>("GuidesBox").setChecked(false);
+  EXPECT_NE(test::Render(preview), withGuides);
+  EXPECT_EQ(Dialog->Previews().size(), 9U);
+  Get<QCheckBox>("FullBleedBox").setChecked(true);
+  const QImage layers = PreviewImage("Full bleed");
+  EXPECT_EQ(layers.pixel(0, 0), qRgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(layers.pixel(48, 48), qRgb(255, 0, 0)) << "the foreground in the middle";
+  EXPECT_EQ(Dialog->Request().Setting.ForegroundDp, 66) << "a view, not a setting";
+}
+
+// The dialog's options write what the command writes with the same options,
+// byte for byte, and the Android build takes the project after each.
+TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  TAlphaBitmap mono(20, 20);
+  for (int y = 5; y < 15; ++y)
+    for (int x = 5; x < 15; ++x)
+      mono.ScanLine(y)[x] = {0, 0, 0, 255};
+  mono.SaveToFile(Dir / "mono.png");
+  test::MakePhotoLike(50, 40, 7).SaveToFile(Dir / "bg.png");
+  // A disc with a clear margin: trimming changes it, and it suits a status bar too.
+  TAlphaBitmap disc(90, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 90; ++x)
+      if ((x - 40) * (x - 40) + (y - 30) * (y - 30) <= 20 * 20)
+        disc.ScanLine(y)[x] = {0, 128, 255, 255};
+  disc.SaveToFile(Dir / "disc.png");
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    std::function<void(TLauncherIconDialog&)> Choose;
+  };
+  const auto box = [](TLauncherIconDialog& dialog, const char* name, int index) {
+    dialog.findChild<QComboBox*>(name)->setCurrentIndex(index);
+  };
+  const auto check = [](TLauncherIconDialog& dialog, const char* name, bool on) {
+    dialog.findChild<QCheckBox*>(name)->setChecked(on);
+  };
+  const auto type = [](TLauncherIconDialog& dialog, const char* name, const std::string& text) {
+    Type(*dialog.findChild<QLineEdit*>(name), text);
+  };
+  const TCase cases[] = {
+      {"defaults", {"--launcher"}, [](TLauncherIconDialog&) {}},
+      {"trimmed, half the layer",
+       {"--launcher", "--trim", "--size", "50%"},
+       [&](TLauncherIconDialog& dialog) {
+         check(dialog, "TrimBox", true);
+         box(dialog, "SizeUnitBox", 1);
+         dialog.findChild<QSpinBox*>("SizeSpin")->setValue(50);
+       }},
+      {"circle on its own background, no round icon",
+       {"--launcher", "--legacy-shape", "circle", "--legacy-background", "#102030", "--no-round", "--size", "80"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "LegacyShapeBox", lsCircle);
+         type(dialog, "LegacyBackgroundEdit", "#102030");
+         check(dialog, "RoundBox", false);
+         dialog.findChild<QSlider*>("SizeSlider")->setValue(80);
+       }},
+      {"no shape, no store icon, no monochrome, WebP",
+       {"--launcher", "--legacy-shape", "none", "--no-playstore", "--monochrome", "none", "--format", "webp"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "LegacyShapeBox", lsNone);
+         check(dialog, "PlayStoreBox", false);
+         box(dialog, "MonochromeBox", mkNone);
+         box(dialog, "FormatBox", 1);
+       }},
+      {"images for the layers, a colour, a name",
+       {"--launcher", "--background", Dir / "bg.png", "--monochrome", Dir / "mono.png", "--name", "ic_shop",
+        "--legacy-shape", "square"},
+       [&](TLauncherIconDialog& dialog) {
+         type(dialog, "BackgroundEdit", Dir / "bg.png");
+         box(dialog, "MonochromeBox", mkImage);
+         type(dialog, "MonochromeEdit", Dir / "mono.png");
+         type(dialog, "NameEdit", "ic_shop");
+         box(dialog, "LegacyShapeBox", lsSquare);
+       }},
+      {"no legacy icons", {"--launcher", "--no-legacy"},
+       [&](TLauncherIconDialog& dialog) { check(dialog, "LegacyBox", false); }},
+      {"background colour", {"--launcher", "--background", "#336699"},
+       [](TLauncherIconDialog& dialog) { dialog.SetBackgroundColour("#336699"); }},
+      {"notification, trimmed",
+       {"--notification", "--trim", "--name", "ic_stat_notify"},
+       [&](TLauncherIconDialog& dialog) {
+         box(dialog, "KindBox", ikNotification);
+         check(dialog, "TrimBox", true);
+       }},
+  };
+  int index = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string window = Dir / ("window" + std::to_string(index));
+    const std::string command = Dir / ("command" + std::to_string(index++));
+    const std::string windowRes = test::MakeTemplateProject(window, 24);
+    test::MakeTemplateProject(command, 24);
+    TLauncherIconDialog dialog(Dir / "disc.png", window);
+    c.Choose(dialog);
+    {
+      test::TBoxRecorder boxes(mrYes);
+      ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+    }
+    std::vector<std::string> line = c.Options;
+    line.insert(line.end(), {"--replace", Dir / "disc.png", command});
+    const test::TResult result = test::RunCommand(line);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const auto written = FilesBelow(window);
+    const auto expected = FilesBelow(command);
+    ASSERT_EQ(written.size(), expected.size());
+    for (auto w = written.begin(), e = expected.begin(); w != written.end(); ++w, ++e) {
+      EXPECT_EQ(w->first, e->first);
+      EXPECT_TRUE(w->second == e->second) << w->first << " differs";
+    }
+    EXPECT_EQ(test::Aapt2LinkRefusal(windowRes, 24), "");
+  }
 }
 
 TEST(LauncherIconDialogOpening, TheMainWindowsButtonAndCtrlLOpenIt)

@@ -30,7 +30,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMimeData>
+#include <QComboBox>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 #include <QUrl>
 #include <cerrno>
@@ -567,6 +569,46 @@ TEST_F(MainFormTest, DroppingAFileOrAFolder)
   EXPECT_EQ(Text("SourceEdit"), source);
 }
 
+// "quillfen photo.png" (or the desktop's file URL): each path goes where a
+// drop would send it; one that a drop refuses is still shown as the source,
+// so the window says why it is no image.
+TEST_F(MainFormTest, PathsOnTheCommandLineOpenAsDrops)
+{
+  const std::string source = MakeSource("given.png", 30, 20);
+  const std::string project = MakeProject({"mdpi"});
+  test::WriteFileBytes(Work / "notes.txt", "text");
+  Start();
+  const std::string startedIn = std::filesystem::current_path();
+  std::filesystem::current_path(Work.Path());
+  Form->OpenPaths({"given.png", QString::fromStdString(project)});
+  std::filesystem::current_path(startedIn);
+  EXPECT_EQ(Text("SourceEdit"), source);
+  EXPECT_EQ(Text("ProjectEdit"), project);
+  EXPECT_NE(Text("DetailsLabel").find("30 x 20"), std::string::npos);
+
+  Form->OpenPaths({QUrl::fromLocalFile(QString::fromStdString(Work / "notes.txt")).toString()});
+  EXPECT_EQ(Text("SourceEdit"), Work / "notes.txt");
+  EXPECT_EQ(Text("DetailsLabel"), "No image");
+}
+
+// The real file dialog lists both filters, the broad one first.
+TEST_F(MainFormTest, TheSourceDialogOffersImageFilesThenPngFiles)
+{
+  Start();
+  SetFileDialogHandler({});
+  QStringList filters;
+  QTimer::singleShot(0, [&filters] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      if (auto* files = dialog->findChild<QComboBox*>("fileTypeCombo"))
+        for (int i = 0; i < files->count(); ++i)
+          filters.append(files->itemText(i));
+      dialog->close();
+    }
+  });
+  Click("SourceButton");
+  EXPECT_EQ(filters, (QStringList{"Image Files (*.png *.webp *.jpg *.jpeg *.svg)", "PNG Image Files (*.png)"}));
+}
+
 // JPEG, WebP and SVG sources are told by content: dropped, previewed and
 // detailed like a PNG; an SVG's copies are drawn at their sizes, not
 // resampled from the preview.
@@ -720,7 +762,23 @@ TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
   EXPECT_LT(Get("ProjectEdit").geometry().right(), geometry.left());
   EXPECT_LT(geometry.right(), Get("ProjectButton").x());
   EXPECT_EQ(Get("ProjectEdit").nextInFocusChain(), &box);
-  EXPECT_EQ(box.nextInFocusChain(), &Get("FormatBox"));
+}
+
+// Tab goes through the button band from left to right: "Launcher icon..."
+// first, Quit last.
+TEST_F(MainFormTest, TabCrossesTheButtonBandFromLeftToRight)
+{
+  Start();
+  std::vector<std::string> order;
+  QWidget* focus = &Get("FoldersBox");
+  focus->setFocus(Qt::TabFocusReason);
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(focus, Qt::Key_Tab);
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    order.push_back(focus->objectName().toStdString());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"IconButton", "FormatBox", "ResizeButton", "DetailsBox", "QuitButton"}));
 }
 
 // The format box takes the free space of the button row, left of Resize and
@@ -895,12 +953,31 @@ TEST_F(MainFormTest, WebpCopiesWithTheModulesMinimumSdkInTheDetails)
   Type("ProjectEdit", Work / "App");
   const std::string details = Text("DetailsLabel");
   Pick("FormatBox", 1);
-  EXPECT_EQ(Text("DetailsLabel"), details + "Format\n  webp lossless\nMinimum SDK\n  21, assumed: no "
-                                            "build.gradle.kts or build.gradle in " + (Work / "App/app") + "\n");
+  // Paths from the project, the lines broken to the column's width (where
+  // depends on the font): nothing scrolls sideways.
+  const auto minSdkLines = [&] {
+    const std::string text = Text("DetailsLabel");
+    EXPECT_EQ(text.substr(0, details.size()), details);
+    EXPECT_EQ(Get<TScrollBox>("DetailsBox").horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(Get("DetailsLabel").geometry().right(), Get<TScrollBox>("DetailsBox").viewport()->width());
+    return QString::fromStdString(text.substr(details.size())).simplified().toStdString();
+  };
+  const auto unbroken = [](const std::string& text) {
+    return QString::fromStdString(text).remove(' ').toStdString();
+  };
+  EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 21, assumed: no build.gradle.kts or build.gradle in app");
+  // A path longer than the column breaks after a slash, a name wider than it anywhere.
+  Work.MakeDir("Other/a-module-with-a-rather-long-name/src/main/res/drawable-hdpi");
+  test::WriteFileBytes(Work / "Other/a-module-with-a-rather-long-name/build.gradle.kts",
+                       "android { defaultConfig { minSdk = 23 } }");
+  Type("ProjectEdit", Work / "Other/");
+  EXPECT_EQ(unbroken(minSdkLines()), "FormatwebplosslessMinimumSDK23,froma-module-with-a-rather-long-name/"
+                                     "build.gradle.kts");
+  Type("ProjectEdit", Work / "Other/a-module-with-a-rather-long-name");
+  EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 23, from build.gradle.kts");
   test::WriteFileBytes(Work / "App/app/build.gradle", "android { defaultConfig { minSdkVersion 16 } }");
   Type("ProjectEdit", Work / "App");
-  EXPECT_EQ(Text("DetailsLabel"),
-            details + "Format\n  webp lossless\nMinimum SDK\n  16, from " + (Work / "App/app/build.gradle") + "\n");
+  EXPECT_EQ(minSdkLines(), "Format webp lossless Minimum SDK 16, from app/build.gradle");
 
   Click("ResizeButton");
   ASSERT_EQ(BoxesShown().size(), 1u);

@@ -24,6 +24,10 @@ using test::TResult;
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+struct QRectLike {
+  int Left, Top, Right, Bottom;
+};
+
 TAlphaBitmap Load(const std::string& path)
 {
   TAlphaBitmap bitmap;
@@ -304,6 +308,100 @@ TEST_F(IconCliTest, OpaqueNotificationSourceIsRefused)
   EXPECT_FALSE(Exists(At("drawable-hdpi")));
 }
 
+// The bounding box of the pixels that show.
+QRectLike VisibleBox(const TAlphaBitmap& bitmap)
+{
+  QRectLike box{bitmap.Width(), bitmap.Height(), -1, -1};
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if (bitmap.ScanLine(y)[x].alpha != 0)
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x), std::max(box.Bottom, y)};
+  return box;
+}
+
+// The icon options as Image Asset Studio has them: each changes its files
+// and nothing else, and the project still links.
+TEST_F(IconCliTest, LauncherOptionsShapeTheFiles)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  Make(24);
+  const std::string fg = Dir / "fg.png";
+  const std::string project = Dir / "MyApp";
+  const auto run = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), {"--launcher", "--replace"});
+    options.insert(options.end(), {fg, project});
+    const TResult result = RunCommand(options);
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+    return result;
+  };
+  const std::string store = project + "/app/src/main/ic_launcher-playstore.png";
+  const std::string legacy = At("mipmap-mdpi/ic_launcher.png");
+  const std::string round = At("mipmap-mdpi/ic_launcher_round.png");
+
+  const TResult kept = run({"--no-legacy"});
+  EXPECT_FALSE(Exists(legacy));
+  EXPECT_TRUE(Exists(At("mipmap-mdpi/ic_launcher.webp"))) << "the project's own legacy icons serve";
+  EXPECT_EQ(kept.Err.find("No legacy icons"), std::string::npos) << kept.Err;
+
+  std::filesystem::remove(store);
+  run({"--no-round", "--no-playstore"});
+  EXPECT_FALSE(Exists(store));
+  EXPECT_FALSE(Exists(round)) << "the template's round icon was WebP, and stays";
+  EXPECT_TRUE(Exists(At("mipmap-mdpi/ic_launcher_round.webp")));
+  EXPECT_TRUE(Exists(legacy));
+
+  // The red disc of 90 in 200 x 100: trimmed, it fills the foreground's box.
+  run({"--trim", "--size", "50%"});  // 54 dp
+  const QRectLike disc = VisibleBox(Load(At("mipmap-mdpi/ic_launcher_foreground.png")));
+  EXPECT_EQ(disc.Right - disc.Left + 1, 54);
+  // An SVG's clear margin goes too: a 12-unit square in a 24-unit drawing fills the box.
+  test::WriteFileBytes(Dir / "square.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
+                                           "viewBox=\"0 0 24 24\"><rect x=\"6\" y=\"6\" width=\"12\" "
+                                           "height=\"12\" fill=\"#1565C0\"/></svg>");
+  ASSERT_EQ(RunCommand({"--launcher", "--replace", "--trim", "--size", "60", Dir / "square.svg", project}).Status, 0);
+  const QRectLike square = VisibleBox(Load(At("mipmap-xxxhdpi/ic_launcher_foreground.png")));
+  EXPECT_EQ(square.Right - square.Left + 1, 240);
+  EXPECT_EQ(square.Left, (432 - 240) / 2);
+  run({"--size", "50%"});
+  const QRectLike untrimmed = VisibleBox(Load(At("mipmap-mdpi/ic_launcher_foreground.png")));
+  EXPECT_LT(untrimmed.Right - untrimmed.Left + 1, 30);
+  EXPECT_TRUE(Exists(store));
+  EXPECT_TRUE(Exists(round));
+
+  // Legacy shapes at mdpi (48 x 48): a corner and the middle of an edge.
+  struct TShapeCase {
+    std::vector<std::string> Options;
+    std::uint8_t CornerAlpha;
+    TBGRAPixel Edge;
+  };
+  const TShapeCase shapes[] = {
+      {{}, 0, {255, 255, 255, 255}},
+      {{"--legacy-shape", "square"}, 255, {255, 255, 255, 255}},
+      {{"--legacy-shape", "circle", "--legacy-background", "#102030"}, 0, {0x30, 0x20, 0x10, 255}},
+      {{"--legacy-shape", "none", "--legacy-background", "#102030"}, 0, {0, 0, 0, 0}},
+  };
+  for (const TShapeCase& shape : shapes) {
+    SCOPED_TRACE(shape.Options.empty() ? "rounded-square" : shape.Options[1]);
+    run(shape.Options);
+    const TAlphaBitmap icon = Load(legacy);
+    EXPECT_EQ(icon.ScanLine(0)[0].alpha, shape.CornerAlpha);
+    const TBGRAPixel edge = icon.ScanLine(24)[1];
+    EXPECT_EQ(std::vector<int>({edge.blue, edge.green, edge.red, edge.alpha}),
+              std::vector<int>({shape.Edge.blue, shape.Edge.green, shape.Edge.red, shape.Edge.alpha}));
+    EXPECT_EQ(Load(round).ScanLine(24)[1].alpha, 255) << "the round icon stays a filled circle";
+  }
+
+  // No legacy icon of the name left: devices before 8.0 would find none, and the run says so.
+  for (const auto& [density, halves] : Densities)
+    std::filesystem::remove(At(std::string("mipmap-") + density + "/ic_launcher.png"));
+  const TResult missing = run({"--no-legacy"});
+  EXPECT_NE(missing.Err.find("No legacy icons: devices before Android 8.0 (API level 26) find no mipmap/ic_launcher, "
+                             "and the module's minimum SDK is 24"),
+            std::string::npos)
+      << missing.Err;
+}
+
 TEST_F(IconCliTest, IconUsageErrors)
 {
   Make(24);
@@ -315,6 +413,12 @@ TEST_F(IconCliTest, IconUsageErrors)
       {"--launcher", "--mipmap", Dir / "fg.png", Dir / "MyApp"},
       {"--launcher", "--notification", Dir / "fg.png", Dir / "MyApp"},
       {"--background", "#FFFFFF", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--legacy-shape", "oval", Dir / "fg.png", Dir / "MyApp"},
+      {"--launcher", "--legacy-background", "red", Dir / "fg.png", Dir / "MyApp"},
+      {"--notification", "--no-round", Dir / "fg.png", Dir / "MyApp"},
+      {"--notification", "--size", "50%", Dir / "fg.png", Dir / "MyApp"},
+      {"--size", "50%", Dir / "fg.png", Dir / "MyApp"},
+      {"--trim", Dir / "fg.png", Dir / "MyApp"},
   };
   for (const auto& line : lines)
     EXPECT_EQ(RunCommand(line).Status, 2) << line[1] << " " << line[2];

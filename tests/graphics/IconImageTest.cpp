@@ -81,5 +81,25 @@ TEST(IconImage, LayersAreFittedCentredOrCovered)
   EXPECT_TRUE(HasClearPixel(layer));
 }
 
+// Trimming keeps exactly the rows and columns with a visible pixel, however
+// faint; a bitmap with none stays as it is.
+TEST(IconImage, TrimTransparentCutsOnlyTheClearMargin)
+{
+  TAlphaBitmap source(7, 5);
+  source.ScanLine(1)[2] = {0, 0, 255, 1};
+  source.ScanLine(3)[5] = Red;
+  const TAlphaBitmap trimmed = TrimTransparent(source);
+  ASSERT_EQ(trimmed.Width(), 4);
+  ASSERT_EQ(trimmed.Height(), 3);
+  EXPECT_EQ(trimmed.ScanLine(0)[0].alpha, 1);
+  EXPECT_EQ(trimmed.ScanLine(2)[3], Red);
+
+  for (const TAlphaBitmap& kept : {TAlphaBitmap(3, 2), FilledBitmap(3, 2, Red), TAlphaBitmap()}) {
+    const TAlphaBitmap same = TrimTransparent(kept);
+    EXPECT_EQ(same.Width(), kept.Width());
+    EXPECT_EQ(same.Height(), kept.Height());
+  }
+}
+
 }  // namespace
 }  // namespace quillfen
