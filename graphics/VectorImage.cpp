@@ -314,7 +314,8 @@ std::string TTranslator::Translate(const xmlNode* root, double widthDp, double h
   if (!tint.empty()) {
     // The default tint mode, src_in: every drawn pixel takes the tint, keeping its alpha.
     if (const std::optional<TColor> color = Color(tint)) {
-      FDefs += "<filter id=\"tint\" x=\"0\" y=\"0\" width=\"1\" height=\"1\" filterUnits=\"userSpaceOnUse\">"
+      FDefs += "<filter id=\"tint\" x=\"0\" y=\"0\" width=\"" + Num(vw) + "\" height=\"" + Num(vh) +
+               "\" filterUnits=\"userSpaceOnUse\">"
                "<feFlood flood-color=\"" + color->Rgb + "\" flood-opacity=\"" + Num(color->Alpha) +
                "\"/><feComposite in2=\"SourceGraphic\" operator=\"in\"/></filter>";
       open += " filter=\"url(#tint)\"";
@@ -335,6 +336,20 @@ double Dimension(const xmlNode* root, const char* name)
 }
 
 }  // namespace
+
+bool IsVectorDrawable(std::string_view Head)
+{
+  if (Head.starts_with("\xEF\xBB\xBF"))
+    Head.remove_prefix(3);
+  for (std::size_t at = Head.find('<'); at != std::string_view::npos; at = Head.find('<', at + 1)) {
+    const std::string_view tag = Head.substr(at + 1);
+    if (tag.starts_with("?") || tag.starts_with("!"))
+      continue;
+    return tag.starts_with("vector") && tag.size() > 6 &&
+           std::string_view(" \t\r\n>/").find(tag[6]) != std::string_view::npos;
+  }
+  return false;
+}
 
 TVectorImage::TVectorImage(std::string_view Xml, const TColorResolver& Colors)
 {

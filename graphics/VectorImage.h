@@ -20,6 +20,10 @@ namespace quillfen {
 // "@color/name" (given "name") to a colour "#..."; nothing when unknown.
 using TColorResolver = std::function<std::optional<std::string>(std::string_view Name)>;
 
+// True when Head (a file's first bytes) starts an XML document whose root
+// element is <vector>.
+[[nodiscard]] bool IsVectorDrawable(std::string_view Head);
+
 class TVectorImage {
 public:
   // Reads a <vector> document. Throws EImageError with the cause: not a

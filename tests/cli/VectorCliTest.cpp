@@ -1,6 +1,7 @@
 // quillfen-cli --format vector on a project shaped like today's template:
 // the file it writes, the checks that stop it, and the Android build's verdict.
 #include "core/VectorRun.h"
+#include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/TempDir.h"
@@ -143,6 +144,21 @@ TEST_F(VectorCliTest, RefusesAResultThatDrawsVisiblyOtherwiseAndDryRunShowsTheDi
   EXPECT_EQ(dry.Status, 0) << dry.Err;
   EXPECT_NE(dry.Out.find("Difference from the source\n  0 % of 25600 pixels differ"), std::string::npos) << dry.Out;
   EXPECT_FALSE(Exists(At("drawable/ic_star.xml")));
+}
+
+TEST_F(VectorCliTest, AVectorDrawableIsASourceDrawnAtEachCopysSize)
+{
+  Make(24);
+  test::WriteFileBytes(Dir / "ic_vec.xml", R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="12dp" android:viewportWidth="24" android:viewportHeight="12">
+    <path android:fillColor="#FF0000" android:pathData="M0,0h24v12h-24z"/></vector>)~");
+  const TResult result = RunCommand({"--mipmap", "--unit", "dp", "--size", "48", Dir / "ic_vec.xml", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  TAlphaBitmap copy;
+  copy.LoadFromFile(At("mipmap-xxxhdpi/ic_vec.png"));
+  EXPECT_EQ(copy.Width(), 192);
+  EXPECT_EQ(copy.Height(), 96);
+  EXPECT_EQ(copy.ScanLine(95)[191], (TBGRAPixel{0, 0, 255, 255}));
 }
 
 }  // namespace
