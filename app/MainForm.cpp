@@ -9,6 +9,7 @@
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
 #include "core/CopyRun.h"
+#include "core/VectorRun.h"
 #include "files/FileUtils.h"
 #include "graphics/ImageHeader.h"
 #include "layout/PlatformLayout.h"
@@ -387,6 +388,7 @@ bool TMainForm::LoadSource()
   }
   if (Details.Valid)
     FitPreview();
+  OfferVectorFormat(Details.Valid && IdentifyImageFile(name).Format == TImageFormat::Svg);
   RefreshDetails();
   return Details.Valid;
 }
@@ -496,6 +498,9 @@ TOutputFormat TMainForm::SelectedFormat() const
 // Read afresh each time: the build file may change while the window is open.
 std::string TMainForm::OutputDetails() const
 {
+  if (VectorSelected())
+    return "Format\n  vector drawable: one drawable/" + ResourceNameOf(OutputFileName(Details.FileName)) +
+           ".xml for every density\n";
   const TOutputFormat format = SelectedFormat();
   if (format.Format == ifPng)
     return {};
@@ -532,6 +537,10 @@ void TMainForm::ResizeButtonClick()
     const TBusyCursor busy;
     valid = LoadSource();
   }
+  if (VectorSelected()) {
+    RunVector();
+    return;
+  }
   TRunRequest request;
   request.Size = Details.Size;
   request.Units = Details.Units;
@@ -556,6 +565,49 @@ void TMainForm::ResizeButtonClick()
   const std::vector<std::string>& warnings = outcome.Plan.HiddenWarnings;
   for (std::size_t i = 0; i < warnings.size(); ++i)
     completed += (i == 0 ? "\n\n" : "\n") + warnings[i];
+  ShowInformation(completed);
+}
+
+// The format box's third item, after png and webp.
+constexpr int VectorFormatIndex = 2;
+
+void TMainForm::OfferVectorFormat(bool Svg)
+{
+  if (Svg && FormatBox->count() == VectorFormatIndex)
+    FormatBox->addItem("vector");
+  if (!Svg && FormatBox->count() > VectorFormatIndex) {
+    if (VectorSelected())
+      FormatBox->setCurrentIndex(ifPng);
+    FormatBox->removeItem(VectorFormatIndex);
+  }
+}
+
+bool TMainForm::VectorSelected() const
+{
+  return FormatBox->currentIndex() == VectorFormatIndex;
+}
+
+// The SVG as one drawable/NAME.xml, the size field giving its width.
+void TMainForm::RunVector()
+{
+  TVectorRequest request;
+  request.Source = Details.FileName;
+  request.Size = Details.Size;
+  request.Units = Details.Units;
+  request.Project = ProjectEdit->text().toStdString();
+  TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
+  const TVectorOutcome outcome = RunSvgToVector(request, frontEnd);
+  if (outcome.Failure) {
+    CheckInput(CheckedField(outcome.Failure->Check), FailureText(*outcome.Failure), false);
+    return;
+  }
+  {
+    const TBusyCursor busy;
+    WriteSettings();
+  }
+  std::string completed = "Vector drawable written:\n" + outcome.Plan.Path();
+  for (std::size_t i = 0; i < outcome.Plan.Notes.size(); ++i)
+    completed += (i == 0 ? "\n\n" : "\n") + outcome.Plan.Notes[i];
   ShowInformation(completed);
 }
 

@@ -28,6 +28,7 @@
 #include "toolkit/WindowHelpers.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QMimeData>
 #include <QScrollBar>
@@ -595,6 +596,37 @@ TEST_F(MainFormTest, JpegAndSvgSources)
   TAlphaBitmap copy;
   copy.LoadFromFile(project + "/res/drawable-xhdpi/badge.png");
   test::ExpectSamePixels(copy, drawing.Render(160, 120));
+}
+
+// "vector" joins the format box for an SVG source and leaves it for any
+// other; chosen, the run writes one drawable/NAME.xml.
+TEST_F(MainFormTest, AnSvgSourceCanBecomeAVectorDrawable)
+{
+  const std::string project = MakeProject({"hdpi"});
+  const std::string svg = Work / "badge.svg";
+  test::WriteFileBytes(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+                            "<circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>");
+  Start();
+  auto& formats = dynamic_cast<QComboBox&>(Get("FormatBox"));
+  EXPECT_EQ(formats.count(), 2);
+  Type("SourceEdit", svg);
+  ASSERT_EQ(formats.count(), 3);
+  EXPECT_EQ(formats.itemText(2), "vector");
+  const std::string details = Text("DetailsLabel");
+  Pick("FormatBox", 2);
+  EXPECT_EQ(Text("DetailsLabel"), details + "Format\n  vector drawable: one drawable/badge.xml for every density\n");
+  Type("SizeEdit", "0.15");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text.toStdString(), "Vector drawable written:\n" + project + "/res/drawable/badge.xml");
+  EXPECT_NE(test::ReadFileBytes(project + "/res/drawable/badge.xml").find("android:width=\"24dp\""),
+            std::string::npos);
+  EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+
+  Type("SourceEdit", MakeSource("icon.png", 10, 10));
+  EXPECT_EQ(formats.count(), 2);
+  EXPECT_EQ(formats.currentIndex(), 0);
 }
 
 // The fields take files as the rest of the window does, never as text; text
