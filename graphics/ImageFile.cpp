@@ -71,7 +71,8 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileNa
       // A vector drawable is drawn, like an SVG, at each copy's size.
       if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
         throw EImageError(UnsupportedText(FFormat));
-      FSvg.emplace(TVectorImage(ReadImageBytes(*file)).Svg());
+      // Its @color/ references come from the values of the resources it is in.
+      FSvg.emplace(TVectorImage(ReadImageBytes(*file), ValuesColors(VectorResources(FileName))).Svg());
       break;
     default: throw EImageError(UnsupportedText(FFormat));
     }

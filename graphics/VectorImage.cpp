@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace quillfen {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct TDocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -336,6 +341,48 @@ double Dimension(const xmlNode* root, const char* name)
 }
 
 }  // namespace
+
+TColorResolver ValuesColors(const std::string& Resources)
+{
+  std::map<std::string, std::string, std::less<>> colors;
+  if (Resources.empty())
+    return [](std::string_view) { return std::optional<std::string>(); };
+  std::error_code error;
+  const fs::path values = fs::path(Resources) / "values";
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(values, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".xml")
+      files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::unique_ptr<xmlDoc, TDocFree> doc(
+        xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    for (const xmlNode* item = root ? root->children : nullptr; item; item = item->next) {
+      if (item->type != XML_ELEMENT_NODE ||
+          !(Name(item) == "color" || (Name(item) == "item" && Android(item, "type") == "color")))
+        continue;
+      const std::unique_ptr<xmlChar, TXmlFree> text(xmlNodeGetContent(item));
+      std::string value = text ? reinterpret_cast<const char*>(text.get()) : "";
+      value.erase(0, value.find_first_not_of(" \t\r\n"));
+      value.erase(value.find_last_not_of(" \t\r\n") + 1);
+      colors.emplace(Android(item, "name"), value);
+    }
+  }
+  return [colors = std::move(colors)](std::string_view name) -> std::optional<std::string> {
+    const auto found = colors.find(name);
+    return found == colors.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
+}
+
+std::string VectorResources(const std::string& Path)
+{
+  const fs::path folder = fs::path(Path).parent_path();
+  const std::string name = folder.filename().string();
+  if (name != "drawable" && !name.starts_with("drawable-"))
+    return {};
+  return folder.parent_path().string();
+}
 
 bool IsVectorDrawable(std::string_view Head)
 {

@@ -20,6 +20,15 @@ namespace quillfen {
 // "@color/name" (given "name") to a colour "#..."; nothing when unknown.
 using TColorResolver = std::function<std::optional<std::string>(std::string_view Name)>;
 
+// The colours that the values files of Resources define (<color name="x">
+// in values/*.xml), for "@color/x"; a resolver that knows none when there
+// are none.
+[[nodiscard]] TColorResolver ValuesColors(const std::string& Resources);
+
+// The resources folder that holds the vector drawable at Path (the parent
+// of its drawable folder), or empty.
+[[nodiscard]] std::string VectorResources(const std::string& Path);
+
 // True when Head (a file's first bytes) starts an XML document whose root
 // element is <vector>.
 [[nodiscard]] bool IsVectorDrawable(std::string_view Head);

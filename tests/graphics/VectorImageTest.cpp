@@ -143,6 +143,18 @@ TEST(VectorImage, IsASourceDrawnAtItsSizeInDp)
   EXPECT_EQ(big.ScanLine(50)[10], (TBGRAPixel{0, 0, 255, 255}));
   EXPECT_EQ(big.ScanLine(50)[60].alpha, 0);
 
+  // In a project, its colour resources come from the values beside it.
+  dir.MakeDir("res/drawable");
+  dir.MakeDir("res/values");
+  test::WriteFileBytes(dir / "res/values/colors.xml",
+                       R"~(<resources><color name="brand">@color/blue</color><color name="blue">#0000FF</color>
+                           </resources>)~");
+  test::WriteFileBytes(dir / "res/drawable/ic.xml",
+                       Vector(R"~(<path android:fillColor="@color/brand" android:pathData="M0,0h24v24h-24z"/>)~"));
+  TImageFile themed(dir / "res/drawable/ic.xml");
+  ASSERT_NE(themed.Svg(), nullptr);
+  EXPECT_EQ(themed.Svg()->Render(4, 4).ScanLine(2)[2], (TBGRAPixel{255, 0, 0, 255}));
+
   test::WriteFileBytes(dir / "other.xml", "<resources/>");
   EXPECT_THROW(TImageFile(dir / "other.xml"), EImageError);
 }
