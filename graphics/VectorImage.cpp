@@ -47,9 +47,8 @@ std::string Android(const xmlNode* node, const char* name)
 
 double Number(const xmlNode* node, const char* name, double fallback)
 {
-  std::string_view text = Android(node, name);
-  const std::string copy(text);
-  text = copy;
+  const std::string attribute = Android(node, name);
+  std::string_view text = attribute;
   while (!text.empty() && text.front() == ' ')
     text.remove_prefix(1);
   double value = 0;
