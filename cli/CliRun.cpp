@@ -268,7 +268,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
-  if (options.Icon)
+  if (options.Icon && !options.Vector)
     return RunIconCli(options, Out, Err);
   if (options.Vector)
     return RunVectorCli(options, Out, Err);

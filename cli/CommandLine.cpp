@@ -87,6 +87,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--monochrome needs auto, none or an image");
   if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
+  if (options.Vector && launcher)
+    throw EUsageError("--format vector makes notification icons; a launcher icon set is written as bitmaps");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];

@@ -70,6 +70,12 @@ int RunOne(const TCliOptions& options, const std::string& source, std::ostream& 
   request.Module = options.Module;
   request.Name = options.Name;
   request.DryRun = options.DryRun;
+  // A notification icon is 24 dp and white: the status bar tints it.
+  if (options.Icon == ikNotification) {
+    request.White = true;
+    request.Units = ukDp;
+    request.Size = NotificationIconDp;
+  }
   TVectorFrontEnd frontEnd(options, out, err);
   TVectorOutcome outcome;
   try {

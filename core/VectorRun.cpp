@@ -64,11 +64,11 @@ std::optional<TCheckFailure> ReadSource(const std::string& path, std::string& by
   }
 }
 
-std::optional<TCheckFailure> Convert(const std::string& path, const std::string& bytes, double widthDp,
+std::optional<TCheckFailure> Convert(const std::string& path, const std::string& bytes, double widthDp, bool white,
                                      TVectorPlan& plan)
 {
   try {
-    plan.Vector = ConvertSvgToVector(bytes, {widthDp});
+    plan.Vector = ConvertSvgToVector(bytes, {widthDp, white});
   } catch (const std::exception& error) {
     return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), "\"" + path + "\": " + error.what()};
   }
@@ -120,10 +120,10 @@ std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TVectorPlan&
   return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
 }
 
-std::optional<TCheckFailure> CheckLikeness(const std::string& source, TVectorPlan& plan)
+std::optional<TCheckFailure> CheckLikeness(const std::string& source, bool white, TVectorPlan& plan)
 {
   try {
-    plan.Difference = CompareConversion(source, plan.Vector);
+    plan.Difference = CompareConversion(source, plan.Vector, white);
   } catch (const std::exception& error) {
     return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), error.what()};
   }
@@ -206,7 +206,7 @@ TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& Front
   if (!outcome.Failure && !(widthDp > 0))
     outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), "The vector's width is 0 dp"};
   if (!outcome.Failure)
-    outcome.Failure = Convert(source, bytes, widthDp, plan);
+    outcome.Failure = Convert(source, bytes, widthDp, Request.White, plan);
   if (!outcome.Failure)
     outcome.Failure = CheckProject(Request, plan);
   if (!outcome.Failure)
@@ -223,7 +223,7 @@ TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& Front
   if (!outcome.Failure)
     outcome.Failure = CheckConflicts(FrontEnd, plan);
   if (!outcome.Failure)
-    outcome.Failure = CheckLikeness(bytes, plan);
+    outcome.Failure = CheckLikeness(bytes, Request.White, plan);
   if (outcome.Failure || Request.DryRun)
     return outcome;
   FrontEnd.Working(true);

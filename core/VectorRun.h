@@ -39,6 +39,7 @@ struct TVectorRequest {
   std::string Module;
   std::optional<std::string> Name;  // the file's name, when not the source's
   bool DryRun = false;              // plan and compare; nothing is written
+  bool White = false;               // a notification icon: every colour white
 };
 
 struct TVectorPlan {

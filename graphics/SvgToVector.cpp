@@ -678,6 +678,8 @@ TOut TConverter::Gradient(const xmlNode* gradient, const TVecBounds& bounds, con
     if (color.Current)
       color = ParseCssColor(Property(props, "color", "black")).value_or(TCssColor{});
     const double alpha = color.Alpha * std::clamp(Number(Property(props, "stop-opacity", "1"), 1), 0.0, 1.0);
+    if (FOptions.White)
+      color.R = color.G = color.B = 255;
     items.emplace_back(offset, HexColor(color.R, color.G, color.B, alpha));
   }
   if (items.empty()) {
@@ -778,6 +780,8 @@ bool TConverter::Paint(const xmlNode* node, const TSvgProperties& props, std::st
       if (color->Current)
         color = TCssColor{};
       alpha *= color->Alpha;
+      if (FOptions.White)
+        color->R = color->G = color->B = 255;
       solid = HexColor(color->R, color->G, color->B);
     }
     path.Attrs.emplace_back(colorAttr, *solid);

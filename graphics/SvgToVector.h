@@ -25,6 +25,9 @@ struct TVectorOptions {
   // android:width; android:height follows the aspect ratio. Also sets how
   // many digits the coordinates keep: enough for a pixel at 640 dpi.
   double WidthDp = 24;
+  // Every colour white, keeping its alpha: a notification icon, which the
+  // system tints.
+  bool White = false;
 };
 
 struct TVectorDrawable {

@@ -430,7 +430,7 @@ std::string TDrawingDifference::Text() const
          " pixels differ";
 }
 
-TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B)
+TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B, bool AlphaOnly)
 {
   TDrawingDifference difference{A.Width(), A.Height(), 0};
   if (A.Width() != B.Width() || A.Height() != B.Height()) {
@@ -442,6 +442,10 @@ TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B)
     const TBGRAPixel* a = A.ScanLine(y);
     const TBGRAPixel* b = B.ScanLine(y);
     for (int x = 0; x < A.Width(); ++x) {
+      if (AlphaOnly) {
+        difference.Differing += std::abs(a[x].alpha - b[x].alpha) > DifferingChannel ? 1 : 0;
+        continue;
+      }
       const int channels[4] = {
           premultiplied(a[x].blue, a[x].alpha) - premultiplied(b[x].blue, b[x].alpha),
           premultiplied(a[x].green, a[x].alpha) - premultiplied(b[x].green, b[x].alpha),
@@ -454,13 +458,13 @@ TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B)
   return difference;
 }
 
-TDrawingDifference CompareConversion(std::string_view Svg, const TVectorDrawable& Vector)
+TDrawingDifference CompareConversion(std::string_view Svg, const TVectorDrawable& Vector, bool AlphaOnly)
 {
   const int width = std::max(1, static_cast<int>(std::nearbyint(Vector.WidthDp * 4)));
   const int height = std::max(1, static_cast<int>(std::nearbyint(Vector.HeightDp * 4)));
   const TSvgImage source(Svg);
   const TVectorImage result(Vector.Xml);
-  return CompareDrawings(source.Render(width, height), result.Image().Render(width, height));
+  return CompareDrawings(source.Render(width, height), result.Image().Render(width, height), AlphaOnly);
 }
 
 }  // namespace quillfen

@@ -72,11 +72,14 @@ inline constexpr int DifferingChannel = 40;
 // differs visibly.
 inline constexpr double VisibleDifferenceShare = 0.01;
 
-// Compares two bitmaps of the same size.
-[[nodiscard]] TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B);
+// Compares two bitmaps of the same size; by their alpha alone when AlphaOnly.
+[[nodiscard]] TDrawingDifference CompareDrawings(const TAlphaBitmap& A, const TAlphaBitmap& B,
+                                                 bool AlphaOnly = false);
 
 // Draws the SVG document and its conversion at the size the densest screens
-// show the vector (4 px per dp) and compares them. Throws EImageError.
-[[nodiscard]] TDrawingDifference CompareConversion(std::string_view Svg, const TVectorDrawable& Vector);
+// show the vector (4 px per dp) and compares them: a white vector
+// (TVectorOptions::White) by its alpha alone. Throws EImageError.
+[[nodiscard]] TDrawingDifference CompareConversion(std::string_view Svg, const TVectorDrawable& Vector,
+                                                   bool AlphaOnly = false);
 
 }  // namespace quillfen

@@ -146,6 +146,22 @@ TEST_F(VectorCliTest, RefusesAResultThatDrawsVisiblyOtherwiseAndDryRunShowsTheDi
   EXPECT_FALSE(Exists(At("drawable/ic_star.xml")));
 }
 
+TEST_F(VectorCliTest, ANotificationIconIsOneWhiteVectorOf24Dp)
+{
+  Make(24);
+  const TResult result = RunCommand(
+      {"--notification", "--format", "vector", "--name", "ic_stat_star", Dir / "ic_star.svg", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, At("drawable/ic_stat_star.xml") + "\n");
+  const std::string xml = test::ReadFileBytes(At("drawable/ic_stat_star.xml"));
+  EXPECT_NE(xml.find(R"(android:width="24dp")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(android:fillColor="#FFFFFF")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(android:strokeColor="#FFFFFF")"), std::string::npos) << xml;
+  EXPECT_EQ(RunCommand({"--launcher", "--format", "vector", Dir / "ic_star.svg", Dir / "MyApp"}).Status, 2);
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+}
+
 TEST_F(VectorCliTest, AVectorDrawableIsASourceDrawnAtEachCopysSize)
 {
   Make(24);
