@@ -55,6 +55,9 @@ public:
     return ShowQuestion("These files would be a second value of the icon's resources:\n\n" + ConflictList(files) +
                         "\n\nWrite the icon and remove them?");
   }
+  void FileRemoved(const std::string& path) override { Removed.push_back(path); }
+
+  std::vector<std::string> Removed;  // told with the icon's completion
 };
 
 }  // namespace
@@ -294,6 +297,8 @@ bool TLauncherIconDialog::WriteIcon()
     text += "\n\n" + warning + ".";
   if (!outcome.ManifestAdvice.empty())
     text += "\n\n" + outcome.ManifestAdvice + ".";
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(text);
   return true;
 }

@@ -152,6 +152,10 @@ public:
       Busy.reset();
   }
 
+  void FileRemoved(const std::string& path) override { Removed.push_back(path); }
+
+  std::vector<std::string> Removed;  // told with the run's completion
+
 private:
   QWidget& SourceEdit;
   QWidget& ProjectEdit;
@@ -565,6 +569,8 @@ void TMainForm::ResizeButtonClick()
   const std::vector<std::string>& warnings = outcome.Plan.HiddenWarnings;
   for (std::size_t i = 0; i < warnings.size(); ++i)
     completed += (i == 0 ? "\n\n" : "\n") + warnings[i];
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    completed += (i == 0 ? "\n\nRemoved, as the copies replace them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(completed);
 }
 
@@ -606,6 +612,8 @@ void TMainForm::RunVector()
     WriteSettings();
   }
   std::string completed = "Vector drawable written:\n" + outcome.Plan.Path();
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    completed += (i == 0 ? "\n\nRemoved, as the vector replaces them:\n" : "\n") + frontEnd.Removed[i];
   for (std::size_t i = 0; i < outcome.Plan.Notes.size(); ++i)
     completed += (i == 0 ? "\n\n" : "\n") + outcome.Plan.Notes[i];
   ShowInformation(completed);

@@ -87,7 +87,7 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
     return failure.Cause + "; choose one with --module NAME";
   if (failure.Check == TRunCheck::Name && !options.Name)
     return failure.Cause + " (give it with --name)";
-  if (failure.Check == TRunCheck::Conflict)
+  if (failure.Message == ConflictMessage)
     return ConflictCause(failure.Cause);
   return failure.Cause;
 }

@@ -26,6 +26,10 @@ public:
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }
   void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
+  void LinkReplaced(const std::string& path, const std::string& link) override
+  {
+    Err << LinkReplacedText(path, link) << '\n';
+  }
 
 private:
   const TCliOptions& Options;

@@ -136,6 +136,9 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   report.LinkReplaced = [&Err](const std::string& path, const std::string& link) {
     Err << LinkReplacedText(path, link) << '\n';
   };
+  report.Removed = [&Err, dryRun = Options.DryRun](const std::string& path) {
+    Err << (dryRun ? "would remove " : "removed ") << path << '\n';
+  };
   TFillOptions options;
   options.DryRun = Options.DryRun;
   options.Replace = Options.Replace;

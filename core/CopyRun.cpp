@@ -10,13 +10,10 @@
 #include "android/NinePatch.h"
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
+#include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "strings/StringUtils.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -111,7 +108,8 @@ std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const st
   std::vector<TResourceFile> files;
   for (const std::string& folder : folders)
     if (!folder.empty())
-      for (TResourceFile& file : ConflictingFiles(project.Resources, folder, FileName))
+      for (TResourceFile& file :
+           OtherFiles(PathCombine(folder, FileName), ConflictingFiles(project.Resources, folder, FileName)))
         files.push_back(std::move(file));
   return files;
 }
@@ -230,12 +228,17 @@ std::optional<TCheckFailure> CheckName(const TRunRequest& request, IRunFrontEnd&
 std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& plan)
 {
   for (TPlannedCopy& copy : plan.Copies)
-    copy.Replaces = ConflictingFiles(plan.Project.Resources, copy.Folder, copy.FileName);
+    copy.Replaces = OtherFiles(copy.Path(), ConflictingFiles(plan.Project.Resources, copy.Folder, copy.FileName));
   const std::vector<TResourceFile> files = PlannedConflicts(plan.Copies);
-  if (files.empty() || frontEnd.ReplaceFiles(files))
+  if (files.empty())
+    return std::nullopt;
+  const std::vector<TResourceFile> outside = FilesOutside(plan.Project.Resources, files);
+  if (outside.empty() && frontEnd.ReplaceFiles(files))
     return std::nullopt;
   for (TPlannedCopy& copy : plan.Copies)
     copy.Replaces.clear();
+  if (!outside.empty())
+    return TCheckFailure{TRunCheck::Conflict, std::string(OutsideConflictMessage), OutsideFilesText(outside)};
   return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
 }
 
@@ -252,21 +255,6 @@ std::vector<std::string> HiddenWarnings(TCopyPlan& plan, TFolderKind kind, const
   return warnings;
 }
 
-// Removes the files that the copy at Path replaces, now that it is in place.
-void RemoveReplaced(const std::vector<TPlannedCopy>& copies, const std::string& path, IRunFrontEnd& frontEnd)
-{
-  for (const TPlannedCopy& copy : copies) {
-    if (copy.Path() != path)
-      continue;
-    for (const TResourceFile& file : copy.Replaces) {
-      const std::string replaced = PathCombine(file.Folder, file.FileName);
-      if (::unlink(replaced.c_str()) != 0 && errno != ENOENT)
-        throw EInOutError(FileErrorText("remove", replaced, errno));
-      frontEnd.FileRemoved(replaced);
-    }
-  }
-}
-
 // Working(true) until the scope is left, however it is left.
 class TWorking {
 public:
@@ -279,43 +267,46 @@ private:
   IRunFrontEnd& FrontEnd;
 };
 
-// Makes the folders the plan needs, then the copies. The source's own fault
-// found while streaming it is the source check's; any other error passes on.
+// The copies as a plan for the commit step: the folders the run makes, and
+// each copy resampled, drawn or streamed from the source. The source's own
+// fault found while streaming it is the source check's; any other error
+// passes on.
 std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderKind kind, IRunFrontEnd& frontEnd)
 {
   const TWorking working(frontEnd);
+  TFilePlan files;
+  files.Resources = plan.Project.Resources;
   if (plan.MakeFolders)
-    MakeDpiFolders(plan.Project, kind);
-  const auto written = [&frontEnd, &plan](const std::string& path) {
-    frontEnd.CopyWritten(path);
-    RemoveReplaced(plan.Copies, path, frontEnd);
+    for (const std::string& folder : CreatedDpiFolders(plan.Project.Resources, kind))
+      if (!folder.empty())
+        files.Folders.push_back(folder);
+  for (const TPlannedCopy& copy : plan.Copies)
+    files.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
+  files.Producer = [&source, &plan](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
+    if (const TAlphaBitmap* pixels = source.Pixels())
+      WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, linkReplaced);
+    else if (const TSvgImage* svg = source.Svg())
+      DrawCopies(*svg, plan.Copies, written, linkReplaced);
+    else
+      StreamCopies(source.Reader(), plan.Copies, written, linkReplaced);
   };
-  const auto replaced = [&frontEnd](const std::string& path, const std::string& link) {
+  TCommitReport report;
+  report.Written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
+  report.Removed = [&frontEnd](const std::string& path) { frontEnd.FileRemoved(path); };
+  report.LinkReplaced = [&frontEnd](const std::string& path, const std::string& link) {
     frontEnd.LinkReplaced(path, link);
   };
-  const auto undoFolders = [&] {
-    if (plan.MakeFolders)
-      RemoveEmptyDpiFolders(plan.Project.Resources, kind);
-  };
   try {
-    if (const TAlphaBitmap* pixels = source.Pixels())
-      WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, replaced);
-    else if (const TSvgImage* svg = source.Svg())
-      DrawCopies(*svg, plan.Copies, written, replaced);
-    else
-      StreamCopies(source.Reader(), plan.Copies, written, replaced);
+    CommitPlan(files, report);
   } catch (const ECopyTooLarge&) {
-    undoFolders();
     throw;
   } catch (const EImageError& error) {
-    undoFolders();
     if (source.Pixels())
       throw;
     return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), error.what()};
-  } catch (...) {
-    undoFolders();
-    throw;
   }
+  if (plan.MakeFolders)
+    plan.Project.Found = FindDpiFolders(plan.Project.Resources, kind, plan.Project.Folders);
   return std::nullopt;
 }
 

@@ -28,6 +28,10 @@ enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
+// The same, when one of those files really lies outside the project (its
+// folder a link to elsewhere): the run never removes it, so it cannot go on.
+inline constexpr std::string_view OutsideConflictMessage =
+    "Another file of the copies' resource lies outside the project";
 // The project check's other failure: a module whose minimum SDK is below
 // WebpMinSdk cannot show WebP copies with transparency or lossless ones.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
@@ -119,14 +123,14 @@ public:
   // The copies' name breaks the resource-name rule (NameFault's text): true
   // to write them under Suggested instead, false to fail the name check.
   [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;
-  // Files is every file that would be a second value of a copy's resource:
-  // true to write the copies and remove them, false to fail the conflict
-  // check.
+  // Files is every file that would be a second value of a copy's resource
+  // (none outside the project: those fail the check unasked): true to write
+  // the copies and remove them, false to fail the conflict check.
   [[nodiscard]] virtual bool ReplaceFiles(const std::vector<TResourceFile>& Files) = 0;
   // The run starts (true) or ends (false) reading pixels and writing files.
   virtual void Working(bool /*Busy*/) {}
   virtual void CopyWritten(const std::string& /*Path*/) {}
-  // A file that ReplaceFiles agreed to is removed, its copy being in place.
+  // A file that ReplaceFiles agreed to is removed, every copy being in place.
   virtual void FileRemoved(const std::string& /*Path*/) {}
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
@@ -166,9 +170,10 @@ struct TRunOutcome {
 // empty when none does.
 [[nodiscard]] std::string SizeFailure(const TImageDetails& Details);
 
-// The run. Errors while making folders or writing a copy (EInOutError,
-// ECopyTooLarge) pass to the caller, after the folders that the run made and
-// left empty are removed again; copies already written stay. A streamed
+// The run. Its copies are written by CommitPlan. Errors while making folders
+// or writing a copy (EInOutError, ECopyTooLarge) pass to the caller, after
+// the folders that the run made and left empty are removed again; copies
+// already written stay, and nothing is removed. A streamed
 // source that turns out damaged past its header fails the source check, and
 // then no copy is written.
 [[nodiscard]] TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd);

@@ -5,6 +5,8 @@
 
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
+#include "android/XmlScan.h"
+#include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
@@ -14,8 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <exception>
-#include <system_error>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace quillfen {
 namespace {
@@ -26,7 +27,7 @@ constexpr TBGRAPixel White{255, 255, 255, 255};
 TAlphaBitmap BackgroundLayer(const TIconSources& Sources, const TIconSetting& Setting, int Side)
 {
   if (Setting.BackgroundImage)
-    return CoverBitmap(Sources.Background, Side, Side);
+    return Sources.Background.Cover(Side, Side);
   return FilledBitmap(Side, Side, IconColour(Setting.BackgroundColour));
 }
 
@@ -35,20 +36,24 @@ TAlphaBitmap BackgroundLayer(const TIconSources& Sources, const TIconSetting& Se
 TAlphaBitmap VisibleMiddle(const TIconSources& Sources, const TIconSetting& Setting, int Side, int Layer, int Box)
 {
   TAlphaBitmap canvas = BackgroundLayer(Sources, Setting, Layer);
-  DrawOver(canvas, CenteredLayer(Sources.Foreground, Layer, Box));
+  DrawOver(canvas, Sources.Foreground.Centered(Layer, Box));
   return CropCentre(canvas, Side, Side);
 }
 
 TAlphaBitmap MonochromeLayer(const TIconSources& Sources, const TIconSetting& Setting, int Layer, int Box)
 {
   if (Setting.Monochrome == mkImage)
-    return CenteredLayer(Sources.Monochrome, Layer, Box);
-  return WhiteWithAlpha(CenteredLayer(Sources.Foreground, Layer, Box));
+    return Sources.Monochrome.Centered(Layer, Box);
+  return WhiteWithAlpha(Sources.Foreground.Centered(Layer, Box));
 }
+
+// An SVG is judged by a drawing of this size: any clear pixel the icon
+// would show is there at a status-bar icon's size many times over.
+constexpr int ClearCheckBox = 256;
 
 std::optional<TCheckFailure> CheckSources(const TIconRequest& request, const TIconSources& sources)
 {
-  if (request.Setting.Kind == ikNotification && !HasClearPixel(sources.Foreground))
+  if (request.Setting.Kind == ikNotification && !HasClearPixel(sources.Foreground.Sample(ClearCheckBox)))
     return TCheckFailure{TRunCheck::Source, std::string(NoTransparencyMessage),
                          "\"" + request.Source +
                              "\" is opaque everywhere: a status bar shows every pixel white, so it would show a "
@@ -87,9 +92,47 @@ std::string ShownList(const std::vector<TResourceFile>& files)
   return list;
 }
 
+// Why the values file that the set writes cannot be replaced: it holds more
+// than the one colour the set defines there (or cannot be read to tell), and
+// rewriting it would lose the user's other values. Empty when it does not
+// exist or holds exactly that colour.
+std::string ValuesFileFault(const TIconFile& file, const std::string& colour)
+{
+  struct stat info {};
+  if (::lstat(file.Path.c_str(), &info) != 0 && errno == ENOENT)
+    return {};
+  const std::string shown = file.Folder + "/" + file.FileName;
+  std::string text;
+  if (!ReadSmallTextFile(file.Path, text))
+    return shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
+                   "that file)";
+  int own = 0;
+  std::string others;
+  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    if (tag == "resources")
+      return;
+    const std::string* name = FindAttribute(attributes, "name");
+    if (tag == "color" && name && *name == colour && own++ == 0)
+      return;
+    others += (others.empty() ? "" : ", ") + std::string("<") + std::string(tag) +
+              (name ? " name=\"" + *name + "\"" : std::string()) + ">";
+  });
+  if (own == 1 && others.empty())
+    return {};
+  if (others.empty())
+    return shown + " does not hold the colour " + colour + " alone: move or remove it (the tool does not rewrite "
+                   "that file)";
+  return shown + " holds " + others + " besides the colour " + colour +
+         ": move or remove them (the tool does not rewrite that file)";
+}
+
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
                                             TIconOutcome& outcome)
 {
+  for (const TIconFile& file : outcome.Files)
+    if (file.Role == irBackgroundColour)
+      if (const std::string fault = ValuesFileFault(file, setting.Name + "_background"); !fault.empty())
+        return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), fault};
   if (setting.Kind == ikLauncher && !setting.BackgroundImage) {
     const std::string colour = setting.Name + "_background";
     const auto definitions = ColourDefinitions(outcome.Resources, colour, colour + ".xml");
@@ -99,8 +142,15 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
                                ": remove it there (the tool does not edit that file)"};
   }
   outcome.Replaced = IconConflicts(outcome.Resources, outcome.Files);
+  for (const TIconFile& file : outcome.Files)
+    outcome.Replaced = OtherFiles(file.Path, std::move(outcome.Replaced));
   if (outcome.Replaced.empty())
     return std::nullopt;
+  if (const std::vector<TResourceFile> outside = FilesOutside(outcome.Resources, outcome.Replaced);
+      !outside.empty()) {
+    outcome.Replaced.clear();
+    return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), OutsideFilesText(outside)};
+  }
   if (frontEnd.ReplaceFiles(outcome.Replaced))
     return std::nullopt;
   return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
@@ -135,33 +185,61 @@ std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIcon
   return warnings;
 }
 
-void WriteFiles(const TIconRequest& request, const TIconSources& sources, const TIconOutcome& outcome,
-                IRunFrontEnd& frontEnd)
+std::string IconBitmapBytes(const TAlphaBitmap& bitmap, const std::string& path, std::string_view extension,
+                            int quality)
 {
-  TIconSetting effective = request.Setting;
-  effective.MinSdk = outcome.MinSdk.Value;
+  if (extension == CopyFormatExtensions[ifWebp])
+    return EncodeWebp(bitmap, quality);
+  if (extension != PngExtension)
+    throw EInOutError("Cannot write \"" + path + "\": no encoder for " + std::string(extension));
+  return EncodePng(bitmap);
+}
+
+// The set as a plan for the commit step: the XML files ready, each bitmap
+// drawn when its turn comes, and every file in the way attached to the file
+// of its resource.
+TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources, const TIconOutcome& outcome)
+{
+  TFilePlan plan;
+  plan.Resources = outcome.Resources;
+  TIconSetting setting = request.Setting;
+  setting.MinSdk = outcome.MinSdk.Value;
   for (const TIconFile& file : outcome.Files) {
-    if (!file.Folder.empty()) {
-      const std::string folder = PathCombine(outcome.Resources, file.Folder);
-      if (!DirForce(folder))
-        throw EInOutError("Cannot create folder \"" + folder + "\": " + std::generic_category().message(errno));
+    const std::string folder = file.Folder.empty() ? std::string() : PathCombine(outcome.Resources, file.Folder);
+    if (!folder.empty() && std::find(plan.Folders.begin(), plan.Folders.end(), folder) == plan.Folders.end())
+      plan.Folders.push_back(folder);
+    TPlannedFile& planned = plan.Files.emplace_back();
+    planned.Path = file.Path;
+    const bool webp = file.Role != irPlayStore && setting.Extension == CopyFormatExtensions[ifWebp];
+    planned.Format = {webp ? ifWebp : ifPng, webp ? setting.Quality : 0};
+    if (!file.Bitmap())
+      planned.Bytes = file.Role == irBackgroundColour ? BackgroundColourXml(setting) : AdaptiveIconXml(setting);
+  }
+  for (const TResourceFile& replaced : outcome.Replaced) {
+    std::size_t owner = 0;
+    for (std::size_t i = 0; i < outcome.Files.size(); ++i)
+      if (ResourceNameOf(outcome.Files[i].FileName) == ResourceNameOf(replaced.FileName)) {
+        owner = i;
+        break;
+      }
+    if (!plan.Files.empty())
+      plan.Files[owner].Replaces.push_back(replaced);
+  }
+  plan.Producer = [&outcome, &sources, setting](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
+    for (const TIconFile& file : outcome.Files) {
+      if (!file.Bitmap())
+        continue;
+      const std::string_view extension =
+          file.Role == irPlayStore ? std::string_view(PngExtension) : std::string_view(setting.Extension);
+      TSafeFile safe(file.Path, TLinkPolicy::Replace);
+      safe.Write(IconBitmapBytes(RenderIconFile(file, sources, setting), file.Path, extension, setting.Quality));
+      safe.Commit();
+      if (!safe.LinkText().empty())
+        linkReplaced(file.Path, safe.LinkText());
+      written(file.Path);
     }
-    if (file.Bitmap())
-      WriteIconBitmap(RenderIconFile(file, sources, effective), file.Path,
-                      file.Role == irPlayStore ? std::string_view(PngExtension) : effective.Extension,
-                      effective.Quality);
-    else
-      SaveFileSafely(file.Path, file.Role == irBackgroundColour ? BackgroundColourXml(effective)
-                                                               : AdaptiveIconXml(effective),
-                     TLinkPolicy::Replace);
-    frontEnd.CopyWritten(file.Path);
-  }
-  for (const TResourceFile& file : outcome.Replaced) {
-    const std::string path = PathCombine(file.Folder, file.FileName);
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-      throw EInOutError(FileErrorText("remove", path, errno));
-    frontEnd.FileRemoved(path);
-  }
+  };
+  return plan;
 }
 
 }  // namespace
@@ -178,7 +256,7 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
 {
   switch (File.Role) {
   case irForeground:
-    return CenteredLayer(Sources.Foreground, File.Layer, File.Box);
+    return Sources.Foreground.Centered(File.Layer, File.Box);
   case irBackground:
     return BackgroundLayer(Sources, Setting, File.Layer);
   case irMonochrome:
@@ -196,7 +274,7 @@ TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, 
     return icon;
   }
   case irNotification:
-    return WhiteWithAlpha(CenteredLayer(Sources.Foreground, File.Layer, File.Box));
+    return WhiteWithAlpha(Sources.Foreground.Centered(File.Layer, File.Box));
   case irAdaptive:
   case irAdaptiveRound:
   case irBackgroundColour:
@@ -229,23 +307,14 @@ TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& S
   return icon;
 }
 
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality)
-{
-  if (Extension == CopyFormatExtensions[ifWebp])
-    return SaveFileSafely(Path, EncodeWebp(Bitmap, Quality), TLinkPolicy::Replace);
-  if (Extension != PngExtension)
-    throw EInOutError("Cannot write \"" + Path + "\": no encoder for " + std::string(Extension));
-  SaveFileSafely(Path, EncodePng(Bitmap), TLinkPolicy::Replace);
-}
-
 TIconSources LoadIconSources(const TIconRequest& Request)
 {
   TIconSources sources;
-  sources.Foreground.LoadFromFile(Request.Source);
+  sources.Foreground = TIconImage::Load(Request.Source);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.BackgroundImage)
-    sources.Background.LoadFromFile(Request.BackgroundImage);
+    sources.Background = TIconImage::Load(Request.BackgroundImage);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.Monochrome == mkImage)
-    sources.Monochrome.LoadFromFile(Request.MonochromeImage);
+    sources.Monochrome = TIconImage::Load(Request.MonochromeImage);
   return sources;
 }
 
@@ -288,9 +357,15 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.Warnings = HidingWarnings(setting, outcome);
   if (Request.DryRun)
     return outcome;
+  TCommitReport report;
+  report.Written = [&FrontEnd](const std::string& path) { FrontEnd.CopyWritten(path); };
+  report.Removed = [&FrontEnd](const std::string& path) { FrontEnd.FileRemoved(path); };
+  report.LinkReplaced = [&FrontEnd](const std::string& path, const std::string& link) {
+    FrontEnd.LinkReplaced(path, link);
+  };
   FrontEnd.Working(true);
   try {
-    WriteFiles(Request, Sources, outcome, FrontEnd);
+    CommitPlan(IconFilePlan(Request, Sources, outcome), report);
   } catch (...) {
     FrontEnd.Working(false);
     throw;

@@ -6,6 +6,7 @@
 #include "android/IconSet.h"
 #include "android/MinSdk.h"
 #include "core/CopyRun.h"
+#include "core/IconSources.h"
 #include "graphics/IconImage.h"
 
 #include <optional>
@@ -17,12 +18,6 @@ namespace quillfen {
 inline constexpr std::string_view IconConflictMessage = "Other files of the icon's resources are in the project";
 inline constexpr std::string_view NoTransparencyMessage = "The source has no transparent pixel";
 
-// The images an icon set is drawn from; those the setting does not use stay empty.
-struct TIconSources {
-  TAlphaBitmap Foreground;
-  TAlphaBitmap Background;
-  TAlphaBitmap Monochrome;
-};
 
 struct TIconRequest {
   TIconSetting Setting;          // its MinSdk is read from the module
@@ -38,7 +33,7 @@ struct TIconOutcome {
   std::optional<TCheckFailure> Failure;  // then nothing was written
   std::string Resources;
   TMinSdk MinSdk;
-  std::vector<TIconFile> Files;          // as planned, in the order written
+  std::vector<TIconFile> Files;          // as planned (the XML files are written first)
   std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
   std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
   std::vector<std::string> Warnings;     // files of another folder that hide the density files
@@ -60,19 +55,15 @@ struct TIconOutcome {
 [[nodiscard]] TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& Setting, TBGRAPixel Ink,
                                             TBGRAPixel Paper, int Side);
 
-// Writes Bitmap to Path in the format that Extension names (".png"), never
-// half-written; a link at Path is replaced, not followed.
-void WriteIconBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension,
-                     int Quality = 0);
-
-// Reads the images a request names. Throws EInOutError or EImageError
-// naming the file.
+// Reads the images a request names (an SVG kept as a document, drawn at
+// each file's size). Throws EInOutError or EImageError naming the file.
 [[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);
 
-// The run: checks (source, project, name, other files of the same
-// resources), then every file written and the files in the way removed.
-// Errors while writing (EInOutError) pass to the caller; files written
-// before stay.
+// The run: checks (source, project, name, the values file, other files of
+// the same resources), then the set committed by CommitPlan: folders made,
+// every file written, the files in the way removed. Errors while writing
+// (EInOutError) pass to the caller after the folders made are removed
+// again; files written before stay, and nothing is removed.
 [[nodiscard]] TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd);
 
 // The same with the images already read (the dialog holds them).

@@ -1,20 +1,21 @@
 // Missing density copies made with the run's writer.
 #include "core/ProjectFill.h"
 
+#include "android/NinePatch.h"
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "core/DensityRun.h"
+#include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
 
-#include <cerrno>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
-#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -45,9 +46,13 @@ public:
   {
     if (const std::string reason = FillSkipReason(missing); !reason.empty())
       return Skip(missing.Shown, reason);
-    const std::vector<TResourceFile> others = ConflictingFiles(Resources, missing.Folder, missing.Source.FileName);
+    const std::vector<TResourceFile> others =
+        OtherFiles(PathCombine(missing.Folder, missing.Source.FileName),
+                   ConflictingFiles(Resources, missing.Folder, missing.Source.FileName));
     if (!others.empty() && !Options.Replace)
       return Skip(missing.Shown, "another file of the resource stands in its configuration: " + JoinShown(others));
+    if (const std::vector<TResourceFile> outside = FilesOutside(Resources, others); !outside.empty())
+      return Skip(missing.Shown, OutsideFilesText(outside));
     const TCopySize size = ScaledCopySize(missing.Source, missing.Density);
     // In the source's format: WebP lossless, so that a copy loses nothing more.
     const TOutputFormat format{missing.Source.Header.Format == TImageFormat::WebP ? ifWebp : ifPng, 0};
@@ -60,58 +65,108 @@ public:
   {
     if (Planned.empty())
       return;
-    if (Options.DryRun) {
-      for (const TPlannedCopy& copy : Planned)
-        Report.Written(copy.Path());
-      Outcome.Written += static_cast<int>(Planned.size());
-      return;
-    }
-    std::set<std::string> written;
-    const TCopyWritten onWritten = [&](const std::string& path) {
-      written.insert(path);
-      ++Outcome.Written;
-      RemoveConflicts(path);
-      Report.Written(path);
-    };
+    // A nine-patch is small and read whole first, so that a dry run too
+    // knows whether its frame is one the build takes.
+    std::optional<TAlphaBitmap> whole;
     try {
-      if (source.NinePatch) {
-        TInputFile file;
-        OpenImageFile(source.ReadPath, file);
-        WriteCopies(DecodePng(file), true, Planned, onWritten, Report.LinkReplaced);
-      } else if (source.Header.Format == TImageFormat::WebP) {
-        TAlphaBitmap whole;
-        whole.LoadFromFile(source.ReadPath);
-        WriteCopies(whole, false, Planned, onWritten, Report.LinkReplaced);
-      } else {
-        TPngFileReader reader(source.ReadPath);
-        StreamCopies(reader, Planned, onWritten, Report.LinkReplaced);
-      }
+      if (source.NinePatch)
+        whole = ReadNinePatch(source.ReadPath);
     } catch (const std::exception& error) {
-      for (std::size_t i = 0; i < Planned.size(); ++i)
-        if (written.count(Planned[i].Path()) == 0) {
-          ++Outcome.Failed;
-          Skip(Shown[i], error.what());
-        }
+      return Fail({}, error.what());
     }
+    if (whole)
+      if (const std::optional<std::string> fault = NinePatchFault(*whole))
+        return SkipAll(source.Shown + " is " + *fault);
+    if (Options.DryRun)
+      return ListPlanned();
+    Commit(source, std::move(whole));
   }
 
 private:
+  static TAlphaBitmap ReadNinePatch(const std::string& path)
+  {
+    TInputFile file;
+    OpenImageFile(path, file);
+    return DecodePng(file);
+  }
+
+  void ListPlanned()
+  {
+    for (const TPlannedCopy& copy : Planned) {
+      Report.Written(copy.Path());
+      for (const TResourceFile& other : copy.Replaces)
+        Removed(PathCombine(other.Folder, other.FileName));
+    }
+    Outcome.Written += static_cast<int>(Planned.size());
+  }
+
+  // The copies through the commit step: a nine-patch or a WebP from the
+  // whole bitmap, a PNG streamed.
+  void Commit(const TDensityCopy& source, std::optional<TAlphaBitmap> whole)
+  {
+    std::set<std::string> written;
+    TCommitReport report;
+    report.Written = [&](const std::string& path) {
+      written.insert(path);
+      ++Outcome.Written;
+      Report.Written(path);
+    };
+    report.Removed = [this](const std::string& path) { Removed(path); };
+    report.LinkReplaced = Report.LinkReplaced;
+    TFilePlan plan;
+    plan.Resources = Resources;
+    for (const TPlannedCopy& copy : Planned)
+      plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
+    plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
+      if (!whole && source.Header.Format == TImageFormat::WebP)
+        whole.emplace().LoadFromFile(source.ReadPath);
+      if (whole) {
+        WriteCopies(*whole, source.NinePatch, Planned, onWritten, onLinkReplaced);
+      } else {
+        TPngFileReader reader(source.ReadPath);
+        StreamCopies(reader, Planned, onWritten, onLinkReplaced);
+      }
+    };
+    try {
+      CommitPlan(plan, report);
+    } catch (const std::exception& error) {
+      Fail(written, error.what());
+    }
+  }
+
   void Skip(const std::string& shown, const std::string& reason)
   {
     ++Outcome.Skipped;
     Report.Skipped(shown, reason);
   }
 
-  // With Replace, the other files of a copy's resource go once it is written.
-  void RemoveConflicts(const std::string& path)
+  void SkipAll(const std::string& reason)
   {
+    for (const std::string& shown : Shown)
+      Skip(shown, reason);
+  }
+
+  void Removed(const std::string& path)
+  {
+    if (Report.Removed)
+      Report.Removed(path);
+  }
+
+  // The copies not written are lost to the error; when all were written, it
+  // was a removal that failed, and the error names the file.
+  void Fail(const std::set<std::string>& written, const std::string& error)
+  {
+    bool all = true;
     for (std::size_t i = 0; i < Planned.size(); ++i)
-      if (Planned[i].Path() == path)
-        for (const TResourceFile& other : Planned[i].Replaces)
-          if (::unlink(PathCombine(other.Folder, other.FileName).c_str()) != 0) {
-            ++Outcome.Failed;
-            Skip(other.Shown, FileErrorText("remove", other.Shown, errno));
-          }
+      if (written.count(Planned[i].Path()) == 0) {
+        all = false;
+        ++Outcome.Failed;
+        Skip(Shown[i], error);
+      }
+    if (all) {
+      ++Outcome.Failed;
+      Skip(Shown.front(), error);
+    }
   }
 
   const std::string& Resources;

@@ -22,6 +22,8 @@ struct TFillReport {
   std::function<void(const std::string& Path)> Written;  // a copy written (or, in a dry run, to be written)
   std::function<void(const std::string& Shown, const std::string& Reason)> Skipped;  // a copy not made
   std::function<void(const std::string& Path, const std::string& LinkText)> LinkReplaced;
+  // A file that a copy replaced, removed (or, in a dry run, to be removed); may be empty.
+  std::function<void(const std::string& Path)> Removed;
 };
 
 struct TFillOutcome {

@@ -6,18 +6,15 @@
 
 #include "android/ResourceName.h"
 #include "android/VectorSupport.h"
+#include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
-#include "files/SafeFile.h"
 #include "graphics/ImageFile.h"
 #include "graphics/PngFileReader.h"
 #include "graphics/VectorPath.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <filesystem>
 
 namespace quillfen {
@@ -110,13 +107,20 @@ std::optional<TCheckFailure> CheckMinSdk(TVectorPlan& plan)
   return std::nullopt;
 }
 
+// A file outside the project (through a linked folder) is never removed, so
+// it stops the run whatever the front end says.
 std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TVectorPlan& plan)
 {
-  plan.Replaces = VectorConflicts(plan.Project.Resources, plan.FileName);
-  if (plan.Replaces.empty() || frontEnd.ReplaceFiles(plan.Replaces))
+  plan.Replaces = OtherFiles(plan.Path(), VectorConflicts(plan.Project.Resources, plan.FileName));
+  if (plan.Replaces.empty())
+    return std::nullopt;
+  const std::vector<TResourceFile> outside = FilesOutside(plan.Project.Resources, plan.Replaces);
+  if (outside.empty() && frontEnd.ReplaceFiles(plan.Replaces))
     return std::nullopt;
   const std::vector<TResourceFile> files = std::move(plan.Replaces);
   plan.Replaces.clear();
+  if (!outside.empty())
+    return TCheckFailure{TRunCheck::Conflict, std::string(OutsideConflictMessage), OutsideFilesText(outside)};
   return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
 }
 
@@ -135,22 +139,22 @@ std::optional<TCheckFailure> CheckLikeness(const std::string& source, bool white
                            PlainNumber(VisibleDifferenceShare * 100, 2) + " % may)"};
 }
 
-// Writes the vector in one step, then removes what it replaces: the one
-// place that the run touches the project.
+// The vector as a plan for the commit step: drawable/ made when missing,
+// the file, then the bitmaps it replaces removed.
 void WriteVector(const TVectorPlan& plan, IRunFrontEnd& frontEnd)
 {
-  if (plan.MakeFolder && !DirForce(plan.Folder))
-    throw EInOutError(FileErrorText("create folder", plan.Folder, errno));
-  SaveFileSafely(plan.Path(), plan.Vector.Xml, TLinkPolicy::Replace);
-  frontEnd.CopyWritten(plan.Path());
-  for (const TResourceFile& file : plan.Replaces) {
-    const std::string replaced = PathCombine(file.Folder, file.FileName);
-    if (replaced == plan.Path())
-      continue;
-    if (::unlink(replaced.c_str()) != 0 && errno != ENOENT)
-      throw EInOutError(FileErrorText("remove", replaced, errno));
-    frontEnd.FileRemoved(replaced);
-  }
+  TFilePlan files;
+  files.Resources = plan.Project.Resources;
+  if (plan.MakeFolder)
+    files.Folders.push_back(plan.Folder);
+  files.Files.push_back({plan.Path(), {}, plan.Vector.Xml, plan.Replaces});
+  TCommitReport report;
+  report.Written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
+  report.Removed = [&frontEnd](const std::string& path) { frontEnd.FileRemoved(path); };
+  report.LinkReplaced = [&frontEnd](const std::string& path, const std::string& link) {
+    frontEnd.LinkReplaced(path, link);
+  };
+  CommitPlan(files, report);
 }
 
 }  // namespace

@@ -841,9 +841,12 @@ TEST_F(MainFormTest, OtherFilesOfTheCopiesResourceAreReplacedOnlyWhenTheUserSays
       continue;
     }
     ASSERT_EQ(boxes.Boxes.size(), 2u);
+    std::string removed;
+    for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+      removed += "\n" + res + "/mipmap-" + density + "/ic_launcher.webp";
     EXPECT_EQ(boxes.Boxes[1].Text.toStdString(),
               "Resize and copy completed\n\nmipmap-anydpi-v26/ic_launcher.xml hides these copies on Android 8.0 and "
-              "later");
+              "later\n\nRemoved, as the copies replace them:" + removed);
     EXPECT_EQ(ListDir(res + "/mipmap-hdpi"), (std::vector<std::string>{"ic_launcher.png", "ic_launcher_round.webp"}));
     ExpectResampledCopy(res + "/mipmap-xxxhdpi/ic_launcher.png", source, {192, 192});
   }

@@ -9,6 +9,7 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -176,6 +177,26 @@ TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
   const TResult after = RunCommand({"check", "--rule", "missing-density", Project()});
   EXPECT_EQ(after.Out.find("ic_star"), std::string::npos) << after.Out;
   EXPECT_NE(after.Out.find("drawable-hdpi/ic_small"), std::string::npos) << after.Out;
+}
+
+// A nine-patch whose frame the build would refuse is skipped with the cause,
+// like any other copy fill cannot make, and not taken for a write failure.
+TEST_F(ProjectCommandsTest, FillSkipsANinePatchWithABadFrame)
+{
+  test::MakePhotoLike(42, 82).SaveToFile(Res("drawable-xxxhdpi/bg.9.png"));
+  for (const bool dryRun : {true, false}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "run");
+    std::vector<std::string> args{"fill", Project()};
+    if (dryRun)
+      args.insert(args.begin() + 1, "--dry-run");
+    const TResult result = RunCommand(args);
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    EXPECT_NE(result.Err.find("drawable-hdpi/bg: skipped: drawable-xxxhdpi/bg.9.png is not a nine-patch: "),
+              std::string::npos)
+        << result.Err;
+    EXPECT_NE(result.Out.find(Res("drawable-hdpi/ic_star.png")), std::string::npos) << result.Out;
+    EXPECT_FALSE(std::filesystem::exists(Res("drawable-hdpi/bg.9.png")));
+  }
 }
 
 TEST_F(ProjectCommandsTest, FilledCopiesPassTheAndroidBuild)

@@ -159,7 +159,7 @@ TEST_F(CopyRunTest, ASourceDamagedPastItsHeaderFailsTheSourceCheckAndUndoesTheFo
 
 // Another file of a copy's resource name (any extension, or in a folder of
 // the same configuration) is asked about once, for all folders, after the
-// other checks; each goes only once its folder's copy is in place.
+// other checks; they go only once every copy is in place.
 TEST_F(CopyRunTest, OtherFilesOfTheCopiesResourceAreAskedAboutAndRemovedAfterTheirCopy)
 {
   const std::string res = Dir.MakeDir("app/res");
@@ -187,16 +187,16 @@ TEST_F(CopyRunTest, OtherFilesOfTheCopiesResourceAreAskedAboutAndRemovedAfterThe
     }
     ASSERT_FALSE(outcome.Failure);
     EXPECT_EQ(frontEnd.Events,
-              (std::vector<std::string>{question, "busy", "wrote icon.png", "removed icon.webp", "wrote icon.png",
-                                        "removed icon.xml", "wrote icon.png", "idle"}));
+              (std::vector<std::string>{question, "busy", "wrote icon.png", "wrote icon.png", "wrote icon.png",
+                                        "removed icon.webp", "removed icon.xml", "idle"}));
     EXPECT_EQ(ListDir(res + "/drawable-mdpi"), std::vector<std::string>{"icon.png"});
     EXPECT_TRUE(ListDir(res + "/drawable-hdpi-v4").empty());
     EXPECT_EQ(ListDir(res + "/drawable-xhdpi"), (std::vector<std::string>{"icon.png", "icons.png"}));
   }
 }
 
-// A file that cannot be removed after its copy is written is a write error
-// that names it; the copy stays, and the run goes no further.
+// A file that cannot be removed once the copies are written is a write error
+// that names it; the copies stay.
 TEST_F(CopyRunTest, AReplacedFileThatCannotBeRemovedEndsTheRunNamingIt)
 {
   const std::string res = Dir.MakeDir("res");
@@ -205,7 +205,9 @@ TEST_F(CopyRunTest, AReplacedFileThatCannotBeRemovedEndsTheRunNamingIt)
   test::WriteFileBytes(res + "/drawable-mdpi/icon.jpg", "x");
   TRecordingFrontEnd frontEnd;
   // Something puts a folder in its place once it has been planned: unlink refuses.
-  frontEnd.OnWritten = [&](const std::string&) {
+  frontEnd.OnWritten = [&](const std::string& path) {
+    if (path != res + "/drawable-mdpi/icon.png")
+      return;
     std::filesystem::remove(res + "/drawable-mdpi/icon.jpg");
     Dir.MakeDir("res/drawable-mdpi/icon.jpg/inside");
   };
@@ -217,7 +219,7 @@ TEST_F(CopyRunTest, AReplacedFileThatCannotBeRemovedEndsTheRunNamingIt)
     EXPECT_NE(std::string(error.what()).find(res + "/drawable-mdpi/icon.jpg"), std::string::npos) << error.what();
   }
   EXPECT_EQ(ListDir(res + "/drawable-mdpi"), (std::vector<std::string>{"icon.jpg", "icon.png"}));
-  EXPECT_TRUE(ListDir(res + "/drawable-hdpi").empty());
+  EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{"icon.png"});
 }
 
 // Copies that a preferred folder hides are written, with a warning each.

@@ -21,9 +21,11 @@ struct TFillRecord {
   std::vector<std::string> Written;
   std::vector<std::string> Skipped;  // "shown: reason"
   std::vector<std::string> Links;
+  std::vector<std::string> Removed;
   TFillReport Report{[this](const std::string& path) { Written.push_back(path); },
                      [this](const std::string& shown, const std::string& reason) { Skipped.push_back(shown + ": " + reason); },
-                     [this](const std::string& path, const std::string& link) { Links.push_back(path + " -> " + link); }};
+                     [this](const std::string& path, const std::string& link) { Links.push_back(path + " -> " + link); },
+                     [this](const std::string& path) { Removed.push_back(path); }};
 };
 
 class ProjectFillTest : public ::testing::Test {
@@ -56,10 +58,16 @@ TEST_F(ProjectFillTest, AnotherFileOfTheResourceSkipsTheCopyUnlessReplaced)
   EXPECT_TRUE(skipped.Written.empty());
   EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi"), std::vector<std::string>{});
 
+  TFillRecord dryRun;
+  (void)FillMissingCopies(Dir.Path(), {Missing}, {true, true}, dryRun.Report);
+  EXPECT_EQ(dryRun.Removed, std::vector<std::string>{Dir / "drawable-hdpi-v4/ic_star.xml"});
+  EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi-v4"), std::vector<std::string>{"ic_star.xml"});
+
   TFillRecord replaced;
   const TFillOutcome made = FillMissingCopies(Dir.Path(), {Missing}, {false, true}, replaced.Report);
   EXPECT_EQ(made.Written, 1);
   EXPECT_EQ(replaced.Written, std::vector<std::string>{Dir / "drawable-hdpi/ic_star.png"});
+  EXPECT_EQ(replaced.Removed, dryRun.Removed);
   EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi-v4"), std::vector<std::string>{});
   TAlphaBitmap copy;
   copy.LoadFromFile(Dir / "drawable-hdpi/ic_star.png");

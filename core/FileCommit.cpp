@@ -1,0 +1,191 @@
+// The one commit step. Removals wait until every file is written, so that a
+// run that fails part way has lost nothing: at worst the project holds both
+// the new file and the one it was to replace.
+#include "core/FileCommit.h"
+
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace quillfen {
+namespace {
+
+using TFileId = std::pair<dev_t, ino_t>;
+
+// The folders a commit made, removed again (when still empty) unless kept.
+class TMadeFolders {
+public:
+  TMadeFolders() = default;
+  TMadeFolders(const TMadeFolders&) = delete;
+  TMadeFolders& operator=(const TMadeFolders&) = delete;
+  ~TMadeFolders()
+  {
+    if (!FKept)
+      for (auto folder = FMade.rbegin(); folder != FMade.rend(); ++folder)
+        ::rmdir(folder->c_str());  // fails, as it should, on a folder that holds a file
+  }
+
+  void Make(std::string folder)
+  {
+    while (folder.size() > 1 && folder.back() == '/')
+      folder.pop_back();
+    if (folder.empty() || DirExists(folder))
+      return;
+    if (const std::size_t slash = folder.rfind('/'); slash != std::string::npos && slash > 0)
+      Make(folder.substr(0, slash));
+    if (DirCreate(folder))
+      FMade.push_back(folder);
+    else if (const int error = errno; !(error == EEXIST && DirExists(folder)))
+      throw EInOutError("Cannot create folder \"" + folder + "\": " + std::generic_category().message(error));
+  }
+
+  void Keep() { FKept = true; }
+
+private:
+  std::vector<std::string> FMade;
+  bool FKept = false;
+};
+
+std::string RealPath(const std::string& path)
+{
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+bool Inside(const std::string& realFolder, const std::string& realPath)
+{
+  return !realFolder.empty() && realPath.size() > realFolder.size() && realPath.starts_with(realFolder) &&
+         (realFolder.back() == '/' || realPath[realFolder.size()] == '/');
+}
+
+// Where removing File takes a name away: its folder's real path and its own
+// name (a link in the file's own place is removed, not followed).
+std::string RealPlace(const TResourceFile& file)
+{
+  const std::string folder = RealPath(file.Folder);
+  return folder.empty() ? std::string() : PathCombine(folder, file.FileName);
+}
+
+std::optional<TFileId> FileId(const std::string& path, bool followLink)
+{
+  struct stat info {};
+  if ((followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+    return std::nullopt;
+  return TFileId{info.st_dev, info.st_ino};
+}
+
+void Tell(const std::function<void(const std::string&)>& report, const std::string& path)
+{
+  if (report)
+    report(path);
+}
+
+void WriteFiles(const TFilePlan& plan, const TCommitReport& report)
+{
+  const TLinkReplaced linkReplaced = [&report](const std::string& path, const std::string& link) {
+    if (report.LinkReplaced)
+      report.LinkReplaced(path, link);
+  };
+  bool produced = false;
+  for (const TPlannedFile& file : plan.Files) {
+    if (!file.Bytes) {
+      produced = true;
+      continue;
+    }
+    TSafeFile safe(file.Path, TLinkPolicy::Replace);
+    safe.Write(*file.Bytes);
+    safe.Commit();
+    if (!safe.LinkText().empty())
+      linkReplaced(file.Path, safe.LinkText());
+    Tell(report.Written, file.Path);
+  }
+  if (produced && plan.Producer)
+    plan.Producer([&report](const std::string& path) { Tell(report.Written, path); }, linkReplaced);
+}
+
+// Removes what the plan's files replace, now that they are all in place.
+void RemoveReplaced(const TFilePlan& plan, const TCommitReport& report)
+{
+  std::set<TFileId> written;
+  for (const TPlannedFile& file : plan.Files)
+    if (const std::optional<TFileId> id = FileId(file.Path, true))
+      written.insert(*id);
+  const std::string resources = RealPath(plan.Resources);
+  std::string failures;
+  for (const TPlannedFile& file : plan.Files)
+    for (const TResourceFile& replaced : file.Replaces) {
+      const std::string path = PathCombine(replaced.Folder, replaced.FileName);
+      const std::optional<TFileId> id = FileId(path, false);
+      if (!id || written.count(*id) != 0)
+        continue;  // gone already, or the very file just written under another name
+      const std::string place = RealPlace(replaced);
+      if (!Inside(resources, place)) {
+        failures += (failures.empty() ? "" : "\n") + std::string("Cannot remove file \"") + path + "\": it is \"" +
+                    place + "\", outside the resources folder \"" + plan.Resources + "\"";
+        continue;
+      }
+      if (::unlink(path.c_str()) != 0) {
+        if (errno != ENOENT)
+          failures += (failures.empty() ? "" : "\n") + FileErrorText("remove", path, errno);
+        continue;
+      }
+      Tell(report.Removed, path);
+    }
+  if (!failures.empty())
+    throw EInOutError(failures);
+}
+
+}  // namespace
+
+void CommitPlan(const TFilePlan& Plan, const TCommitReport& Report)
+{
+  TMadeFolders folders;
+  for (const std::string& folder : Plan.Folders)
+    folders.Make(folder);
+  WriteFiles(Plan, Report);
+  folders.Keep();
+  RemoveReplaced(Plan, Report);
+}
+
+std::vector<TResourceFile> OtherFiles(const std::string& Target, std::vector<TResourceFile> Replaces)
+{
+  const std::optional<TFileId> target = FileId(Target, true);
+  if (!target)
+    return Replaces;
+  std::erase_if(Replaces, [&target](const TResourceFile& file) {
+    return FileId(PathCombine(file.Folder, file.FileName), false) == target;
+  });
+  return Replaces;
+}
+
+std::vector<TResourceFile> FilesOutside(const std::string& Resources, const std::vector<TResourceFile>& Files)
+{
+  const std::string resources = RealPath(Resources);
+  std::vector<TResourceFile> outside;
+  for (const TResourceFile& file : Files)
+    if (const std::string place = RealPlace(file); !place.empty() && !Inside(resources, place))
+      outside.push_back(file);  // a folder gone since is no one's: the commit passes over it
+  return outside;
+}
+
+std::string OutsideFilesText(const std::vector<TResourceFile>& Outside)
+{
+  std::string text;
+  for (const TResourceFile& file : Outside) {
+    const std::string place = RealPlace(file);
+    text += (text.empty() ? "" : ", ") + file.Shown + (place.empty() ? "" : " is " + place);
+  }
+  return text + ": the tool will not remove a file outside the project";
+}
+
+}  // namespace quillfen
