@@ -92,8 +92,8 @@ std::optional<TCheckFailure> CheckMinSdk(TVectorPlan& plan)
   const TMinSdk& minSdk = *plan.MinSdk;
   const std::string where = "minSdk " + std::to_string(minSdk.Value) + (minSdk.Found ? " in " : ", assumed: ") +
                             minSdk.Where;
-  if (!plan.Vector.Gradients.empty() && minSdk.Value < VectorGradientMinSdk &&
-      !UsesVectorSupportLibrary(plan.Project.Resources)) {
+  const bool supportLibrary = minSdk.Value < VectorGradientMinSdk && UsesVectorSupportLibrary(plan.Project.Resources);
+  if (!plan.Vector.Gradients.empty() && minSdk.Value < VectorGradientMinSdk && !supportLibrary) {
     std::string cause = where + "; gradients in a vector drawable need API level " +
                         std::to_string(VectorGradientMinSdk) + " (Android " + AndroidVersionName(VectorGradientMinSdk) +
                         ") or vectorDrawables.useSupportLibrary = true:";
@@ -101,6 +101,13 @@ std::optional<TCheckFailure> CheckMinSdk(TVectorPlan& plan)
       cause += "\n" + gradient;
     return TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage), cause};
   }
+  if (!plan.Vector.EvenOdd.empty() && minSdk.Value < VectorGradientMinSdk && !supportLibrary)
+    plan.Notes.push_back(where + ": devices below API level " + std::to_string(VectorGradientMinSdk) +
+                         " fill evenodd shapes as nonzero, so their holes are filled (" + plan.Vector.EvenOdd[0] +
+                         (plan.Vector.EvenOdd.size() > 1 ? " and " + std::to_string(plan.Vector.EvenOdd.size() - 1) +
+                                                               " more"
+                                                         : "") +
+                         "); vectorDrawables.useSupportLibrary = true draws them right");
   if (minSdk.Value < VectorMinSdk)
     plan.Notes.push_back(where + ": below API level " + std::to_string(VectorMinSdk) +
                          " the build draws PNGs from the vector for older devices");

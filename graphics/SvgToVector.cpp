@@ -812,8 +812,10 @@ void TConverter::Shape(const xmlNode* node, const TSvgProperties& props, const T
   const double fillAlpha = opacity * std::clamp(Number(Property(props, "fill-opacity", "1"), 1), 0.0, 1.0);
   const bool filled = Paint(node, props, "fill", "black", fillAlpha, bounds, frame, path, "android:fillColor",
                             "android:fillAlpha");
-  if (filled && Property(props, "fill-rule") == "evenodd")
+  if (filled && Property(props, "fill-rule") == "evenodd") {
     path.Attrs.emplace_back("android:fillType", "evenOdd");
+    FResult.EvenOdd.push_back(Where(node));
+  }
 
   double width = Length(Property(props, "stroke-width", "1"), TAxis::Other, frame, 1);
   bool stroked = false;

@@ -34,6 +34,7 @@ struct TVectorDrawable {
   std::string Xml;                    // the whole file, UTF-8, ending in a newline
   std::vector<std::string> Warnings;  // where the picture is close but not the same, each with its line
   std::vector<std::string> Gradients; // each gradient's "line N: <linearGradient>", for the minimum-SDK rule
+  std::vector<std::string> EvenOdd;   // each shape filled evenodd, "line N: <path>": drawn so from API level 24
   double ViewportWidth = 0;
   double ViewportHeight = 0;
   double WidthDp = 0;

@@ -119,6 +119,14 @@ TEST_F(VectorCliTest, FollowsTheModulesMinimumSdk)
                        build + "\nandroid { defaultConfig { vectorDrawables { useSupportLibrary = true } } }\n");
   EXPECT_EQ(Run({}).Status, 0);
 
+  Make(21, R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<path fill-rule="evenodd" d="M2 2H22V22H2Z M6 6H18V18H6Z"/></svg>)~");
+  const TResult evenOdd = Run({});
+  EXPECT_EQ(evenOdd.Status, 0);
+  EXPECT_NE(evenOdd.Err.find("fill evenodd shapes as nonzero, so their holes are filled (line 2: <path>)"),
+            std::string::npos)
+      << evenOdd.Err;
+
   Make(19);
   const TResult old = Run({});
   EXPECT_EQ(old.Status, 0);
