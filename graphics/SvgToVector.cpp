@@ -31,6 +31,9 @@ namespace {
 constexpr std::string_view SvgNamespace = "http://www.w3.org/2000/svg";
 // Pixels per dp at the densest screens (xxxhdpi).
 constexpr double XxxhdpiScale = 4;
+// <use> can multiply a document's elements without end; a drawable holding
+// more than this is not an icon but an attack on the converter.
+constexpr int MaxDrawnElements = 100000;
 // Coordinates keep digits until rounding moves an edge by at most this
 // share of an xxxhdpi pixel.
 constexpr double PixelTolerance = 1.0 / 32;
@@ -279,6 +282,7 @@ private:
   std::map<std::string, const xmlNode*, std::less<>> FIds;
   std::set<const xmlNode*> FActive;  // <use> targets being expanded, against cycles
   std::vector<TDrawn> FDrawn;
+  int FElements = 0;  // elements walked, <use> expanded
   double FPixelsPerUnit = 1;
   TVectorDrawable FResult;
 };
@@ -517,6 +521,8 @@ void TConverter::Node(const xmlNode* node, const TSvgProperties& parent, const T
       "g", "a", "switch", "svg", "use", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
   if (!Drawn.contains(name))
     return;  // definitions, metadata, animation
+  if (++FElements > MaxDrawnElements)
+    throw EImageError("SVG: more than " + std::to_string(MaxDrawnElements) + " elements once <use> is expanded");
   const TSvgProperties props = FSheet.Compute(node, parent);
   if (Property(props, "display") == "none")
     return;

@@ -193,6 +193,20 @@ TEST(SvgToVector, RefusesWhatAVectorDrawableCannotHoldNamingItsLine)
           "<rect width='4' height='4' stroke-dasharray='none' filter='none'/>")));
 }
 
+TEST(SvgToVector, UseThatMultipliesElementsWithoutEndIsRefused)
+{
+  // Each level uses the one before ten times: 10^6 rectangles.
+  std::string body = "<defs><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 6; ++level) {
+    body += "<g id='l" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i)
+      body += "<use href='#l" + std::to_string(level - 1) + "'/>";
+    body += "</g>";
+  }
+  body += "</defs><use href='#l6'/>";
+  EXPECT_THROW((void)ConvertSvgToVector(Svg(body)), EImageError);
+}
+
 TEST(SvgToVector, WritesPlainDecimalsWithThePrecisionAPixelNeeds)
 {
   const TVectorDrawable vector =
