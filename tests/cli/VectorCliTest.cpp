@@ -183,6 +183,13 @@ TEST_F(VectorCliTest, AVectorDrawableIsASourceDrawnAtEachCopysSize)
   EXPECT_EQ(copy.Width(), 192);
   EXPECT_EQ(copy.Height(), 96);
   EXPECT_EQ(copy.ScanLine(95)[191], (TBGRAPixel{0, 0, 255, 255}));
+
+  // And an icon set's foreground.
+  const TResult icon = RunCommand({"--launcher", "--name", "ic_vec", Dir / "ic_vec.xml", Dir / "MyApp"});
+  ASSERT_EQ(icon.Status, 0) << icon.Err;
+  TAlphaBitmap foreground;
+  foreground.LoadFromFile(At("mipmap-xxxhdpi/ic_vec_foreground.png"));
+  EXPECT_EQ(foreground.ScanLine(foreground.Height() / 2)[foreground.Width() / 2], (TBGRAPixel{0, 0, 255, 255}));
 }
 
 }  // namespace
