@@ -10,6 +10,8 @@
 #include "controls/ControlClasses.h"
 #include "core/CopyRun.h"
 #include "core/VectorRun.h"
+#include "files/InputFile.h"
+#include "graphics/VectorImage.h"
 #include "files/FileUtils.h"
 #include "graphics/ImageHeader.h"
 #include "layout/PlatformLayout.h"
@@ -72,12 +74,26 @@ int RoundToInt(float value)
   return static_cast<int>(std::nearbyint(value));
 }
 
+// An XML file whose root is <vector>: a source drawn like an SVG.
+bool IsVectorDrawableFile(const std::string& path)
+{
+  if (IdentifyImageFile(path).Format != TImageFormat::Xml)
+    return false;
+  try {
+    TInputFile file;
+    file.Open(path, TInputKinds::RegularOnly);
+    return IsVectorDrawable(file.Peek(ImageHeadBytes));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Told by content, as the run tells them: a JPEG named .png is taken, a GIF is not.
 bool IsSourceImageFile(const std::string& path)
 {
   const TImageFormat format = IdentifyImageFile(path).Format;
   return format == TImageFormat::Png || format == TImageFormat::Jpeg || format == TImageFormat::WebP ||
-         format == TImageFormat::Svg;
+         format == TImageFormat::Svg || IsVectorDrawableFile(path);
 }
 
 // What a drag brings: a PNG, JPEG, WebP or SVG file for the source, a folder for the project,
@@ -551,8 +567,9 @@ void TMainForm::ResizeButtonClick()
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
   request.Format = SelectedFormat();
-  // An SVG is drawn at each copy's size, not resampled from the preview's drawing.
-  const bool svg = valid && IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg;
+  // An SVG or a vector drawable is drawn at each copy's size, not resampled from the preview's drawing.
+  const bool svg = valid && (IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg ||
+                             IsVectorDrawableFile(Details.FileName));
   TRunSource source = svg ? TRunSource(Details.FileName, TInputKinds::RegularOnly)
                           : TRunSource(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
   TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);

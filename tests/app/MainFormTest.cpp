@@ -629,6 +629,29 @@ TEST_F(MainFormTest, AnSvgSourceCanBecomeAVectorDrawable)
   EXPECT_EQ(formats.currentIndex(), 0);
 }
 
+// A vector drawable is taken as a source like an SVG, and drawn at each copy's size.
+TEST_F(MainFormTest, AVectorDrawableSource)
+{
+  const std::string project = MakeProject({"xhdpi"});
+  const std::string vector = Work / "wide.xml";
+  test::WriteFileBytes(vector, R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="40dp" android:height="20dp" android:viewportWidth="4" android:viewportHeight="2">
+    <path android:fillColor="#3366CC" android:pathData="M0,0h2v2h-2z"/></vector>)~");
+  Start();
+  EXPECT_TRUE(Drop(*Form, *FileDrag(vector)));
+  EXPECT_NE(Text("DetailsLabel").find("40 x 20"), std::string::npos) << Text("DetailsLabel");
+  Type("SizeEdit", "0.5");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  TAlphaBitmap copy;
+  copy.LoadFromFile(project + "/res/drawable-xhdpi/wide.png");
+  ASSERT_EQ(copy.Width(), 160);
+  EXPECT_EQ(copy.ScanLine(40)[79], (TBGRAPixel{0xCC, 0x66, 0x33, 255}));
+  EXPECT_EQ(copy.ScanLine(40)[80].alpha, 0);
+}
+
 // The fields take files as the rest of the window does, never as text; text
 // from another program still drops into them as text.
 TEST_F(MainFormTest, DroppingOnTheFields)
