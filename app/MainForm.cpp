@@ -408,7 +408,8 @@ bool TMainForm::LoadSource()
   }
   if (Details.Valid)
     FitPreview();
-  OfferVectorFormat(Details.Valid && IdentifyImageFile(name).Format == TImageFormat::Svg);
+  OfferVectorFormat(Details.Valid &&
+                    (IdentifyImageFile(name).Format == TImageFormat::Svg || IsVectorDrawableFile(name)));
   RefreshDetails();
   return Details.Valid;
 }

@@ -48,13 +48,30 @@ std::string VectorFileName(const std::string& source, const std::optional<std::s
   return base + std::string(VectorExtension);
 }
 
-// The SVG's bytes; a source that cannot be read fails like one that cannot be converted.
+// The SVG's bytes; a vector drawable's are those of the SVG it is drawn as,
+// so that it is written again at the size asked for. A source that cannot
+// be read fails like one that cannot be converted.
 std::optional<TCheckFailure> ReadSource(const std::string& path, std::string& bytes)
 {
   try {
     TInputFile file;
     OpenImageFile(path, file, TInputKinds::RegularOrPipe);
     bytes = ReadImageBytes(file);
+    const TImageFormat format = IdentifyImage(bytes).Format;
+    if (format == TImageFormat::Svg)
+      return std::nullopt;
+    if (format != TImageFormat::Xml || !IsVectorDrawable(bytes)) {
+      const std::string what =
+          format == TImageFormat::Unknown ? "not an image" : "a " + std::string(ImageFormatName(format)) + " file";
+      return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage),
+                           "\"" + path + "\" is " + what + ": only an SVG or a vector drawable becomes one"};
+    }
+    try {
+      bytes = TVectorImage(bytes, ValuesColors(VectorResources(path))).Svg();
+    } catch (const EImageError& error) {
+      return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage),
+                           "\"" + path + "\": " + error.what()};
+    }
     return std::nullopt;
   } catch (const std::exception& error) {
     return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), error.what()};

@@ -184,6 +184,18 @@ TEST_F(VectorCliTest, AVectorDrawableIsASourceDrawnAtEachCopysSize)
   EXPECT_EQ(copy.Height(), 96);
   EXPECT_EQ(copy.ScanLine(95)[191], (TBGRAPixel{0, 0, 255, 255}));
 
+  // And a vector again, at the width asked for.
+  ASSERT_EQ(RunCommand({"--format", "vector", "--unit", "dp", "--size", "48", Dir / "ic_vec.xml", Dir / "MyApp"}).Status,
+            0);
+  const std::string xml = test::ReadFileBytes(At("drawable/ic_vec.xml"));
+  EXPECT_NE(xml.find(R"(android:width="48dp")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(android:height="24dp")"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(android:pathData="M0,0L24,0L24,12L0,12Z")"), std::string::npos) << xml;
+  const TResult png = RunCommand({"--format", "vector", At("mipmap-xxxhdpi/ic_vec.png"), Dir / "MyApp"});
+  EXPECT_EQ(png.Status, 1);
+  EXPECT_NE(png.Err.find("ic_vec.png\" is a PNG file: only an SVG or a vector drawable becomes one"), std::string::npos)
+      << png.Err;
+
   // And an icon set's foreground.
   const TResult icon = RunCommand({"--launcher", "--name", "ic_vec", Dir / "ic_vec.xml", Dir / "MyApp"});
   ASSERT_EQ(icon.Status, 0) << icon.Err;
