@@ -530,7 +530,7 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
   EXPECT_EQ(DialogRequests.back().Filter, "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
-                                           "PNG Image Files (*.png)|*.png");
+                                           "PNG Image Files (*.png)|*.png|Vector Drawables (*.xml)|*.xml");
 
   DialogAnswer = QString::fromStdString(project);
   Click("ProjectButton");
