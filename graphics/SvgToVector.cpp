@@ -130,6 +130,8 @@ private:
   std::optional<TVectorPath> ClipPath(const xmlNode* node, const TSvgProperties& props, const TVecBounds* bounds,
                                       const TFrame& frame);
   [[nodiscard]] std::optional<TVectorPath> Geometry(const xmlNode* node, const TFrame& frame) const;
+  void ContentGeometry(const xmlNode* node, const TVecMatrix& m, const TFrame& frame, int depth,
+                       TVectorPath& into) const;
   [[nodiscard]] double Length(std::string_view text, TAxis axis, const TFrame& frame, double fallback) const;
   [[nodiscard]] double Attr(const xmlNode* node, const char* name, TAxis axis, const TFrame& frame,
                             double fallback) const;
@@ -321,6 +323,35 @@ std::optional<TVectorPath> TConverter::Geometry(const xmlNode* node, const TFram
   return std::nullopt;
 }
 
+// An element's outlines in its own user space (its transform not applied),
+// as its bounding box is made of them: a shape's, a group's shapes', a
+// <use>'s referenced element's. Hidden ones count; nested viewports do not.
+void TConverter::ContentGeometry(const xmlNode* node, const TVecMatrix& m, const TFrame& frame, int depth,
+                                 TVectorPath& into) const
+{
+  constexpr int MaxDepth = 16;
+  if (depth > MaxDepth)
+    return;
+  if (const std::optional<TVectorPath> geometry = Geometry(node, frame)) {
+    into.Append(geometry->Mapped(m));
+    return;
+  }
+  if (Name(node) == "use") {
+    const xmlNode* target = Referenced(SvgAttribute(node, "href"));
+    if (target && Name(target) != "symbol" && Name(target) != "svg")
+      ContentGeometry(target,
+                      m * TVecMatrix::Translate(Attr(node, "x", TAxis::X, frame, 0), Attr(node, "y", TAxis::Y, frame, 0)) *
+                          ParseTransform(SvgAttribute(target, "transform")),
+                      frame, depth + 1, into);
+    return;
+  }
+  if (Name(node) != "g" && Name(node) != "a" && Name(node) != "switch")
+    return;
+  for (const xmlNode* child = node->children; child; child = child->next)
+    if (IsSvgElement(child) && SvgAttribute(child, "display") != "none")
+      ContentGeometry(child, m * ParseTransform(SvgAttribute(child, "transform")), frame, depth + 1, into);
+}
+
 std::optional<TVectorPath> TConverter::ClipPath(const xmlNode* node, const TSvgProperties& props,
                                                 const TVecBounds* bounds, const TFrame& frame)
 {
@@ -334,9 +365,12 @@ std::optional<TVectorPath> TConverter::ClipPath(const xmlNode* node, const TSvgP
   }
   TVecMatrix m = ParseTransform(SvgAttribute(clip, "transform"));
   if (SvgAttribute(clip, "clipPathUnits") == "objectBoundingBox") {
+    TVecBounds content;
     if (!bounds) {
-      Warn(Where(node) + ": a clip path in objectBoundingBox units on a group is left out");
-      return std::nullopt;
+      TVectorPath outlines;
+      ContentGeometry(node, TVecMatrix(), frame, 0, outlines);
+      content = outlines.Bounds();
+      bounds = &content;
     }
     if (bounds->Empty)
       return TVectorPath();

@@ -96,7 +96,10 @@ const std::vector<TFixture>& Fixtures()
               <clipPath id="box" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/></clipPath></defs>
               <rect width="24" height="12" fill="red" clip-path="url(#c)"/>
               <g clip-path="url(#c)" transform="translate(0 12)"><rect width="24" height="12" fill="blue"/></g>
-              <rect x="14" y="14" width="8" height="8" clip-path="url(#box)"/>)~"),
+              <rect x="14" y="14" width="8" height="8" clip-path="url(#box)"/>
+              <g clip-path="url(#box)" fill="green"><rect x="2" y="14" width="4" height="4"/>
+              <use href="#dot" transform="translate(1 1)"/></g>
+              <defs><circle id="dot" cx="8" cy="20" r="2"/></defs>)~"),
        24},
       {"linear_gradients",
        Svg(R"~(<defs><linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
