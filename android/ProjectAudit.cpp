@@ -26,11 +26,6 @@
 namespace quillfen {
 namespace {
 
-// A nine-patch is decoded whole to judge its frame; beyond this (64 MiB of
-// pixels) a hostile file could make the audit hold too much, and no real
-// nine-patch comes near it.
-constexpr std::int64_t MaxNinePatchPixels = std::int64_t{1} << 24;
-
 struct TEntry {
   TResourceFolderName Folder;
   std::string FolderName;
@@ -314,13 +309,14 @@ private:
 
   void JudgeNinePatch(const TEntry& entry)
   {
-    if (std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    // Decoded whole to judge its frame: no real nine-patch comes near the project's limit.
+    if (std::int64_t{entry.Header.Width} * entry.Header.Height > ProjectLimits.Pixels)
       return;
     TAlphaBitmap image;
     try {
       TInputFile file;
       OpenImageFile(entry.ReadPath, file);
-      image = DecodePng(file);
+      image = DecodePng(file, TPngDecoder::Own, ProjectLimits);
     } catch (const std::exception& error) {
       Add("wrong-format", entry.Shown, std::string("a damaged PNG: ") + error.what());
       return;

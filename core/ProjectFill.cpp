@@ -6,6 +6,7 @@
 #include "core/DensityRun.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
+#include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
@@ -74,16 +75,17 @@ public:
       Report.Written(path);
     };
     try {
+      // Other people's files: read under the project's limits.
       if (source.NinePatch) {
         TInputFile file;
         OpenImageFile(source.ReadPath, file);
-        WriteCopies(DecodePng(file), true, Planned, onWritten, Report.LinkReplaced);
+        WriteCopies(DecodePng(file, TPngDecoder::Own, ProjectLimits), true, Planned, onWritten,
+                    Report.LinkReplaced);
       } else if (source.Header.Format == TImageFormat::WebP) {
-        TAlphaBitmap whole;
-        whole.LoadFromFile(source.ReadPath);
-        WriteCopies(whole, false, Planned, onWritten, Report.LinkReplaced);
+        TImageFile whole(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
+        WriteCopies(whole.ReadImage(), false, Planned, onWritten, Report.LinkReplaced);
       } else {
-        TPngFileReader reader(source.ReadPath);
+        TPngFileReader reader(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
         StreamCopies(reader, Planned, onWritten, Report.LinkReplaced);
       }
     } catch (const std::exception& error) {

@@ -38,10 +38,10 @@ TAlphaBitmap& TAlphaBitmap::operator=(const TAlphaBitmap& Source)
   return *this;
 }
 
-std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height)
+std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height, std::int64_t Most)
 {
   return "Image too large: " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels (at most " +
-         std::to_string(MaxBitmapPixels) + " pixels)";
+         std::to_string(Most) + " pixels)";
 }
 
 void TAlphaBitmap::Allocate(int Width, int Height)

@@ -148,7 +148,7 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
 
 }  // namespace
 
-TAlphaBitmap DecodeJpeg(std::string_view Data)
+TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
 {
   jpeg_decompress_struct info{};
   TJpegErrors errors{};
@@ -169,9 +169,9 @@ TAlphaBitmap DecodeJpeg(std::string_view Data)
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
   const bool turned = orientation >= 5;
-  if (std::int64_t{width} * height > MaxBitmapPixels) {
+  if (std::int64_t{width} * height > Limits.Pixels) {
     jpeg_destroy_decompress(&info);
-    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height));
+    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height, Limits.Pixels));
   }
   TAlphaBitmap bitmap;
   std::vector<unsigned char> row;

@@ -14,9 +14,6 @@ namespace quillfen {
 
 namespace {
 
-// Dimensions beyond this are not images but mistakes (or attacks on the size model).
-constexpr double MaxSvgSide = 1000000;
-
 // Rows drawn at a time: bounds the surface for a tall copy, and keeps each
 // band within cairo's 32767-pixel limit.
 constexpr int BandRows = 1024;
@@ -49,6 +46,25 @@ void Unpremultiply(const unsigned char* row, int width, TBGRAPixel* out)
   }
 }
 
+// Start tags, counted before librsvg builds its tree; a "<" followed by a
+// name also counts inside comments and CDATA, so this never counts fewer.
+std::int64_t ElementCount(std::string_view data)
+{
+  std::int64_t count = 0;
+  for (std::size_t at = data.find('<'); at != std::string_view::npos && at + 1 < data.size();
+       at = data.find('<', at + 1)) {
+    const unsigned char next = static_cast<unsigned char>(data[at + 1]);
+    if ((next | 0x20) - 'a' < 26u || next == '_' || next == ':' || next >= 0x80)
+      ++count;
+  }
+  return count;
+}
+
+std::string SideText(double side)
+{
+  return std::to_string(std::llround(std::min(side, 1e15)));
+}
+
 }  // namespace
 
 void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
@@ -56,8 +72,10 @@ void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
   g_object_unref(Handle);
 }
 
-TSvgImage::TSvgImage(std::string_view Data)
+TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
 {
+  if (ElementCount(Data) > Limits.SvgElements)
+    throw EImageError("SVG: more than " + std::to_string(Limits.SvgElements) + " elements");
   GError* error = nullptr;
   // No base file: librsvg then refuses every reference to another file or URL.
   FHandle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Data.data()), Data.size(), &error));
@@ -82,8 +100,10 @@ TSvgImage::TSvgImage(std::string_view Data)
   }
   if (!(width > 0 && height > 0))
     throw EImageError(std::string(SvgNoSizeText));
-  if (width > MaxSvgSide || height > MaxSvgSide)
-    throw EImageError("SVG: size too large: " + std::to_string(width) + " x " + std::to_string(height));
+  // Rounded as the size is below; compared unrounded so that no huge value is converted.
+  if (width >= Limits.SvgSide + 0.5 || height >= Limits.SvgSide + 0.5)
+    throw EImageError("SVG: size too large: " + SideText(width) + " x " + SideText(height) + " pixels (at most " +
+                      std::to_string(Limits.SvgSide) + " a side)");
   FNaturalWidth = width;
   FNaturalHeight = height;
   FWidth = std::max(1, static_cast<int>(std::lround(width)));

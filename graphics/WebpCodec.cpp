@@ -52,15 +52,15 @@ TAlphaBitmap DecodeFirstFrame(const std::uint8_t* data, std::size_t size, TAlpha
 
 }  // namespace
 
-TAlphaBitmap DecodeWebp(std::string_view Data)
+TAlphaBitmap DecodeWebp(std::string_view Data, const TImageLimits& Limits)
 {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
   WebPBitstreamFeatures features;
   const VP8StatusCode status = WebPGetFeatures(data, Data.size(), &features);
   if (status != VP8_STATUS_OK)
     throw EImageError(StatusText(status));
-  if (std::int64_t{features.width} * features.height > MaxBitmapPixels)
-    throw EImageError(ImageTooLargeText(features.width, features.height));
+  if (std::int64_t{features.width} * features.height > Limits.Pixels)
+    throw EImageError(ImageTooLargeText(features.width, features.height, Limits.Pixels));
   TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(features.width, features.height);
   if (features.has_animation)
     return DecodeFirstFrame(data, Data.size(), std::move(bitmap));
