@@ -97,11 +97,17 @@ public:
   [[nodiscard]] std::size_t PixelCount() const { return std::size_t(FWidth) * std::size_t(FHeight); }
 
 private:
-  void Allocate(int Width, int Height);
+  // Cleared memory comes from calloc: a large block arrives as zero pages
+  // that take no memory until written, so a mostly transparent canvas costs
+  // only what is drawn on it.
+  struct TPixelsFree {
+    void operator()(TBGRAPixel* Pixels) const;
+  };
+  void Allocate(int Width, int Height, bool Cleared);
 
   int FWidth = 0;
   int FHeight = 0;
-  std::unique_ptr<TBGRAPixel[]> FPixels;
+  std::unique_ptr<TBGRAPixel[], TPixelsFree> FPixels;
 };
 
 }  // namespace quillfen

@@ -54,7 +54,7 @@ std::int64_t ElementCount(std::string_view data)
   for (std::size_t at = data.find('<'); at != std::string_view::npos && at + 1 < data.size();
        at = data.find('<', at + 1)) {
     const unsigned char next = static_cast<unsigned char>(data[at + 1]);
-    if ((next | 0x20) - 'a' < 26u || next == '_' || next == ':' || next >= 0x80)
+    if (static_cast<unsigned>((next | 0x20) - 'a') < 26u || next == '_' || next == ':' || next >= 0x80)
       ++count;
   }
   return count;

@@ -5,6 +5,7 @@
 #include "graphics/JpegCodec.h"
 #include "graphics/SvgImage.h"
 #include "graphics/WebpCodec.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
@@ -47,6 +48,26 @@ TEST(WebpSource, LosslessStillAndAnimationDecodeToTheirPixels)
 
 // A 6 x 4 picture whose top-left 2 x 2 block is red, on blue: where the red
 // block lands shows how the picture was turned.
+// Only the first frame is shown, so it is decoded alone into one canvas:
+// libwebp's animation decoder would clear and hold two more.
+TEST(WebpSource, AnAnimationsFirstFrameTakesOneCanvasAndNoMore)
+{
+  const std::string canvas = test::WebpCanvasClaim(4096, 4096);
+  const test::TChildRun run = test::RunInChild([&] {
+    const TAlphaBitmap decoded = DecodeWebp(canvas);
+    return std::to_string(decoded.Width()) + " x " + std::to_string(decoded.Height());
+  });
+  EXPECT_EQ(run.Report, "4096 x 4096");
+  EXPECT_GE(run.GrowthKiB, 0);
+  EXPECT_LT(run.GrowthKiB, 64 * 1024);  // less than the one canvas: its empty pages cost nothing until read
+  const TAlphaBitmap decoded = DecodeWebp(canvas);
+  EXPECT_EQ(decoded.ScanLine(0)[0], (TBGRAPixel{0, 0, 255, 255}));
+  EXPECT_EQ(std::count(decoded.Data(), decoded.Data() + decoded.PixelCount(), TBGRAPixel{0, 0, 0, 0}),
+            static_cast<std::ptrdiff_t>(decoded.PixelCount() - 1));
+  EXPECT_EQ(ErrorOf([] { (void)DecodeWebp(test::WebpCanvasClaim(4097, 4096)); }),
+            "WebP: animation canvas too large: 4097 x 4096 pixels (at most 16777216 pixels)");
+}
+
 TEST(JpegSource, ExifOrientationTurnsThePicture)
 {
   TAlphaBitmap picture = test::MakeUniform(48, 32, {255, 0, 0, 255});
@@ -123,6 +144,7 @@ TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
 {
   const std::string pngClaim =
       test::PngStart(5000, 4000, 6) + test::PngChunk("IDAT", "\x78\x9c") + test::PngChunk("IEND", "");
+  const std::string jpegClaim = test::JpegSizeClaim(test::MakePhotoLike(16, 16), 5000, 4000);
   const std::string webpClaim = std::string("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24) +
                                 std::string("\x87\x13\x00\x9f\x0f\x00", 6);  // canvas 5000 x 4000
   std::string manyElements = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>";
@@ -139,6 +161,7 @@ TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
   const std::string tooLarge = "Image too large: 5000 x 4000 pixels (at most 16777216 pixels)";
   const TCase cases[] = {
       {"claim.png", pngClaim, tooLarge, ""},
+      {"claim.jpg", jpegClaim, tooLarge, "Corrupt JPEG data: premature end of data segment"},
       {"claim.webp", webpClaim, tooLarge, "WebP: "},
       {"many.svg", manyElements, "SVG: more than 100000 elements", ""},
       {"wide.svg", tooWide, "SVG: size too large: 32768 x 10 pixels (at most 32767 a side)",
