@@ -8,6 +8,7 @@
 #include "core/DensityRun.h"
 #include "core/ProjectFill.h"
 #include "strings/JsonText.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
 #include <ostream>
@@ -46,7 +47,8 @@ std::string ResourcesFromProject(const std::string& project, const std::string& 
 void WriteText(std::ostream& out, const std::vector<TAuditFinding>& findings)
 {
   for (const TAuditFinding& finding : findings)
-    out << finding.Path << ": " << finding.Rule << ": " << finding.Message << '\n';
+    // Names reach the terminal quoted; a message that holds one whole.
+    out << ShellQuoted(finding.Path) << ": " << finding.Rule << ": " << ShellQuoted(finding.Message) << '\n';
 }
 
 void WriteJson(std::ostream& out, const std::vector<TAuditFinding>& findings)
@@ -131,7 +133,7 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   TFillReport report;
   report.Written = [&Out](const std::string& path) { Out << path << '\n' << std::flush; };
   report.Skipped = [&Err](const std::string& shown, const std::string& reason) {
-    Err << shown << ": skipped: " << reason << '\n';
+    Err << ShellQuoted(shown) << ": skipped: " << ShellQuoted(reason) << '\n';
   };
   report.LinkReplaced = [&Err](const std::string& path, const std::string& link) {
     Err << LinkReplacedText(path, link) << '\n';

@@ -11,6 +11,7 @@
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 #include "strings/StringUtils.h"
 
 #include <unistd.h>
@@ -28,7 +29,7 @@ TRunSource::TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string
     : FPath(std::move(Path)), FBorrowed(Pixels), FFailure(std::move(Failure)), FRead(true)
 {
   if (!FBorrowed && FFailure.empty())
-    FFailure = "Cannot read image \"" + FPath + "\"";
+    FFailure = "Cannot read image " + QuotedName(FPath);
 }
 
 void TRunSource::Open(bool Whole)

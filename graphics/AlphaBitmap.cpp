@@ -7,6 +7,7 @@
 #include "graphics/ImageHeader.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,7 +106,7 @@ void TAlphaBitmap::LoadFromFile(const std::string& FileName)
     else
       *this = DecodeImage(format, ReadImageBytes(file));
   } catch (const EImageError& error) {
-    throw EImageError("Cannot read image \"" + FileName + "\": " + error.what());
+    throw EImageError("Cannot read image " + QuotedName(FileName) + ": " + error.what());
   }
 }
 

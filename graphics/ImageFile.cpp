@@ -4,6 +4,7 @@
 
 #include "graphics/JpegCodec.h"
 #include "graphics/WebpCodec.h"
+#include "strings/ShellQuote.h"
 
 #include <iterator>
 
@@ -98,7 +99,7 @@ TAlphaBitmap TImageFile::ReadImage()
 
 void TImageFile::Fail(const std::exception& Error) const
 {
-  throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
+  throw EImageError("Cannot read image " + QuotedName(FFileName) + ": " + Error.what());
 }
 
 TAlphaBitmap LoadImageFile(const std::string& FileName)

@@ -2,6 +2,7 @@
 #include "graphics/PngFileReader.h"
 
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 
 namespace quillfen {
 
@@ -74,7 +75,7 @@ TAlphaBitmap TPngFileReader::ReadImage()
 
 void TPngFileReader::Fail(const EImageError& Error) const
 {
-  throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
+  throw EImageError("Cannot read image " + QuotedName(FFileName) + ": " + Error.what());
 }
 
 }  // namespace quillfen
