@@ -28,6 +28,8 @@ enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
 
 inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
 inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
+// The size check's other failure: a copy larger than a bitmap or its format holds.
+inline constexpr std::string_view SizeTooLargeMessage = "The desired size is too large";
 // The project check's other failure: a module whose minimum SDK is below
 // WebpMinSdk cannot show WebP copies with transparency or lossless ones.
 inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
