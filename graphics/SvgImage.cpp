@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,29 @@ std::int64_t ElementCount(std::string_view data)
   return count;
 }
 
+// librsvg and Pango print their own warnings on standard error ("failed to
+// create cairo scaled font" for a huge font-size, many lines a drawing); the
+// tool reports what fails itself, so they are dropped. Pango logs through
+// GLib's structured log, whose writer is set once for the process; every
+// other message goes on to GLib's own writer.
+GLogWriterOutput DropDrawingWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+  if (!(level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL)))
+    for (gsize i = 0; i < count; ++i)
+      if (std::string_view(fields[i].key) == "GLIB_DOMAIN" && fields[i].length < 0) {
+        const std::string_view domain(static_cast<const char*>(fields[i].value));
+        if (domain == "Pango" || domain == "librsvg" || domain == "rsvg")
+          return G_LOG_WRITER_HANDLED;
+      }
+  return g_log_writer_default(level, fields, count, data);
+}
+
+void QuietLibraryWarnings()
+{
+  static std::once_flag once;
+  std::call_once(once, [] { g_log_set_writer_func(DropDrawingWarnings, nullptr, nullptr); });
+}
+
 std::string SideText(double side)
 {
   return std::to_string(std::llround(std::min(side, 1e15)));
@@ -74,6 +98,7 @@ void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
 
 TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
 {
+  QuietLibraryWarnings();
   if (ElementCount(Data) > Limits.SvgElements)
     throw EImageError("SVG: more than " + std::to_string(Limits.SvgElements) + " elements");
   GError* error = nullptr;

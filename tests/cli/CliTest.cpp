@@ -720,7 +720,7 @@ TEST_F(CliTest, CreateMakesTheFoldersOnlyForARealRun)
 
   test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
   const TResult tooLarge = RunCommand({"--create", "--size", "5", Dir / "tall.png", Dir / "Fresh"});
-  EXPECT_EQ(tooLarge.Status, ceWriteFailed);
+  EXPECT_EQ(tooLarge.Status, ceCheckFailed);
   EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
 
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");

@@ -190,6 +190,17 @@ TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
   }
 }
 
+// Pango's own warnings for a font it cannot make would take many lines of
+// the command's standard error.
+TEST(SvgSource, TheLibrariesOwnWarningsAreNotPrinted)
+{
+  testing::internal::CaptureStderr();
+  const TSvgImage svg("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                      "<text y='8' font-size='100000'>W</text></svg>");
+  (void)svg.Render(8, 8);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(SvgSource, IntrinsicSizeFromWidthAndHeightOrTheViewBox)
 {
   struct TCase {
