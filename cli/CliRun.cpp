@@ -136,7 +136,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceWriteFailed;
   }
   if (outcome.Failure) {
-    err << outcome.Failure->Message << '\n' << FailureCause(options, outcome) << '\n';
+    // A source that cannot be opened is not a bad image: the error says it all.
+    if (outcome.Failure->Check == TRunCheck::Source && source.OpenFailed())
+      err << source.Failure() << '\n';
+    else
+      err << outcome.Failure->Message << '\n' << FailureCause(options, outcome) << '\n';
     return ceCheckFailed;
   }
   if (options.DryRun) {

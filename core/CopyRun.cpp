@@ -41,6 +41,9 @@ void TRunSource::Open(bool Whole)
     FImage.emplace(FPath, FKinds);
     if (Whole || FImage->Pixels())
       FOwned = FImage->ReadImage();
+  } catch (const EInOutError& error) {
+    FFailure = error.what();
+    FOpenFailed = true;
   } catch (const std::exception& error) {
     FFailure = error.what();
   }

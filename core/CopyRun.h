@@ -92,6 +92,9 @@ public:
   // pixel when Whole. Afterwards Failure says why it could not be read.
   void Open(bool Whole);
   [[nodiscard]] const std::string& Failure() const { return FFailure; }
+  // Whether the file could not even be opened (missing, unreadable): then
+  // Failure is the whole story, not a fault of an image.
+  [[nodiscard]] bool OpenFailed() const { return FOpenFailed; }
   [[nodiscard]] int Width() const;
   [[nodiscard]] int Height() const;
   // The pixels read whole, or null while they are still to be streamed.
@@ -109,6 +112,7 @@ private:
   std::optional<TAlphaBitmap> FOwned;
   std::string FFailure;  // why the source could not be read; empty when it could
   bool FRead = false;    // opened already, by the run or by the caller
+  bool FOpenFailed = false;
 };
 
 // What the run asks of the window or the command, and tells it.

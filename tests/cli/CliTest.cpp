@@ -113,7 +113,7 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
     std::string err;
   } cases[] = {
       {"missing source before a bad project", {Dir / "none.png", Dir / "empty"},
-       "The source is not a valid png image file\nCannot open file \"" + (Dir / "none.png") +
+       "Cannot open file \"" + (Dir / "none.png") +
            "\": No such file or directory\n"},
       {"not an image", {Dir / "notes.png", Dir / "app"},
        "The source is not a valid png image file\nCannot read image \"" + (Dir / "notes.png") +
@@ -181,7 +181,7 @@ TEST_F(CliTest, ManySourcesGoOnPastAFailureAndKeepTheirOrder)
     EXPECT_EQ(result.Status, ceWriteFailed);
     EXPECT_EQ(result.Out, hdpi + "icon.png\n" + xhdpi + "icon.png\n" + hdpi + "second.png\n" + xhdpi +
                               "second.png\n");
-    EXPECT_EQ(result.Err, (Dir / "none.png") + ": The source is not a valid png image file\nCannot open file \"" +
+    EXPECT_EQ(result.Err, (Dir / "none.png") + ": Cannot open file \"" +
                               (Dir / "none.png") + "\": No such file or directory\n" + (Dir / "stuck.png") +
                               ": Cannot create file \"" + hdpi + "stuck.png\": Is a directory\n");
     TAlphaBitmap written;
