@@ -12,6 +12,7 @@
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
 #include "files/InputFile.h"
+#include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
@@ -29,11 +30,6 @@
 
 namespace quillfen {
 namespace {
-
-// A nine-patch is decoded whole to judge its frame; beyond this (64 MiB of
-// pixels) a hostile file could make the audit hold too much, and no real
-// nine-patch comes near it.
-constexpr std::int64_t MaxNinePatchPixels = std::int64_t{1} << 24;
 
 struct TEntry {
   TResourceFolderName Folder;
@@ -373,19 +369,28 @@ private:
     return path.substr(first, end - first);
   }
 
+  // A bitmap of the project read whole, under the project's limits; none when
+  // it is larger or damaged (wrong-format speaks of damage).
+  static std::optional<TAlphaBitmap> ReadWhole(const TEntry& entry)
+  {
+    if (entry.ReadPath.empty() || entry.Header.Width <= 0 ||
+        std::int64_t{entry.Header.Width} * entry.Header.Height > ProjectLimits.Pixels)
+      return std::nullopt;
+    try {
+      return TImageFile(entry.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
   // Android draws a notification icon from its alpha alone, white: colours
   // are lost, and an icon without transparency is a white square.
   void JudgeNotificationIcon(const TEntry& entry)
   {
-    if (entry.ReadPath.empty() || entry.Header.Width <= 0 ||
-        std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
+    if (!read)
       return;
-    TAlphaBitmap image;
-    try {
-      image.LoadFromFile(entry.ReadPath);
-    } catch (const std::exception&) {
-      return;  // wrong-format speaks of damage
-    }
+    const TAlphaBitmap& image = *read;
     constexpr int Tolerance = 16;
     bool coloured = false;
     bool transparent = false;
@@ -410,13 +415,14 @@ private:
 
   void JudgeNinePatch(const TEntry& entry)
   {
-    if (std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    // Decoded whole to judge its frame: no real nine-patch comes near the project's limit.
+    if (std::int64_t{entry.Header.Width} * entry.Header.Height > ProjectLimits.Pixels)
       return;
     TAlphaBitmap image;
     try {
       TInputFile file;
       OpenImageFile(entry.ReadPath, file);
-      image = DecodePng(file);
+      image = DecodePng(file, TPngDecoder::Own, ProjectLimits);
     } catch (const std::exception& error) {
       Add("wrong-format", entry.Shown, std::string("a damaged PNG: ") + error.what());
       return;
@@ -576,14 +582,10 @@ private:
 
   void JudgeForeground(const TEntry& entry, const TEntry& icon)
   {
-    if (entry.Header.Width <= 0 || std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
+    if (!read)
       return;
-    TAlphaBitmap image;
-    try {
-      image.LoadFromFile(entry.ReadPath);
-    } catch (const std::exception&) {
-      return;  // wrong-format speaks of damage
-    }
+    const TAlphaBitmap& image = *read;
     const TVisibleBox box = VisibleBox(image);
     if (box.Empty())
       return;

@@ -53,25 +53,57 @@ int ExifOrientation(std::string_view App1)
 
 namespace {
 
+// The error manager comes first, so that libjpeg's pointer to it is one to
+// the whole; the progress manager is reached through the decoder's own.
 struct TJpegErrors {
   jpeg_error_mgr Manager;
+  jpeg_progress_mgr Progress;
+  int MaxScans;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
 };
 
-void JpegFail(j_common_ptr info)
+[[noreturn]] void JpegFail(j_common_ptr info)
 {
   auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
   (*info->err->format_message)(info, errors->Message);
   std::longjmp(errors->Jump, 1);
 }
 
-// Warnings (a slightly corrupt but decodable stream) are not printed; a file
-// cut short is damaged, though: its missing rows would come out grey.
+// libjpeg goes on past missing or corrupt data with grey or half-refined
+// blocks, which would be written as if they were the picture: those warnings
+// are damage. The others (an unknown Adobe transform, padding before a
+// marker, a bad ICC profile) leave the pixels whole and are not printed.
+bool MeansDamage(int code)
+{
+  switch (code) {
+  case JWRN_ARITH_BAD_CODE:
+  case JWRN_BOGUS_PROGRESSION:
+  case JWRN_HIT_MARKER:
+  case JWRN_HUFF_BAD_CODE:
+  case JWRN_JPEG_EOF:
+  case JWRN_MUST_RESYNC:
+  case JWRN_NOT_SEQUENTIAL: return true;
+  default: return false;
+  }
+}
+
 void JpegWarning(j_common_ptr info, int level)
 {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+  if (level < 0 && MeansDamage(info->err->msg_code))
     JpegFail(info);
+}
+
+// Each scan is a pass over the whole picture, so a file that repeats one
+// thousands of times costs minutes from a few hundred kilobytes.
+void CountScans(j_common_ptr info)
+{
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= errors->MaxScans)
+    return;
+  std::snprintf(errors->Message, sizeof errors->Message, "JPEG: more than %d scans", errors->MaxScans);
+  std::longjmp(errors->Jump, 1);
 }
 
 // Where each decoded pixel goes: an orientation maps source (x, y) to the
@@ -125,6 +157,8 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
   }
   if (!target) {
     jpeg_create_decompress(&info);
+    errors.Progress.progress_monitor = CountScans;
+    info.progress = &errors.Progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -148,13 +182,14 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
 
 }  // namespace
 
-TAlphaBitmap DecodeJpeg(std::string_view Data)
+TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
 {
   jpeg_decompress_struct info{};
   TJpegErrors errors{};
   info.err = jpeg_std_error(&errors.Manager);
   errors.Manager.error_exit = JpegFail;
   errors.Manager.emit_message = JpegWarning;
+  errors.MaxScans = Limits.JpegScans;
   const auto* data = reinterpret_cast<const unsigned char*>(Data.data());
   if (!DecodeRows(info, errors, data, Data.size(), nullptr))
     throw EImageError(errors.Message);
@@ -169,9 +204,9 @@ TAlphaBitmap DecodeJpeg(std::string_view Data)
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
   const bool turned = orientation >= 5;
-  if (std::int64_t{width} * height > MaxBitmapPixels) {
+  if (std::int64_t{width} * height > Limits.Pixels) {
     jpeg_destroy_decompress(&info);
-    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height));
+    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height, Limits.Pixels));
   }
   TAlphaBitmap bitmap;
   std::vector<unsigned char> row;
