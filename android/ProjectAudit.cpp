@@ -8,6 +8,7 @@
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "android/XmlScan.h"
+#include "files/FileDescriptor.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
@@ -112,26 +113,14 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
   });
 }
 
-struct TDescriptor {
-  explicit TDescriptor(int fd) : Fd(fd) {}
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor()
-  {
-    if (Fd >= 0)
-      ::close(Fd);
-  }
-  int Fd;
-};
-
 // Reads up to Buffer's size of a regular file into Buffer, never through a
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
 // not a readable regular file. Truncated tells whether the file holds more.
 std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated,
                                          std::int64_t& size)
 {
-  const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  const int fd = file.Fd;
+  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const int fd = file.Fd();
   if (fd < 0)
     return std::nullopt;
   struct stat info {};
