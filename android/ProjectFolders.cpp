@@ -14,16 +14,36 @@ namespace quillfen {
 namespace {
 
 constexpr const char* ModuleResources = "src/main/res";
+// A Kotlin Multiplatform module keeps its Android resources here.
+constexpr const char* AndroidMainResources = "src/androidMain/res";
 
-// The names in Folder that are folders holding src/main/res, sorted.
+// A module's resources folder, or empty: src/main/res, else src/androidMain/res.
+std::string ResourcesOfModule(const std::string& module)
+{
+  for (const char* resources : {ModuleResources, AndroidMainResources})
+    if (std::string folder = PathCombine(module, resources); DirExists(folder))
+      return folder;
+  return {};
+}
+
+// The names in Folder that are folders holding a module's resources, sorted.
 std::vector<std::string> ModulesWithResources(const std::string& folder)
 {
   std::vector<std::string> modules;
   for (const TFolderEntry& entry : ListFolder(folder, RealPath(folder)))
-    if (entry.Kind == TEntryKind::Folder && DirExists(PathCombine(entry.Path, ModuleResources)))
+    if (entry.Kind == TEntryKind::Folder && !ResourcesOfModule(entry.Path).empty())
       modules.push_back(entry.Name);
   return modules;
 }
+
+// Where the Gradle build of a project lives: the project itself, or the
+// "android" folder of a Flutter, React Native or Capacitor project, or
+// Cordova's "platforms/android"; the first that exists.
+constexpr std::array<const char*, 3> GradleRootPlaces{"", "android", "platforms/android"};
+
+// Modules taken before the others when a Gradle build has several: the
+// application module of Android Studio's and Kotlin Multiplatform's templates.
+constexpr std::array<const char*, 3> AppModules{"app", "composeApp", "androidApp"};
 
 bool HoldsDensityFolders(const std::string& folder)
 {
@@ -46,35 +66,54 @@ std::string JoinNames(const std::vector<std::string>& Names)
   return list;
 }
 
+std::string GradleRoot(const std::string& Project)
+{
+  for (const char* place : GradleRootPlaces) {
+    const std::string root = *place ? PathCombine(Project, place) : Project;
+    if (!ModulesWithResources(root).empty())
+      return root;
+  }
+  return Project;
+}
+
 std::string FindResourceFolder(const std::string& Project, const std::string& Module,
                                std::vector<std::string>& Modules)
 {
   Modules.clear();
-  if (!Module.empty()) {
-    const std::string named = PathCombine(PathCombine(Project, Module), ModuleResources);
-    return DirExists(named) ? named : std::string();
-  }
+  if (!Module.empty())
+    return ResourcesOfModule(PathCombine(GradleRoot(Project), Module));
   if (const std::string res = PathCombine(Project, "res"); DirExists(res))
     return res;
-  if (HoldsDensityFolders(Project))
+  if (HoldsDensityFolders(Project) || IsComposeResources(Project))
     return Project.empty() ? "/" : Project;  // an empty folder is the root, as PathCombine takes it
-  if (const std::string module = PathCombine(Project, ModuleResources); DirExists(module))
+  if (std::string module = ResourcesOfModule(Project); !module.empty())
     return module;
-  if (const std::string app = PathCombine(PathCombine(Project, "app"), ModuleResources); DirExists(app))
-    return app;
-  std::vector<std::string> modules = ModulesWithResources(Project);
+  const std::string root = GradleRoot(Project);
+  for (const char* app : AppModules)
+    if (std::string resources = ResourcesOfModule(PathCombine(root, app)); !resources.empty())
+      return resources;
+  std::vector<std::string> modules = ModulesWithResources(root);
   if (modules.size() == 1)
-    return PathCombine(PathCombine(Project, modules.front()), ModuleResources);
+    return ResourcesOfModule(PathCombine(root, modules.front()));
   if (modules.size() > 1)
     Modules = std::move(modules);
   return {};
 }
 
+bool IsComposeResources(const std::string& Folder)
+{
+  std::string name = Folder;
+  while (name.size() > 1 && name.back() == '/')
+    name.pop_back();
+  return (name == "composeResources" || name.ends_with("/composeResources")) && DirExists(Folder);
+}
+
 std::vector<std::string> ModuleResourceFolders(const std::string& Project)
 {
   std::vector<std::string> folders;
-  for (const std::string& module : ModulesWithResources(Project))
-    folders.push_back(PathCombine(PathCombine(Project, module), ModuleResources));
+  const std::string root = GradleRoot(Project);
+  for (const std::string& module : ModulesWithResources(root))
+    folders.push_back(ResourcesOfModule(PathCombine(root, module)));
   return folders;
 }
 
@@ -148,15 +187,16 @@ std::string ProjectFailureCause(const std::string& Project, const std::string& M
     return "No folder " + DensityFolderList(Kind, {AllDensities.begin(), AllDensities.end()}, "or") + " in " +
            Quoted(Folders.Resources);
   if (!Module.empty())
-    return "No folder " + Quoted(PathCombine(PathCombine(Project, Module), ModuleResources)) + " for the module " +
-           Module;
+    return "No folder " + Quoted(PathCombine(PathCombine(GradleRoot(Project), Module), ModuleResources)) +
+           " or src/androidMain/res for the module " + Module;
   if (!Folders.Modules.empty())
-    return Quoted(Project) + " has several modules with src/main/res: " + JoinNames(Folders.Modules);
+    return Quoted(GradleRoot(Project)) + " has several modules with src/main/res: " + JoinNames(Folders.Modules);
   if (!Project.empty() && !DirExists(Project))
     return "No folder " + Quoted(Project);
   return "No resources in " + Quoted(Project) +
-         ": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res "
-         "and no module with src/main/res";
+         ": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res, "
+         "no module with src/main/res or src/androidMain/res, and no android/ or platforms/android/ "
+         "with such a module";
 }
 
 }  // namespace quillfen

@@ -5,11 +5,15 @@
 // The resources folder of a chosen folder is the first of these that applies:
 //   1. its "res" folder;
 //   2. the folder itself, when it directly holds density folders (drawable-
-//      or mipmap-<density>);
-//   3. its "src/main/res" (a Gradle module);
-//   4. "app/src/main/res", or else the one module one level down that has
-//      "src/main/res" (a Gradle project); several such modules find none.
-// A module named by the user replaces all four with "<module>/src/main/res".
+//      or mipmap-<density>) or is Compose Multiplatform's "composeResources";
+//   3. its "src/main/res", or "src/androidMain/res" (a Gradle module, or a
+//      Kotlin Multiplatform one);
+//   4. in the Gradle build, which is the folder itself, else its "android"
+//      (Flutter, React Native, Capacitor), else "platforms/android" (Cordova):
+//      the resources of its "app", "composeApp" or "androidApp" module, or
+//      else of the one module that has resources; several find none.
+// A module named by the user replaces all four with that module of the
+// Gradle build.
 #pragma once
 
 #include "android/Densities.h"
@@ -36,8 +40,16 @@ struct TProjectFolders {
 [[nodiscard]] std::string FindResourceFolder(const std::string& Project, const std::string& Module,
                                              std::vector<std::string>& Modules);
 
-// The resources folders ("<module>/src/main/res") of every module directly
-// in Project, sorted by module name.
+// The folder that holds Project's Gradle modules: Project, or its "android"
+// or "platforms/android" when only that has modules with resources.
+[[nodiscard]] std::string GradleRoot(const std::string& Project);
+
+// Whether Folder is Compose Multiplatform's resources folder, whose
+// drawable-<density> folders follow Android's names.
+[[nodiscard]] bool IsComposeResources(const std::string& Folder);
+
+// The resources folders ("<module>/src/main/res", or src/androidMain/res) of
+// every module of Project's Gradle build, sorted by module name.
 [[nodiscard]] std::vector<std::string> ModuleResourceFolders(const std::string& Project);
 
 // Fills Folders with the density folders of Kind that exist in Resources;

@@ -405,7 +405,8 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
        "ProjectEdit", true},
       {"empty project", good, "",
        "The destination is not an Android project folder\n\nNo resources in \"\": no res folder, no drawable- or "
-       "mipmap- density folders, no src/main/res, no app/src/main/res and no module with src/main/res.",
+       "mipmap- density folders, no src/main/res, no app/src/main/res, no module with src/main/res or "
+       "src/androidMain/res, and no android/ or platforms/android/ with such a module.",
        "ProjectEdit"},
       {"heights of 0", flat, project, "The desired size is too small\n\nAt 0.5 in, ldpi would get 60 x 0 pixels.",
        "SizeEdit"},
@@ -735,7 +736,9 @@ TEST_F(MainFormTest, ProjectLayouts)
     case NoResources:
       EXPECT_EQ(last.Text.toStdString(), failed + "\n\nNo resources in \"" + (dir / layout.Chosen) +
                                                   "\": no res folder, no drawable- or mipmap- density folders, no "
-                                                  "src/main/res, no app/src/main/res and no module with src/main/res.");
+                                                  "src/main/res, no app/src/main/res, no module with src/main/res or "
+                                                  "src/androidMain/res, and no android/ or platforms/android/ with "
+                                                  "such a module.");
       break;
     case SeveralModules:
       EXPECT_EQ(last.Text.toStdString(), failed + "\n\nThis project has several modules with resources (phone, wear). "

@@ -646,7 +646,8 @@ TEST_F(CliTest, ProjectLayouts)
       EXPECT_EQ(result.Status, ceCheckFailed);
       EXPECT_EQ(result.Err, failed + "No resources in \"" + (dir / layout.Chosen) +
                                 "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, "
-                                "no app/src/main/res and no module with src/main/res\n");
+                                "no app/src/main/res, no module with src/main/res or src/androidMain/res, and no android/ "
+                                "or platforms/android/ with such a module\n");
       break;
     }
     EXPECT_EQ(test::FoldersBelow(dir.Path()), test::FoldersAfterRun(layout));
