@@ -117,7 +117,7 @@ std::vector<std::string> ModuleResourceFolders(const std::string& Project)
   return folders;
 }
 
-bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders)
+bool FindDpiFolders(const std::string& Resources, const TFolderSet& Kind, TDpiFolders& Folders)
 {
   bool found = false;
   for (TDotsPerInch d : AllDensities) {
@@ -129,7 +129,7 @@ bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders&
   return found;
 }
 
-TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind, const std::string& Module)
+TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind, const std::string& Module)
 {
   TProjectFolders result;
   result.Resources = FindResourceFolder(Project, Module, result.Modules);
@@ -138,7 +138,7 @@ TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind,
   return result;
 }
 
-TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind)
+TDpiFolders CreatedDpiFolders(const std::string& Resources, const TFolderSet& Kind)
 {
   TDpiFolders folders;
   for (TDotsPerInch d : CreatedDensities)
@@ -146,7 +146,7 @@ TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind)
   return folders;
 }
 
-void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
+void MakeDpiFolders(TProjectFolders& Project, const TFolderSet& Kind)
 {
   if (!Project.CanCreate())
     return;  // never beside existing density folders, never without a resources folder
@@ -165,14 +165,14 @@ void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind)
   Project.Found = FindDpiFolders(Project.Resources, Kind, Project.Folders);
 }
 
-void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind)
+void RemoveEmptyDpiFolders(const std::string& Resources, const TFolderSet& Kind)
 {
   for (const std::string& folder : CreatedDpiFolders(Resources, Kind))
     if (!folder.empty())
       ::rmdir(folder.c_str());  // fails, as it should, on a folder that holds a copy
 }
 
-std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities, const std::string& Last)
+std::string DensityFolderList(const TFolderSet& Kind, const std::vector<TDotsPerInch>& Densities, const std::string& Last)
 {
   std::string list;
   for (std::size_t i = 0; i < Densities.size(); ++i)
@@ -181,7 +181,7 @@ std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>&
 }
 
 std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
-                                const TProjectFolders& Folders, TFolderKind Kind)
+                                const TProjectFolders& Folders, const TFolderSet& Kind)
 {
   if (!Folders.Resources.empty())
     return "No folder " + DensityFolderList(Kind, {AllDensities.begin(), AllDensities.end()}, "or") + " in " +

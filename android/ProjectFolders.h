@@ -17,6 +17,7 @@
 #pragma once
 
 #include "android/Densities.h"
+#include "android/Qualifiers.h"
 
 #include <string>
 #include <vector>
@@ -54,10 +55,10 @@ struct TProjectFolders {
 
 // Fills Folders with the density folders of Kind that exist in Resources;
 // true when there is at least one. Names compare as the file system does.
-[[nodiscard]] bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders);
+[[nodiscard]] bool FindDpiFolders(const std::string& Resources, const TFolderSet& Kind, TDpiFolders& Folders);
 
 // Both of the above: everything the run's project check needs.
-[[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind,
+[[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind,
                                                  const std::string& Module = {});
 
 // The densities whose folders are made on request: ldpi is obsolete.
@@ -66,21 +67,21 @@ inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh
 
 // The folders of Kind for CreatedDensities in Resources, as MakeDpiFolders
 // makes them (the others empty).
-[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind);
+[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, const TFolderSet& Kind);
 
 // Makes the density folders of Kind for CreatedDensities in Project's
 // resources folder, with the folder helpers' mode, and records them in its
 // Folders. Only for a project that CanCreate(). Throws EInOutError naming the
 // folder that could not be made; the folders made before it are removed.
-void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind);
+void MakeDpiFolders(TProjectFolders& Project, const TFolderSet& Kind);
 
 // Undoes MakeDpiFolders for a run that ended without writing into them:
 // removes those of its folders that are empty. Folders with files stay.
-void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
+void RemoveEmptyDpiFolders(const std::string& Resources, const TFolderSet& Kind);
 
 // "drawable-ldpi, drawable-mdpi, ... or drawable-xxxhdpi" (Densities in order,
 // the last joined with Last).
-[[nodiscard]] std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities,
+[[nodiscard]] std::string DensityFolderList(const TFolderSet& Kind, const std::vector<TDotsPerInch>& Densities,
                                             const std::string& Last);
 
 // "a, b, c": names such as a project's modules, for a message.
@@ -88,6 +89,6 @@ void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
 
 // Why Project has no density folder of Kind, saying where it looked.
 [[nodiscard]] std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
-                                              const TProjectFolders& Folders, TFolderKind Kind);
+                                              const TProjectFolders& Folders, const TFolderSet& Kind);
 
 }  // namespace quillfen

@@ -90,7 +90,7 @@ private:
 
   // The unit, the kind of density folder and the copies' format that the boxes select.
   [[nodiscard]] TUnitKind SelectedUnit() const;
-  [[nodiscard]] TFolderKind SelectedFolders() const;
+  [[nodiscard]] TFolderSet SelectedFolders() const;
   [[nodiscard]] TOutputFormat SelectedFormat() const;
   // The details' lines about the copies' format, with the minimum SDK of the
   // project field's module; empty for PNG.

@@ -49,7 +49,7 @@ public:
   {
   }
 
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return Options.Create; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return Options.Create; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { PrintPath(Out, Options, path); }

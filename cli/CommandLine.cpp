@@ -99,8 +99,10 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
     throw EUsageError("--monochrome needs auto, none or an image");
-  if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
+  if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
+  if (!options.Folders.Qualifiers.Empty())
+    throw EUsageError("--night and --qualifier apply to copies, not to icon sets");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -226,6 +228,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   if (!Arguments.empty() && (Arguments[0] == "check" || Arguments[0] == "fill"))
     return ParseProjectCommand(Arguments[0] == "check" ? TCliAction::Check : TCliAction::Fill, Arguments);
   TCliOptions options;
+  std::vector<std::string> qualifiers;  // --night and --qualifier, as given
   std::vector<std::string> operands;
   WalkArguments(Arguments, 0, operands, [&](const TOption& option) {
     const std::string& name = option.Name;
@@ -265,7 +268,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     else if (name == "--module")
       options.Module = ParseModuleOption(option.Value());
     else if (name == "--mipmap" && flag)
-      options.Folders = fkMipmap;
+      options.Folders.Kind = fkMipmap;
+    else if (name == "--night" && flag)
+      qualifiers.push_back("night");
+    else if (name == "--qualifier")
+      qualifiers.push_back(option.Value());
     else if (name == "--create" && flag)
       options.Create = true;
     else if (name == "--dry-run" && flag)
@@ -294,6 +301,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   });
   if (options.Action != TCliAction::Run)
     return options;
+  try {
+    options.Folders.Qualifiers = OrderQualifiers(qualifiers);
+  } catch (const std::invalid_argument& error) {
+    throw EUsageError(std::string("--qualifier: ") + error.what());
+  }
   // Only WebP has a lossy form; wherever --format stands.
   if (options.Format.Quality != 0 && options.Format.Format != ifWebp)
     throw EUsageError("--quality makes lossy WebP: it needs --format webp");
@@ -344,6 +356,9 @@ std::string UsageText()
          "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
          "  --unit in|cm|dp  unit of the size (default in)\n"
          "  --mipmap         write into the mipmap- folders (launcher icons)\n"
+         "  --night          write into the night folders (drawable-night-hdpi)\n"
+         "  --qualifier Q    put the qualifier Q (ldrtl, land, v31, ...) into each\n"
+         "                   folder's name, in the order Android requires\n"
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"

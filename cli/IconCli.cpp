@@ -21,7 +21,7 @@ public:
       : Options(options), Out(out), Err(err)
   {
   }
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }

@@ -245,7 +245,7 @@ std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& p
 }
 
 // Files of a device's preferred folders that the copies cannot show past.
-std::vector<std::string> HiddenWarnings(TCopyPlan& plan, TFolderKind kind, const TDpiFolders& folders)
+std::vector<std::string> HiddenWarnings(TCopyPlan& plan, const TFolderSet& kind, const TDpiFolders& folders)
 {
   const std::vector<THidingFile> hiding = HidingFiles(plan.Project.Resources, kind, folders, plan.FileName);
   if (hiding.empty())
@@ -273,7 +273,7 @@ private:
 // each copy resampled, drawn or streamed from the source. The source's own
 // fault found while streaming it is the source check's; any other error
 // passes on.
-std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderKind kind, IRunFrontEnd& frontEnd)
+std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, const TFolderSet& kind, IRunFrontEnd& frontEnd)
 {
   const TWorking working(frontEnd);
   TFilePlan files;
