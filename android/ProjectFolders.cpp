@@ -129,10 +129,25 @@ bool FindDpiFolders(const std::string& Resources, const TFolderSet& Kind, TDpiFo
   return found;
 }
 
-TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind, const std::string& Module)
+std::string SourceSetResources(const std::string& Resources, const std::string& Set)
+{
+  std::string res = Resources;
+  while (res.size() > 1 && res.back() == '/')
+    res.pop_back();
+  const std::size_t setStart = res.rfind('/', res.size() - std::string_view("/res").size() - 1);
+  if (!res.ends_with("/res") || setStart == std::string::npos || setStart < 4 ||
+      res.compare(setStart - 4, 5, "/src/") != 0)
+    return {};
+  return res.substr(0, setStart + 1) + Set + "/res";
+}
+
+TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind, const std::string& Module,
+                                   const std::string& SourceSet)
 {
   TProjectFolders result;
   result.Resources = FindResourceFolder(Project, Module, result.Modules);
+  if (!SourceSet.empty() && !result.Resources.empty())
+    result.Resources = SourceSetResources(result.Resources, SourceSet);
   if (!result.Resources.empty())
     result.Found = FindDpiFolders(result.Resources, Kind, result.Folders);
   return result;
@@ -150,8 +165,14 @@ void MakeDpiFolders(TProjectFolders& Project, const TFolderSet& Kind)
 {
   if (!Project.CanCreate())
     return;  // never beside existing density folders, never without a resources folder
+  std::vector<std::string> folders;
+  for (std::string folder = Project.Resources; !folder.empty() && !DirExists(folder);
+       folder = folder.substr(0, folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/')))
+    folders.insert(folders.begin(), folder);  // a new source set's src/<set>/res
+  for (const std::string& folder : CreatedDpiFolders(Project.Resources, Kind))
+    folders.push_back(folder);
   std::vector<std::string> made;
-  for (const std::string& folder : CreatedDpiFolders(Project.Resources, Kind)) {
+  for (const std::string& folder : folders) {
     if (folder.empty())
       continue;
     if (!DirCreate(folder)) {

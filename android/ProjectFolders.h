@@ -58,8 +58,15 @@ struct TProjectFolders {
 [[nodiscard]] bool FindDpiFolders(const std::string& Resources, const TFolderSet& Kind, TDpiFolders& Folders);
 
 // Both of the above: everything the run's project check needs.
+// SourceSet, when not empty, names the module's source set (a product
+// flavour or build type) whose resources ("src/<SourceSet>/res", which may
+// not exist yet) take the place of the ones found.
 [[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind,
-                                                 const std::string& Module = {});
+                                                 const std::string& Module = {}, const std::string& SourceSet = {});
+
+// The resources of the source set Set beside Resources (".../src/main/res"
+// gives ".../src/Set/res"); empty when Resources is not a source set's.
+[[nodiscard]] std::string SourceSetResources(const std::string& Resources, const std::string& Set);
 
 // The densities whose folders are made on request: ldpi is obsolete.
 inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
@@ -70,8 +77,8 @@ inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh
 [[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, const TFolderSet& Kind);
 
 // Makes the density folders of Kind for CreatedDensities in Project's
-// resources folder, with the folder helpers' mode, and records them in its
-// Folders. Only for a project that CanCreate(). Throws EInOutError naming the
+// resources folder (made first when missing: a new source set's), with the
+// folder helpers' mode, and records them in its Folders. Only for a project that CanCreate(). Throws EInOutError naming the
 // folder that could not be made; the folders made before it are removed.
 void MakeDpiFolders(TProjectFolders& Project, const TFolderSet& Kind);
 

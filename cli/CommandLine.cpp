@@ -40,6 +40,14 @@ std::string ParseModuleOption(const std::string& text)
   return text;
 }
 
+// A source set is one folder of the module's src: a flavour or build type.
+std::string ParseSourceSetOption(const std::string& text)
+{
+  if (text.empty() || text == "." || text == ".." || text.find('/') != std::string::npos)
+    throw EUsageError("--source-set needs a source set's name, such as free or debug");
+  return text;
+}
+
 TCopyFormat ParseFormatOption(const std::string& text)
 {
   if (const std::optional<TCopyFormat> format = CopyFormatByName(text))
@@ -99,6 +107,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
     throw EUsageError("--monochrome needs auto, none or an image");
+  if (!options.SourceSet.empty())
+    throw EUsageError("--source-set applies to copies, not to icon sets");
   if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
   if (!options.Folders.Qualifiers.Empty())
@@ -269,6 +279,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Module = ParseModuleOption(option.Value());
     else if (name == "--mipmap" && flag)
       options.Folders.Kind = fkMipmap;
+    else if (name == "--source-set") {
+      options.SourceSet = ParseSourceSetOption(option.Value());
+      options.Create = true;  // a new source set has no density folders yet
+    }
     else if (name == "--night" && flag)
       qualifiers.push_back("night");
     else if (name == "--qualifier")
@@ -362,6 +376,9 @@ std::string UsageText()
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
+         "  --source-set NAME\n"
+         "                   write into the module's source set NAME (src/NAME/res,\n"
+         "                   a flavour or build type), made with its folders if missing\n"
          "  --name NAME      write the copies as NAME (the format's extension added\n"
          "                   when missing) instead of the source's file name; needed\n"
          "                   when SOURCE is a pipe\n"

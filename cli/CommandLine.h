@@ -30,6 +30,7 @@ struct TCliOptions {
   TFolderSet Folders;  // the kind, and qualifiers from --night and --qualifier
   bool Create = false;  // make the density folders of a fresh project
   std::string Module;   // the Gradle module to write into, when not empty
+  std::string SourceSet;  // the module's source set to write into (src/<set>/res), when not empty
   bool DryRun = false;
   bool Replace = false; // remove other files of a copy's resource once the copy is in place
   TOutputFormat Format;  // --format and --quality

@@ -103,7 +103,7 @@ std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails
 
 std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const std::string& FileName)
 {
-  const TProjectFolders project = FindProjectFolders(Request.Project, Request.Folders, Request.Module);
+  const TProjectFolders project = FindProjectFolders(Request.Project, Request.Folders, Request.Module, Request.SourceSet);
   TDpiFolders folders = project.Folders;
   if (project.CanCreate())
     folders = CreatedDpiFolders(project.Resources, Request.Folders);
@@ -183,7 +183,7 @@ std::optional<TCheckFailure> CheckSource(TRunSource& source, const TRunRequest& 
 
 std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
 {
-  plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module);
+  plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module, request.SourceSet);
   plan.MakeFolders = plan.Project.CanCreate() && frontEnd.MakeFolders(plan.Project, request.Folders);
   if (plan.Project.Found || plan.MakeFolders)
     return std::nullopt;

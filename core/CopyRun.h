@@ -69,6 +69,7 @@ struct TRunRequest {
   TUnitKind Units = ukInch;
   std::string Project;  // as typed
   std::string Module;   // the Gradle module to write into, when not empty
+  std::string SourceSet;  // the module's source set to write into, when not empty
   TFolderSet Folders;  // the kind of density folder, and its qualifiers
   std::optional<std::string> Name;  // the copies' file name, when not the source's
   TOutputFormat Format;             // how the copies are encoded

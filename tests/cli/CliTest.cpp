@@ -697,6 +697,33 @@ TEST_F(CliTest, QualifiedFoldersLinkBesideTheDayOnes)
     EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
 }
 
+// A flavour's copies go into its own source set, made on the way, and the
+// build links them over main's.
+TEST_F(CliTest, SourceSetMadeAndLinkedOverMain)
+{
+  const std::string main = test::MakeTemplateProject(Dir / "MyApp", 24);
+  const std::string free = Dir / "MyApp/app/src/free/res";
+  const TResult result = RunCommand({"-q", "--size", "0.25", "--source-set", "free", Dir / "icon.png", Dir / "MyApp"});
+  EXPECT_EQ(result.Status, ceDone) << result.Err;
+  std::string written;
+  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+    written += free + "/drawable-" + density + "/icon.png\n";
+  EXPECT_EQ(result.Out, written);
+  EXPECT_FALSE(std::filesystem::exists(main + "/drawable-mdpi"));
+  // Night copies of the flavour, beside its day ones.
+  EXPECT_EQ(RunCommand({"-q", "--size", "0.25", "--source-set=free", "--night", Dir / "icon.png", Dir / "MyApp"})
+                .Status,
+            ceDone);
+
+  for (const char* wrong : {"", "../main", ".."})
+    EXPECT_EQ(RunCommand({"--source-set", wrong, Dir / "icon.png", Dir / "MyApp"}).Status, ceUsage) << wrong;
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  EXPECT_EQ(test::Aapt2LinkOverlayRefusal(main, free, 24, &dump), "");
+  EXPECT_NE(dump.find("drawable-night-xxxhdpi-v8/icon.png"), std::string::npos) << dump;
+}
+
 TEST_F(CliTest, ModuleMipmapAndDp)
 {
   Dir.MakeDir("Two/phone/src/main/res/mipmap-hdpi");
