@@ -141,6 +141,20 @@ std::string SourceSetResources(const std::string& Resources, const std::string& 
   return res.substr(0, setStart + 1) + Set + "/res";
 }
 
+std::vector<std::string> SourceSetFolders(const std::string& Resources)
+{
+  std::vector<std::string> folders{Resources};
+  const std::string anySet = SourceSetResources(Resources, "x");
+  if (anySet.empty())
+    return folders;
+  const std::string src = anySet.substr(0, anySet.size() - std::string_view("/x/res").size());
+  const std::string own = ExtractFileName(Resources.substr(0, Resources.find_last_not_of('/') + 1 - 4));
+  for (const TFolderEntry& entry : ListFolder(src, RealPath(src)))
+    if (entry.Kind == TEntryKind::Folder && entry.Name != own && DirExists(PathCombine(entry.Path, "res")))
+      folders.push_back(PathCombine(PathCombine(src, entry.Name), "res"));
+  return folders;
+}
+
 TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind, const std::string& Module,
                                    const std::string& SourceSet)
 {

@@ -64,6 +64,11 @@ struct TProjectFolders {
 [[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind,
                                                  const std::string& Module = {}, const std::string& SourceSet = {});
 
+// Resources, a module's main resources (".../src/main/res"), then those of
+// the module's other source sets (".../src/free/res"), sorted by name; just
+// Resources when it is not a source set's.
+[[nodiscard]] std::vector<std::string> SourceSetFolders(const std::string& Resources);
+
 // The resources of the source set Set beside Resources (".../src/main/res"
 // gives ".../src/Set/res"); empty when Resources is not a source set's.
 [[nodiscard]] std::string SourceSetResources(const std::string& Resources, const std::string& Set);

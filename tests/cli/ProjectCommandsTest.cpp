@@ -152,6 +152,28 @@ TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
   EXPECT_EQ(RunCommand({"check", "--baseline", Dir / "not-a-baseline.txt", Project()}).Status, 2);
 }
 
+// A module's other source sets are read after main, each named by its path;
+// a resources folder given is read alone.
+TEST_F(ProjectCommandsTest, SourceSetsAreCheckedAfterMain)
+{
+  Dir.MakeDir("MyApp/app/src/free/res/drawable-hdpi");
+  Dir.MakeDir("MyApp/app/src/free/java");
+  Dir.MakeDir("MyApp/app/src/test/java");
+  test::MakePhotoLike(8, 8).SaveToFile(Dir / "MyApp/app/src/free/res/drawable-hdpi/Bad-Name.png");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"check", Project()}, {"check", "--module", "app", Project()}, {"check", Dir / "MyApp/app"}}) {
+    const TResult result = RunCommand(arguments);
+    const std::string shown = arguments.back() == Project() ? "app/src/" : "src/";
+    EXPECT_NE(result.Out.find("checked " + shown + "main/res (minimum SDK 21"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find(")\nchecked " + shown + "free/res (minimum SDK 21"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("\n" + shown + "free/res/drawable-hdpi/Bad-Name.png: error: invalid-name: "),
+              std::string::npos)
+        << result.Out;
+    EXPECT_EQ(result.Out.find("src/test"), std::string::npos) << result.Out;
+  }
+  EXPECT_EQ(RunCommand({"check", Res("")}).Out.find("Bad-Name"), std::string::npos);
+}
+
 // check and fill find a cross-platform project's Android resources as a run
 // does, and name them from the folder given.
 TEST_F(ProjectCommandsTest, CrossPlatformRootsAreCheckedAndFilled)
