@@ -189,6 +189,29 @@ int MinSdkFromBuildText(std::string_view BuildText, std::string_view Catalog)
   return lowest;
 }
 
+std::string SourceSetBlock(std::string_view BuildText, std::string_view Set)
+{
+  // Read as written: the name may stand in quotes, which WithoutComments blanks.
+  const std::string_view text = BuildText;
+  for (std::size_t at = text.find(Set); at != std::string::npos; at = text.find(Set, at + 1)) {
+    const std::size_t end = at + Set.size();
+    if ((at > 0 && IsIdentifierChar(text[at - 1])) || (end < text.size() && IsIdentifierChar(text[end])))
+      continue;
+    // free {, create("free") {, register("free") {, getByName("free") {
+    const std::size_t open = text.find_first_not_of(" \t\r\n\"')", end);
+    if (open == std::string::npos || text[open] != '{')
+      continue;
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+      if (depth == 0)
+        return std::string(text.substr(open + 1, i - open - 1));
+    }
+    return std::string(text.substr(open + 1));
+  }
+  return {};
+}
+
 int MinSdkFromManifest(std::string_view ManifestText)
 {
   int value = 0;
@@ -207,6 +230,7 @@ namespace {
 // and the manifests that may speak for it; Module empty when it is in none.
 struct TModuleFiles {
   fs::path Module;
+  std::string Set;  // the source set, "main" or a flavour's or build type's name
   std::vector<fs::path> Manifests;
 };
 
@@ -225,6 +249,7 @@ TModuleFiles ModuleOf(const std::string& resources)
   files.Manifests.push_back(set / "AndroidManifest.xml");
   if (set.parent_path().filename() == "src") {
     files.Module = set.parent_path().parent_path();
+    files.Set = set.filename().string();
     if (set.filename() != "main")
       files.Manifests.push_back(set.parent_path() / "main" / "AndroidManifest.xml");
   } else {
@@ -268,6 +293,9 @@ TMinSdk ReadMinSdk(const std::string& Resources)
     if (!text.Read())
       return Unreadable(build, text.Error);
     const TSmallFile catalog = FindCatalog(files.Module);
+    if (!files.Set.empty() && files.Set != "main")
+      if (const int value = MinSdkFromBuildText(SourceSetBlock(text.Text, files.Set), catalog.Text); value > 0)
+        return {value, true, build, {}};
     if (const int value = MinSdkFromBuildText(text.Text, catalog.Text); value > 0)
       return {value, true, build, {}};
     if (!catalog.Error.empty())

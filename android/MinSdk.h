@@ -28,13 +28,18 @@ struct TMinSdk {
 // the module's folder or a few levels above; a "res" beside a build file or
 // an AndroidManifest.xml is a module of the older layout. The lowest minSdk
 // that the build file sets (defaultConfig and product flavours) wins; the
-// manifest's uses-sdk counts where the build file sets none. AssumedMinSdk
-// when nothing says it.
+// manifest's uses-sdk counts where the build file sets none. A flavour's
+// source set ("src/free/res") takes the flavour's own minSdk when it sets
+// one. AssumedMinSdk when nothing says it.
 [[nodiscard]] TMinSdk ReadMinSdk(const std::string& Resources);
 
 // The lowest value that a build file's text gives, or 0: a literal, or a
 // catalog entry looked up in Catalog (a libs.versions.toml's text; may be empty).
 [[nodiscard]] int MinSdkFromBuildText(std::string_view BuildText, std::string_view Catalog);
+
+// The text inside the block a build file opens for the product flavour or
+// build type Set ("free {", 'create("free") {'), or empty.
+[[nodiscard]] std::string SourceSetBlock(std::string_view BuildText, std::string_view Set);
 
 // The minSdkVersion of a manifest's <uses-sdk>, or 0.
 [[nodiscard]] int MinSdkFromManifest(std::string_view ManifestText);

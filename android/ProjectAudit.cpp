@@ -469,7 +469,7 @@ private:
     std::map<const TEntry*, const TEntry*> hiddenBy;  // each unused copy, and the first file that hides it
     for (const TEntry& preferred : Entries) {
       const std::optional<THidingFolder> hides = HidingFolder(preferred.Folder);
-      if (!hides || hides->FromVersion > minSdk)
+      if (!hides || !hides->Others.empty() || hides->FromVersion > minSdk)
         continue;
       const auto copies = densityCopies.find(preferred.Folder.Type + '/' + ResourceNameOf(preferred.FileName));
       if (copies == densityCopies.end())

@@ -5,14 +5,19 @@
 // The resources folder of a chosen folder is the first of these that applies:
 //   1. its "res" folder;
 //   2. the folder itself, when it directly holds density folders (drawable-
-//      or mipmap-<density>);
-//   3. its "src/main/res" (a Gradle module);
-//   4. "app/src/main/res", or else the one module one level down that has
-//      "src/main/res" (a Gradle project); several such modules find none.
-// A module named by the user replaces all four with "<module>/src/main/res".
+//      or mipmap-<density>) or is Compose Multiplatform's "composeResources";
+//   3. its "src/main/res", or "src/androidMain/res" (a Gradle module, or a
+//      Kotlin Multiplatform one);
+//   4. in the Gradle build, which is the folder itself, else its "android"
+//      (Flutter, React Native, Capacitor), else "platforms/android" (Cordova):
+//      the resources of its "app", "composeApp" or "androidApp" module, or
+//      else of the one module that has resources; several find none.
+// A module named by the user replaces all four with that module of the
+// Gradle build.
 #pragma once
 
 #include "android/Densities.h"
+#include "android/Qualifiers.h"
 
 #include <string>
 #include <vector>
@@ -36,17 +41,37 @@ struct TProjectFolders {
 [[nodiscard]] std::string FindResourceFolder(const std::string& Project, const std::string& Module,
                                              std::vector<std::string>& Modules);
 
-// The resources folders ("<module>/src/main/res") of every module directly
-// in Project, sorted by module name.
+// The folder that holds Project's Gradle modules: Project, or its "android"
+// or "platforms/android" when only that has modules with resources.
+[[nodiscard]] std::string GradleRoot(const std::string& Project);
+
+// Whether Folder is Compose Multiplatform's resources folder, whose
+// drawable-<density> folders follow Android's names.
+[[nodiscard]] bool IsComposeResources(const std::string& Folder);
+
+// The resources folders ("<module>/src/main/res", or src/androidMain/res) of
+// every module of Project's Gradle build, sorted by module name.
 [[nodiscard]] std::vector<std::string> ModuleResourceFolders(const std::string& Project);
 
 // Fills Folders with the density folders of Kind that exist in Resources;
 // true when there is at least one. Names compare as the file system does.
-[[nodiscard]] bool FindDpiFolders(const std::string& Resources, TFolderKind Kind, TDpiFolders& Folders);
+[[nodiscard]] bool FindDpiFolders(const std::string& Resources, const TFolderSet& Kind, TDpiFolders& Folders);
 
 // Both of the above: everything the run's project check needs.
-[[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, TFolderKind Kind,
-                                                 const std::string& Module = {});
+// SourceSet, when not empty, names the module's source set (a product
+// flavour or build type) whose resources ("src/<SourceSet>/res", which may
+// not exist yet) take the place of the ones found.
+[[nodiscard]] TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind,
+                                                 const std::string& Module = {}, const std::string& SourceSet = {});
+
+// Resources, a module's main resources (".../src/main/res"), then those of
+// the module's other source sets (".../src/free/res"), sorted by name; just
+// Resources when it is not a source set's.
+[[nodiscard]] std::vector<std::string> SourceSetFolders(const std::string& Resources);
+
+// The resources of the source set Set beside Resources (".../src/main/res"
+// gives ".../src/Set/res"); empty when Resources is not a source set's.
+[[nodiscard]] std::string SourceSetResources(const std::string& Resources, const std::string& Set);
 
 // The densities whose folders are made on request: ldpi is obsolete.
 inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh,
@@ -54,21 +79,21 @@ inline constexpr std::array<TDotsPerInch, 5> CreatedDensities{dpiMedium, dpiHigh
 
 // The folders of Kind for CreatedDensities in Resources, as MakeDpiFolders
 // makes them (the others empty).
-[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, TFolderKind Kind);
+[[nodiscard]] TDpiFolders CreatedDpiFolders(const std::string& Resources, const TFolderSet& Kind);
 
 // Makes the density folders of Kind for CreatedDensities in Project's
-// resources folder, with the folder helpers' mode, and records them in its
-// Folders. Only for a project that CanCreate(). Throws EInOutError naming the
+// resources folder (made first when missing: a new source set's), with the
+// folder helpers' mode, and records them in its Folders. Only for a project that CanCreate(). Throws EInOutError naming the
 // folder that could not be made; the folders made before it are removed.
-void MakeDpiFolders(TProjectFolders& Project, TFolderKind Kind);
+void MakeDpiFolders(TProjectFolders& Project, const TFolderSet& Kind);
 
 // Undoes MakeDpiFolders for a run that ended without writing into them:
 // removes those of its folders that are empty. Folders with files stay.
-void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
+void RemoveEmptyDpiFolders(const std::string& Resources, const TFolderSet& Kind);
 
 // "drawable-ldpi, drawable-mdpi, ... or drawable-xxxhdpi" (Densities in order,
 // the last joined with Last).
-[[nodiscard]] std::string DensityFolderList(TFolderKind Kind, const std::vector<TDotsPerInch>& Densities,
+[[nodiscard]] std::string DensityFolderList(const TFolderSet& Kind, const std::vector<TDotsPerInch>& Densities,
                                             const std::string& Last);
 
 // "a, b, c": names such as a project's modules, for a message.
@@ -76,6 +101,6 @@ void RemoveEmptyDpiFolders(const std::string& Resources, TFolderKind Kind);
 
 // Why Project has no density folder of Kind, saying where it looked.
 [[nodiscard]] std::string ProjectFailureCause(const std::string& Project, const std::string& Module,
-                                              const TProjectFolders& Folders, TFolderKind Kind);
+                                              const TProjectFolders& Folders, const TFolderSet& Kind);
 
 }  // namespace quillfen

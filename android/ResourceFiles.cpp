@@ -107,7 +107,7 @@ int EffectiveVersion(const TResourceFolderName& Folder)
   for (const std::string& qualifier : Folder.Qualifiers)
     implied = std::max(implied, qualifier == AnyDensity          ? AnyDensityVersion
                                 : IsDensityQualifier(qualifier) ? DensityVersion
-                                                                : 0);
+                                                                : QualifierVersion(qualifier));
   return std::max(implied, Folder.Version);
 }
 
@@ -134,30 +134,39 @@ std::vector<TResourceFile> ConflictingFiles(const std::string& Resources, const 
 
 std::optional<THidingFolder> HidingFolder(const TResourceFolderName& Folder)
 {
-  if (Folder.Qualifiers.size() != 1)
+  const auto density = std::find_if(Folder.Qualifiers.begin(), Folder.Qualifiers.end(), [](const std::string& q) {
+    return q == AnyDensity || IsDensityQualifier(q);
+  });
+  if (density == Folder.Qualifiers.end())
     return std::nullopt;
   THidingFolder hiding;
   hiding.FromVersion = EffectiveVersion(Folder);
-  hiding.AllDensities = Folder.Qualifiers[0] == AnyDensity;
+  hiding.AllDensities = *density == AnyDensity;
+  hiding.Others = Folder.Qualifiers;
+  hiding.Others.erase(hiding.Others.begin() + (density - Folder.Qualifiers.begin()));
   if (hiding.AllDensities)
     return hiding;
-  const auto density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), Folder.Qualifiers[0]);
-  if (density == DensityFolderNames.end() || Folder.Version <= DensityVersion)
+  // The copy's own folder, without the version: a version it implies anyway hides nothing.
+  if (Folder.Version <= EffectiveVersion({Folder.Type, Folder.Qualifiers, 0}))
     return std::nullopt;
-  hiding.Density = static_cast<TDotsPerInch>(density - DensityFolderNames.begin());
+  hiding.Density = static_cast<TDotsPerInch>(std::find(DensityFolderNames.begin(), DensityFolderNames.end(), *density) -
+                                             DensityFolderNames.begin());
   return hiding;
 }
 
-std::vector<THidingFile> HidingFiles(const std::string& Resources, TFolderKind Kind, const TDpiFolders& Folders,
+std::vector<THidingFile> HidingFiles(const std::string& Resources, const TFolderSet& Kind, const TDpiFolders& Folders,
                                      std::string_view FileName)
 {
   const std::string name = ResourceNameOf(FileName);
   const std::string root = RealPath(Resources);
+  std::vector<std::string> others = Kind.Qualifiers.Before;
+  others.insert(others.end(), Kind.Qualifiers.After.begin(), Kind.Qualifiers.After.end());
   std::vector<THidingFile> hiding;
   for (const std::string& folderName : FolderNames(Resources, root)) {
     const TResourceFolderName folder = ParseResourceFolderName(folderName);
     const std::optional<THidingFolder> hides = HidingFolder(folder);
-    if (folder.Type != FolderKindNames[Kind] || !hides || (!hides->AllDensities && Folders[hides->Density].empty()))
+    if (folder.Type != FolderKindNames[Kind.Kind] || !hides || hides->Others != others ||
+        (!hides->AllDensities && Folders[hides->Density].empty()))
       continue;
     std::vector<TResourceFile> files;
     AddFilesNamed(Resources, root, folderName, name, {}, files);

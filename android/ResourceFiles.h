@@ -6,6 +6,7 @@
 #pragma once
 
 #include "android/Densities.h"
+#include "android/Qualifiers.h"
 
 #include <optional>
 #include <string>
@@ -34,8 +35,8 @@ struct TResourceFolderName {
 [[nodiscard]] bool SameConfiguration(const TResourceFolderName& A, const TResourceFolderName& B);
 
 // The API level from which a folder's resources are used: its "-vNN", or
-// the level its qualifiers imply (anydpi needs 21, a density 4), whichever is
-// higher.
+// the level its qualifiers imply (anydpi needs 21, a density 4, night 8),
+// whichever is higher.
 [[nodiscard]] int EffectiveVersion(const TResourceFolderName& Folder);
 
 // A file in a resources folder, as "<folder>/<file name>" relative to that
@@ -61,14 +62,17 @@ struct THidingFolder {
   bool AllDensities = false;        // an -anydpi folder: it hides every copy
   TDotsPerInch Density = dpiMedium;  // otherwise the density whose copy it hides
   int FromVersion = 0;               // the API level from which it hides them
+  // Its other qualifiers, in order ("night"): it hides only the copies in
+  // density folders with just these besides the density.
+  std::vector<std::string> Others;
 };
 
 // The one rule of hiding, for the runs' warnings and the audit alike: a
 // "<type>-anydpi" folder (with or without "-vNN") hides every density's copy,
 // a "<type>-<density>-vNN" folder with a version above the one the density
-// implies ("drawable-hdpi-v11") hides that density's copy. Nothing for any
-// other folder, nor for one with further qualifiers (night, locale), which
-// serves only some devices.
+// implies ("drawable-hdpi-v11") hides that density's copy; with further
+// qualifiers (night, locale), only the copies in folders of those same
+// qualifiers. Nothing for any other folder.
 [[nodiscard]] std::optional<THidingFolder> HidingFolder(const TResourceFolderName& Folder);
 
 // A file that a device prefers to copies of its resource in density folders.
@@ -80,7 +84,7 @@ struct THidingFile : THidingFolder {
 // density folders of Kind that Folders names: files of the same resource
 // name in a folder that HidingFolder says hides one of those densities.
 // Sorted by their shown path.
-[[nodiscard]] std::vector<THidingFile> HidingFiles(const std::string& Resources, TFolderKind Kind,
+[[nodiscard]] std::vector<THidingFile> HidingFiles(const std::string& Resources, const TFolderSet& Kind,
                                                    const TDpiFolders& Folders, std::string_view FileName);
 
 // "drawable-anydpi/ic_badge.xml hides these copies on every device",

@@ -71,7 +71,7 @@ TAlphaBitmap FullBleedLayers(const TIconSources& Sources, const TIconSetting& Se
 // it writes and removes, noted for the list.
 class TDialogFrontEnd : public IRunFrontEnd {
 public:
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>& files) override
   {
@@ -89,7 +89,7 @@ public:
 // The plan only: files in the way are listed as removed, nobody is asked.
 class TPlanFrontEnd : public IRunFrontEnd {
 public:
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return true; }
 };

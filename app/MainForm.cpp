@@ -136,9 +136,9 @@ class TWindowFrontEnd : public IRunFrontEnd {
 public:
   TWindowFrontEnd(QWidget& sourceEdit, QWidget& projectEdit) : SourceEdit(sourceEdit), ProjectEdit(projectEdit) {}
 
-  bool MakeFolders(const TProjectFolders& project, TFolderKind kind) override
+  bool MakeFolders(const TProjectFolders& project, const TFolderSet& kind) override
   {
-    const std::string name(FolderKindNames[kind]);
+    const std::string name = FolderSetName(kind);
     return ShowQuestion("The folder \"" + project.Resources + "\" has no " + name +
                         "- density folder.\n\nMake the folders " +
                         DensityFolderList(kind, {CreatedDensities.begin(), CreatedDensities.end()}, "and") +
@@ -509,9 +509,12 @@ TUnitKind TMainForm::SelectedUnit() const
   }
 }
 
-TFolderKind TMainForm::SelectedFolders() const
+// The box lists drawable and mipmap, then their night folders.
+TFolderSet TMainForm::SelectedFolders() const
 {
-  return FoldersBox->currentIndex() == 1 ? fkMipmap : fkDrawable;
+  const int index = FoldersBox->currentIndex();
+  const TFolderKind kind = index % 2 == 1 ? fkMipmap : fkDrawable;
+  return index >= 2 ? TFolderSet(kind, OrderQualifiers({"night"})) : TFolderSet(kind);
 }
 
 // The window writes WebP lossless: its copies keep their exact pixels.

@@ -90,7 +90,7 @@ private:
 
   // The unit, the kind of density folder and the copies' format that the boxes select.
   [[nodiscard]] TUnitKind SelectedUnit() const;
-  [[nodiscard]] TFolderKind SelectedFolders() const;
+  [[nodiscard]] TFolderSet SelectedFolders() const;
   [[nodiscard]] TOutputFormat SelectedFormat() const;
   // An SVG source may become one vector drawable: the format box offers
   // "vector" only then.

@@ -21,7 +21,7 @@ public:
   // that breaks the rule is always refused (the suggestion is in the cause).
   TCliFrontEnd(const TCliOptions& Options, std::ostream& Out, std::ostream& Err, bool MakeFolders);
 
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return FMakeFolders; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return FMakeFolders; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return FOptions.Replace; }
   void CopyWritten(const std::string& Path) override;

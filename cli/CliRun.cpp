@@ -93,6 +93,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   request.Units = options.Units;
   request.Project = options.Project;
   request.Module = options.Module;
+  request.SourceSet = options.SourceSet;
   request.Folders = options.Folders;
   request.Name = options.Name;
   request.Format = options.Format;
@@ -164,6 +165,7 @@ int CheckBatchConflicts(const TCliOptions& options, std::ostream& err)
   TRunRequest request;
   request.Project = options.Project;
   request.Module = options.Module;
+  request.SourceSet = options.SourceSet;
   request.Folders = options.Folders;
   std::vector<TResourceFile> files;
   for (const std::string& source : options.Sources) {
@@ -186,7 +188,7 @@ int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err,
   shared.Sources.clear();  // each run copies the options: not the whole list
   TProjectFolders project;
   if (options.Create && !options.DryRun)
-    project = FindProjectFolders(options.Project, options.Folders, options.Module);
+    project = FindProjectFolders(options.Project, options.Folders, options.Module, options.SourceSet);
   const bool create = project.CanCreate();
   if (create) {
     try {

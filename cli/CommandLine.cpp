@@ -40,6 +40,14 @@ std::string ParseModuleOption(const std::string& text)
   return text;
 }
 
+// A source set is one folder of the module's src: a flavour or build type.
+std::string ParseSourceSetOption(const std::string& text)
+{
+  if (text.empty() || text == "." || text == ".." || text.find('/') != std::string::npos)
+    throw EUsageError("--source-set needs a source set's name, such as free or debug");
+  return text;
+}
+
 TCopyFormat ParseFormatOption(const std::string& text)
 {
   if (const std::optional<TCopyFormat> format = CopyFormatByName(text))
@@ -99,10 +107,14 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
     throw EUsageError("--monochrome needs auto, none or an image");
-  if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
+  if (!options.SourceSet.empty())
+    throw EUsageError("--source-set applies to copies, not to icon sets");
+  if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
   if (options.Vector && launcher)
     throw EUsageError("--format vector makes notification icons; a launcher icon set is written as bitmaps");
+  if (!options.Folders.Qualifiers.Empty())
+    throw EUsageError("--night and --qualifier apply to copies, not to icon sets");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -228,6 +240,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   if (!Arguments.empty() && (Arguments[0] == "check" || Arguments[0] == "fill"))
     return ParseProjectCommand(Arguments[0] == "check" ? TCliAction::Check : TCliAction::Fill, Arguments);
   TCliOptions options;
+  std::vector<std::string> qualifiers;  // --night and --qualifier, as given
   std::vector<std::string> operands;
   WalkArguments(Arguments, 0, operands, [&](const TOption& option) {
     const std::string& name = option.Name;
@@ -267,7 +280,15 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     else if (name == "--module")
       options.Module = ParseModuleOption(option.Value());
     else if (name == "--mipmap" && flag)
-      options.Folders = fkMipmap;
+      options.Folders.Kind = fkMipmap;
+    else if (name == "--source-set") {
+      options.SourceSet = ParseSourceSetOption(option.Value());
+      options.Create = true;  // a new source set has no density folders yet
+    }
+    else if (name == "--night" && flag)
+      qualifiers.push_back("night");
+    else if (name == "--qualifier")
+      qualifiers.push_back(option.Value());
     else if (name == "--create" && flag)
       options.Create = true;
     else if (name == "--dry-run" && flag)
@@ -300,13 +321,20 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   });
   if (options.Action != TCliAction::Run)
     return options;
+  try {
+    options.Folders.Qualifiers = OrderQualifiers(qualifiers);
+  } catch (const std::invalid_argument& error) {
+    throw EUsageError(std::string("--qualifier: ") + error.what());
+  }
   // Only WebP has a lossy form; wherever --format stands.
   if (options.Format.Quality != 0 && options.Format.Format != ifWebp)
     throw EUsageError("--quality makes lossy WebP: it needs --format webp");
   if (options.Icon)
     return CheckIconOptions(std::move(options), std::move(operands));
-  if (options.Vector && (options.Folders != fkDrawable || options.Create))
-    throw EUsageError("--format vector writes drawable/: --mipmap and --create do not apply");
+  if (options.Vector && (options.Folders.Kind != fkDrawable || !options.Folders.Qualifiers.Empty() ||
+                         !options.SourceSet.empty() || options.Create))
+    throw EUsageError(
+        "--format vector writes main's drawable/: --mipmap, --night, --qualifier, --source-set and --create do not apply");
   if (options.Background || options.Monochrome)
     throw EUsageError("--background and --monochrome apply to --launcher and --notification");
   if (options.IconSizePercent)
@@ -352,9 +380,15 @@ std::string UsageText()
          "  --size N         desired width, 0.05 to 5 in or cm, 8 to 800 dp (default 1)\n"
          "  --unit in|cm|dp  unit of the size (default in)\n"
          "  --mipmap         write into the mipmap- folders (launcher icons)\n"
+         "  --night          write into the night folders (drawable-night-hdpi)\n"
+         "  --qualifier Q    put the qualifier Q (ldrtl, land, v31, ...) into each\n"
+         "                   folder's name, in the order Android requires\n"
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
+         "  --source-set NAME\n"
+         "                   write into the module's source set NAME (src/NAME/res,\n"
+         "                   a flavour or build type), made with its folders if missing\n"
          "  --name NAME      write the copies as NAME (the format's extension added\n"
          "                   when missing) instead of the source's file name; needed\n"
          "                   when SOURCE is a pipe\n"

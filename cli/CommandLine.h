@@ -2,6 +2,7 @@
 #pragma once
 
 #include "android/IconSet.h"
+#include "android/Qualifiers.h"
 #include "android/ProjectAudit.h"
 #include "core/ImageDetails.h"
 #include "graphics/ImageFileWriter.h"
@@ -26,9 +27,10 @@ struct TCliOptions {
   TCliAction Action = TCliAction::Run;
   float Size = 1.0f;  // as the size field would hold it: through NormalizeSize in Units
   TUnitKind Units = ukInch;
-  TFolderKind Folders = fkDrawable;
+  TFolderSet Folders;  // the kind, and qualifiers from --night and --qualifier
   bool Create = false;  // make the density folders of a fresh project
   std::string Module;   // the Gradle module to write into, when not empty
+  std::string SourceSet;  // the module's source set to write into (src/<set>/res), when not empty
   bool DryRun = false;
   bool Replace = false; // remove other files of a copy's resource once the copy is in place
   TOutputFormat Format;  // --format and --quality

@@ -60,7 +60,7 @@ struct TCheckedFolder {
 // folder given when it is a module or a resources folder itself, or else
 // every module of the project that has resources. Empty after the reason
 // went to Err.
-std::vector<std::string> CheckedResources(const TCliOptions& options, std::ostream& err)
+std::vector<std::string> ModuleFolders(const TCliOptions& options, std::ostream& err)
 {
   if (options.Module.empty()) {
     std::vector<std::string> several;
@@ -71,6 +71,20 @@ std::vector<std::string> CheckedResources(const TCliOptions& options, std::ostre
   }
   const std::string resources = ResourcesOf(options, err);
   return resources.empty() ? std::vector<std::string>{} : std::vector<std::string>{resources};
+}
+
+// Each module's main resources and then its other source sets', as the
+// build merges them; a source set's folder given is read alone.
+std::vector<std::string> CheckedResources(const TCliOptions& options, std::ostream& err)
+{
+  std::vector<std::string> checked;
+  for (const std::string& resources : ModuleFolders(options, err)) {
+    const std::string shown = ResourcesFromProject(options.Project, resources);
+    const bool aboveSourceSets = shown.starts_with("src/") || shown.find("/src/") != std::string::npos;
+    for (std::string& folder : aboveSourceSets ? SourceSetFolders(resources) : std::vector<std::string>{resources})
+      checked.push_back(std::move(folder));
+  }
+  return checked;
 }
 
 const TAuditRule& RuleOf(const TAuditFinding& finding)

@@ -83,7 +83,7 @@ _quillfen_cli()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--size --unit --mipmap --create --module --name --format --quality --dry-run
+        COMPREPLY=($(compgen -W '--size --unit --mipmap --night --qualifier --create --module --source-set --name --format --quality --dry-run
             --replace --launcher --notification --background --monochrome --trim --legacy-shape
             --legacy-background --no-legacy --no-round --no-playstore
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))

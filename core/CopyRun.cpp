@@ -107,7 +107,7 @@ std::string FormatOutputDetails(const TOutputFormat& Format, const TImageDetails
 
 std::vector<TResourceFile> RequestConflicts(const TRunRequest& Request, const std::string& FileName)
 {
-  const TProjectFolders project = FindProjectFolders(Request.Project, Request.Folders, Request.Module);
+  const TProjectFolders project = FindProjectFolders(Request.Project, Request.Folders, Request.Module, Request.SourceSet);
   TDpiFolders folders = project.Folders;
   if (project.CanCreate())
     folders = CreatedDpiFolders(project.Resources, Request.Folders);
@@ -204,7 +204,7 @@ std::optional<TCheckFailure> CheckCopiesFit(const TCopyPlan& plan)
 
 std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
 {
-  plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module);
+  plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module, request.SourceSet);
   plan.MakeFolders = plan.Project.CanCreate() && frontEnd.MakeFolders(plan.Project, request.Folders);
   if (plan.Project.Found || plan.MakeFolders)
     return std::nullopt;
@@ -266,7 +266,7 @@ std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& p
 }
 
 // Files of a device's preferred folders that the copies cannot show past.
-std::vector<std::string> HiddenWarnings(TCopyPlan& plan, TFolderKind kind, const TDpiFolders& folders)
+std::vector<std::string> HiddenWarnings(TCopyPlan& plan, const TFolderSet& kind, const TDpiFolders& folders)
 {
   const std::vector<THidingFile> hiding = HidingFiles(plan.Project.Resources, kind, folders, plan.FileName);
   if (hiding.empty())
@@ -294,7 +294,7 @@ private:
 // each copy resampled, drawn or streamed from the source. The source's own
 // fault found while streaming it is the source check's; any other error
 // passes on.
-std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderKind kind, IRunFrontEnd& frontEnd)
+std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, const TFolderSet& kind, IRunFrontEnd& frontEnd)
 {
   TFilePlan files;
   files.Resources = plan.Project.Resources;

@@ -72,7 +72,8 @@ struct TRunRequest {
   TUnitKind Units = ukInch;
   std::string Project;  // as typed
   std::string Module;   // the Gradle module to write into, when not empty
-  TFolderKind Folders = fkDrawable;
+  std::string SourceSet;  // the module's source set to write into, when not empty
+  TFolderSet Folders;  // the kind of density folder, and its qualifiers
   std::optional<std::string> Name;  // the copies' file name, when not the source's
   TOutputFormat Format;             // how the copies are encoded
   bool DryRun = false;              // plan only: nothing is written and no folder made
@@ -128,7 +129,7 @@ public:
   virtual ~IRunFrontEnd() = default;
   // The project's resources folder has no density folder of Kind: true to
   // make them (CreatedDensities) once every check has passed.
-  [[nodiscard]] virtual bool MakeFolders(const TProjectFolders& Project, TFolderKind Kind) = 0;
+  [[nodiscard]] virtual bool MakeFolders(const TProjectFolders& Project, const TFolderSet& Kind) = 0;
   // The copies' name breaks the resource-name rule (NameFault's text): true
   // to write them under Suggested instead, false to fail the name check.
   [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;

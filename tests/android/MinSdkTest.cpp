@@ -71,6 +71,26 @@ TEST(MinSdk, ReadFromTheModulesBuildFileAndCatalog)
   EXPECT_EQ(kotlin.Where, project / "app/build.gradle.kts");
 }
 
+// A flavour's source set is judged by the flavour's own minSdk when it sets
+// one; main, and a set whose flavour sets none, by the lowest of all.
+TEST(MinSdk, AFlavoursSourceSetTakesItsOwn)
+{
+  test::TTempDir project;
+  test::WriteFileBytes(project.MakeDir("app") + "/build.gradle.kts",
+                       "android {\n  defaultConfig { minSdk = 24 }\n  productFlavors {\n"
+                       "    create(\"legacy\") { minSdk = 21 } // old phones\n"
+                       "    create(\"modern\") {\n      minSdk = 28\n      dimension = \"tier\"\n    }\n"
+                       "    create(\"free\") { applicationIdSuffix = \".free\" }\n  }\n}\n");
+  const struct {
+    const char* set;
+    int minSdk;
+  } cases[] = {{"main", 21}, {"legacy", 21}, {"modern", 28}, {"free", 21}, {"debug", 21}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadMinSdk(project.MakeDir(std::string("app/src/") + c.set + "/res")).Value, c.minSdk) << c.set;
+  EXPECT_EQ(SourceSetBlock("flavors { paid {\n minSdk 26 }\n free { } }", "paid"), "\n minSdk 26 ");
+  EXPECT_EQ(SourceSetBlock("def paid = 1", "paid"), "");
+}
+
 // How the module is found from the folder given, and what each kind of
 // project gives. Each row is a project tree; the folder is given relative to
 // the working folder or absolute.

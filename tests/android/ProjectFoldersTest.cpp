@@ -77,6 +77,26 @@ TEST(FindResourceFolder, GradleLayouts)
       {"a named module that is missing", {"app/src/main/res"}, "", "tv", nullptr, {}},
       {"res comes before a module", {"res", "src/main/res"}, "", "", "res", {}},
       {"nothing Android", {"docs", "src/test"}, "", "", nullptr, {}},
+      {"Flutter root", {"lib", "android/app/src/main/res", "ios/Runner"}, "", "", "android/app/src/main/res", {}},
+      {"Flutter's android folder", {"android/app/src/main/res"}, "android", "", "android/app/src/main/res", {}},
+      {"a module of a Flutter root", {"android/app/src/main/res", "android/wear/src/main/res"}, "", "wear",
+       "android/wear/src/main/res", {}},
+      {"Cordova root", {"www", "platforms/android/app/src/main/res", "platforms/android/CordovaLib/src/main/res"},
+       "", "", "platforms/android/app/src/main/res", {}},
+      {"a module at the root comes before android/", {"lib/src/main/res", "android/app/src/main/res"}, "", "",
+       "lib/src/main/res", {}},
+      {"Kotlin Multiplatform root", {"composeApp/src/androidMain/res", "shared/src/commonMain"}, "", "",
+       "composeApp/src/androidMain/res", {}},
+      {"Kotlin Multiplatform module", {"composeApp/src/androidMain/res"}, "composeApp", "",
+       "composeApp/src/androidMain/res", {}},
+      {"composeApp named", {"composeApp/src/androidMain/res", "wear/src/main/res"}, "", "composeApp",
+       "composeApp/src/androidMain/res", {}},
+      {"several Kotlin Multiplatform modules", {"phone/src/androidMain/res", "tv/src/main/res"}, "", "", nullptr,
+       {"phone", "tv"}},
+      {"composeResources chosen", {"composeApp/src/commonMain/composeResources/drawable"},
+       "composeApp/src/commonMain/composeResources", "", "composeApp/src/commonMain/composeResources", {}},
+      {"commonMain is not a module", {"composeApp/src/commonMain/composeResources"}, "composeApp/src/commonMain", "",
+       nullptr, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,12 +199,13 @@ TEST(ProjectFailureCause, SaysWhereItLooked)
   EXPECT_EQ(cause(dir / "two", fkDrawable),
             "\"" + (dir / "two") + "\" has several modules with src/main/res: phone, wear");
   EXPECT_EQ(cause(dir / "two", fkDrawable, "tv"),
-            "No folder \"" + (dir / "two/tv/src/main/res") + "\" for the module tv");
+            "No folder \"" + (dir / "two/tv/src/main/res") + "\" or src/androidMain/res for the module tv");
   EXPECT_EQ(cause(dir / "missing", fkDrawable), "No folder \"" + (dir / "missing") + "\"");
   EXPECT_EQ(cause(dir / "empty", fkDrawable),
             "No resources in \"" + (dir / "empty") +
-                "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res "
-                "and no module with src/main/res");
+                "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, no app/src/main/res, "
+                "no module with src/main/res or src/androidMain/res, and no android/ or platforms/android/ with "
+                "such a module");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(ResourceFiles, NameAndFolderAsTheBuildTakesThem)
                  {"drawable-hdpi-v11", "drawable", {"hdpi"}, 11, 11},
                  {"mipmap-anydpi", "mipmap", {"anydpi"}, 0, 21},
                  {"mipmap-anydpi-v26", "mipmap", {"anydpi"}, 26, 26},
-                 {"drawable-night-xhdpi", "drawable", {"night", "xhdpi"}, 0, 4},
+                 {"drawable-night-xhdpi", "drawable", {"night", "xhdpi"}, 0, 8},  // night implies Android 2.2
                  {"values-v31", "values", {}, 31, 31},
                  {"drawable-vx", "drawable", {"vx"}, 0, 0}};
   for (const auto& c : folders) {
@@ -139,6 +139,22 @@ TEST_F(ResourceFilesProject, HidingFilesAndTheirWarnings)
   EXPECT_EQ(HidingWarning(hiding[1], 19), "drawable-anydpi/ic_badge.xml hides these copies on Android 5.0 and later");
   EXPECT_EQ(HidingWarning(hiding[2], 9), "drawable-hdpi-v11/ic_badge.png hides the hdpi copy on Android 3.0 and later");
 
+  // Night copies are hidden only by night folders, and a night folder hides
+  // no day copy.
+  Plant("drawable-night-anydpi/ic_badge.xml");
+  Plant("drawable-night-hdpi-v11/ic_badge.png");
+  std::vector<std::string> night;
+  const TFolderSet nightSet(fkDrawable, OrderQualifiers({"night"}));
+  for (const THidingFile& file : HidingFiles(Project.Path(), nightSet, Folders(fkDrawable, {dpiHigh}), "ic_badge.png"))
+    night.push_back(HidingWarning(file, AssumedMinSdk));
+  EXPECT_EQ(night, (std::vector<std::string>{"drawable-night-anydpi/ic_badge.xml hides these copies on every device",
+                                             "drawable-night-hdpi-v11/ic_badge.png hides the hdpi copy on every "
+                                             "device"}));
+  EXPECT_EQ(HidingFiles(Project.Path(), fkDrawable, Folders(fkDrawable, {dpiHigh, dpiMedium}), "ic_badge.png").size(),
+            3U);
+  std::filesystem::remove(Project / "drawable-night-anydpi/ic_badge.xml");
+  std::filesystem::remove(Project / "drawable-night-hdpi-v11/ic_badge.png");
+
   // check judges hiding by the same rule as the runs' warnings: the copy
   // that files hide on every device is unused.
   std::vector<std::string> unused;
@@ -157,6 +173,36 @@ TEST_F(ResourceFilesProject, HidingFilesAndTheirWarnings)
                            "drawable-hdpi-v11/ic_badge.png"})
     EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
   EXPECT_EQ(dump.find("drawable-hdpi-v4/ic_badge.png"), std::string::npos) << dump;
+}
+
+// Qualifiers go into a folder's name in the order the build requires,
+// around the density; the build refuses other orders and unknown names.
+TEST(Qualifiers, OrderedAsAndroidRequiresOrRefused)
+{
+  const struct {
+    std::vector<std::string> given;
+    const char* folder;  // the hdpi drawable folder, or the reason it is refused
+  } cases[] = {
+      {{"night"}, "drawable-night-hdpi"},
+      {{"night", "ldrtl"}, "drawable-ldrtl-night-hdpi"},
+      {{"v31-night-land"}, "drawable-land-night-hdpi-v31"},
+      {{"en-rGB", "sw600dp", "port"}, "drawable-en-rGB-sw600dp-port-hdpi"},
+      {{"television", "notouch", "mcc310"}, "drawable-mcc310-television-hdpi-notouch"},
+      {{"dark"}, "\"dark\" is not a resource qualifier that Android knows"},
+      {{""}, "\"\" is not a resource qualifier that Android knows"},
+      {{"Night"}, "\"Night\" is not a resource qualifier that Android knows"},
+      {{"xhdpi"}, "\"xhdpi\" is a density: each density folder gets its own"},
+      {{"night", "notnight"}, "\"night\" and \"notnight\" are of one kind: a folder takes one of them"},
+      {{"rUS"}, "a region (\"rUS\") needs a language before it (\"en-rUS\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    try {
+      EXPECT_EQ(DensityFolderName(TFolderSet(fkDrawable, OrderQualifiers(c.given)), dpiHigh), c.folder);
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), c.folder);
+    }
+  }
 }
 
 }  // namespace

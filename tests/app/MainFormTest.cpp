@@ -406,7 +406,8 @@ TEST_F(MainFormTest, FailedChecksShowOneMessageFocusTheFieldAndWriteNothing)
        "ProjectEdit", true},
       {"empty project", good, "",
        "The destination is not an Android project folder\n\nNo resources in \"\": no res folder, no drawable- or "
-       "mipmap- density folders, no src/main/res, no app/src/main/res and no module with src/main/res.",
+       "mipmap- density folders, no src/main/res, no app/src/main/res, no module with src/main/res or "
+       "src/androidMain/res, and no android/ or platforms/android/ with such a module.",
        "ProjectEdit"},
       {"heights of 0", flat, project, "The desired size is too small\n\nAt 0.5 in, ldpi would get 60 x 0 pixels.",
        "SizeEdit"},
@@ -791,7 +792,9 @@ TEST_F(MainFormTest, ProjectLayouts)
     case NoResources:
       EXPECT_EQ(last.Text.toStdString(), failed + "\n\nNo resources in \"" + (dir / layout.Chosen) +
                                                   "\": no res folder, no drawable- or mipmap- density folders, no "
-                                                  "src/main/res, no app/src/main/res and no module with src/main/res.");
+                                                  "src/main/res, no app/src/main/res, no module with src/main/res or "
+                                                  "src/androidMain/res, and no android/ or platforms/android/ with "
+                                                  "such a module.");
       break;
     case SeveralModules:
       EXPECT_EQ(last.Text.toStdString(), failed + "\n\nThis project has several modules with resources (phone, wear). "
@@ -805,13 +808,50 @@ TEST_F(MainFormTest, ProjectLayouts)
   }
 }
 
+// The night folders are a choice of the folders box: found, or made on
+// request, beside the day ones, which stay as they were.
+TEST_F(MainFormTest, NightFoldersFromTheFoldersBox)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  TTempDir dir;
+  dir.MakeDir("app/src/main/res/drawable-hdpi");
+  dir.MakeDir("app/src/main/res/mipmap-night-xhdpi");
+  const std::string res = dir / "app/src/main/res";
+  for (const auto& [index, written] : {std::pair{3, std::vector<std::string>{"mipmap-night-xhdpi"}},
+                                       std::pair{2, std::vector<std::string>{"drawable-night-mdpi",
+                                                                             "drawable-night-hdpi",
+                                                                             "drawable-night-xhdpi",
+                                                                             "drawable-night-xxhdpi",
+                                                                             "drawable-night-xxxhdpi"}}}) {
+    test::TBoxRecorder boxes(mrYes);
+    Start();
+    Pick("FoldersBox", index);
+    Type("SizeEdit", "0.25");
+    Type("SourceEdit", source);
+    Type("ProjectEdit", dir.Path());
+    Click("ResizeButton");
+    ASSERT_FALSE(boxes.Boxes.empty());
+    EXPECT_EQ(boxes.Boxes.back().Text, "Resize and copy completed");
+    if (index == 2) {
+      EXPECT_NE(boxes.Boxes.front().Text.toStdString().find("has no drawable-night- density folder"),
+                std::string::npos);
+    }
+    for (const std::string& folder : written)
+      EXPECT_EQ(ListDir(res + "/" + folder), (std::vector<std::string>{"icon.png"})) << folder;
+    Close();
+  }
+  EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{});
+}
+
 TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
 {
   Start();
   auto& box = Get<TComboBox>("FoldersBox");
   EXPECT_EQ(box.currentText(), "drawable");
-  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.count(), 4);
   EXPECT_EQ(box.itemText(1), "mipmap");
+  EXPECT_EQ(box.itemText(2), "drawable-night");
+  EXPECT_EQ(box.itemText(3), "mipmap-night");
   const QRect geometry = box.geometry();
   EXPECT_TRUE(QRect(QPoint(0, 0), Form->size()).contains(geometry));
   EXPECT_EQ(geometry.top(), Get("ProjectEdit").y());

@@ -674,11 +674,82 @@ TEST_F(CliTest, ProjectLayouts)
       EXPECT_EQ(result.Status, ceCheckFailed);
       EXPECT_EQ(result.Err, failed + "No resources in \"" + (dir / layout.Chosen) +
                                 "\": no res folder, no drawable- or mipmap- density folders, no src/main/res, "
-                                "no app/src/main/res and no module with src/main/res\n");
+                                "no app/src/main/res, no module with src/main/res or src/androidMain/res, and no android/ "
+                                "or platforms/android/ with such a module\n");
       break;
     }
     EXPECT_EQ(test::FoldersBelow(dir.Path()), test::FoldersAfterRun(layout));
   }
+}
+
+// --night and --qualifier name each folder as the build requires; the
+// copies of a night set are the day set's resource, and link beside it.
+TEST_F(CliTest, QualifiedFoldersLinkBesideTheDayOnes)
+{
+  const std::string res = Dir / "app/res";
+  ASSERT_EQ(RunCommand({"-q", "--size", "0.25", Dir / "icon.png", Dir / "app"}).Status, ceDone);
+  const TResult refused = RunCommand({"-q", "--night", "--qualifier", "ldrtl", Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(refused.Status, ceCheckFailed);
+  EXPECT_NE(refused.Err.find("No folder drawable-ldrtl-night-ldpi, "), std::string::npos) << refused.Err;
+
+  const TResult night = RunCommand({"-q", "--size", "0.25", "--night", "--qualifier", "ldrtl", "--create",
+                                    Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(night.Status, ceDone) << night.Err;
+  EXPECT_TRUE(night.Out.starts_with(res + "/drawable-ldrtl-night-mdpi/icon.png\n")) << night.Out;
+  const TResult versioned = RunCommand(
+      {"-q", "--size", "0.25", "--qualifier=v31-land", "--create", Dir / "icon.png", Dir / "app"});
+  EXPECT_EQ(versioned.Status, ceDone) << versioned.Err;
+  EXPECT_TRUE(versioned.Out.starts_with(res + "/drawable-land-mdpi-v31/icon.png\n")) << versioned.Err;
+
+  // A night file that hides the night copies is named; the day copies are not its concern.
+  Dir.MakeDir("app/res/drawable-ldrtl-night-anydpi");
+  test::WriteFileBytes(res + "/drawable-ldrtl-night-anydpi/icon.xml", "<vector/>");
+  const TResult hidden = RunCommand({"-q", "--size", "0.25", "--qualifier", "night-ldrtl", Dir / "icon.png", Dir / "app"});
+  EXPECT_NE(hidden.Err.find("drawable-ldrtl-night-anydpi/icon.xml hides these copies"), std::string::npos)
+      << hidden.Err;
+  EXPECT_EQ(RunCommand({"-q", "--size", "0.25", Dir / "icon.png", Dir / "app"}).Err, "");
+  std::filesystem::remove_all(res + "/drawable-ldrtl-night-anydpi");
+
+  for (const char* wrong : {"dark", "hdpi", "night-notnight"}) {
+    const TResult usage = RunCommand({"--qualifier", wrong, Dir / "icon.png", Dir / "app"});
+    EXPECT_EQ(usage.Status, ceUsage) << wrong;
+    EXPECT_TRUE(usage.Err.starts_with("quillfen-cli: --qualifier: \"")) << usage.Err;
+  }
+  EXPECT_EQ(RunCommand({"--night", "--launcher", Dir / "icon.png", Dir / "app"}).Status, ceUsage);
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  EXPECT_EQ(test::Aapt2LinkRefusal(res, 21, &dump), "");
+  for (const char* file : {"(ldrtl-night-mdpi)", "drawable-land-mdpi-v31/icon.png",
+                           "drawable-hdpi-v4/icon.png"})
+    EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
+}
+
+// A flavour's copies go into its own source set, made on the way, and the
+// build links them over main's.
+TEST_F(CliTest, SourceSetMadeAndLinkedOverMain)
+{
+  const std::string main = test::MakeTemplateProject(Dir / "MyApp", 24);
+  const std::string free = Dir / "MyApp/app/src/free/res";
+  const TResult result = RunCommand({"-q", "--size", "0.25", "--source-set", "free", Dir / "icon.png", Dir / "MyApp"});
+  EXPECT_EQ(result.Status, ceDone) << result.Err;
+  std::string written;
+  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+    written += free + "/drawable-" + density + "/icon.png\n";
+  EXPECT_EQ(result.Out, written);
+  EXPECT_FALSE(std::filesystem::exists(main + "/drawable-mdpi"));
+  // Night copies of the flavour, beside its day ones.
+  EXPECT_EQ(RunCommand({"-q", "--size", "0.25", "--source-set=free", "--night", Dir / "icon.png", Dir / "MyApp"})
+                .Status,
+            ceDone);
+
+  for (const char* wrong : {"", "../main", ".."})
+    EXPECT_EQ(RunCommand({"--source-set", wrong, Dir / "icon.png", Dir / "MyApp"}).Status, ceUsage) << wrong;
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  std::string dump;
+  EXPECT_EQ(test::Aapt2LinkOverlayRefusal(main, free, 24, &dump), "");
+  EXPECT_NE(dump.find("drawable-night-xxxhdpi-v8/icon.png"), std::string::npos) << dump;
 }
 
 TEST_F(CliTest, ModuleMipmapAndDp)
@@ -701,7 +772,7 @@ TEST_F(CliTest, ModuleMipmapAndDp)
   const TResult missing = RunCommand({"--module=tv", Dir / "icon.png", Dir / "Two"});
   EXPECT_EQ(missing.Status, ceCheckFailed);
   EXPECT_EQ(missing.Err, "The destination is not an Android project folder\nNo folder \"" +
-                             (Dir / "Two/tv/src/main/res") + "\" for the module tv\n");
+                             (Dir / "Two/tv/src/main/res") + "\" or src/androidMain/res for the module tv\n");
   EXPECT_EQ(RunCommand({"--module", "", Dir / "icon.png", Dir / "Two"}).Status, ceUsage);
   EXPECT_EQ(RunCommand({"--mipmap=yes", Dir / "icon.png", Dir / "Two"}).Status, ceUsage);
 }

@@ -159,6 +159,33 @@ TEST_F(IconCliTest, LauncherAtMinSdk26WritesAnydpiWithoutLegacyIconsAndLinks)
   EXPECT_NE(dump.find("res/mipmap-anydpi-v21/ic_launcher.xml"), std::string::npos) << dump;
 }
 
+// Flutter's template: the Android build under android/, the icons it ships
+// as PNG in every mipmap density, its minimum SDK given by the Flutter plugin.
+TEST_F(IconCliTest, FlutterProjectRootGetsALauncherSetThatLinks)
+{
+  const std::string flutter = Dir / "my_app";
+  const std::string res = flutter + "/android/app/src/main/res";
+  for (const char* folder : {"lib", "ios/Runner", "android/app/src/main/kotlin", "android/app/src/main/res/drawable",
+                             "android/app/src/main/res/values"})
+    Dir.MakeDir(std::string("my_app/") + folder);
+  test::WriteFileBytes(flutter + "/android/app/build.gradle",
+                       "android {\n  defaultConfig {\n    minSdk = flutter.minSdkVersion\n  }\n}\n");
+  for (const auto& [density, halves] : Densities) {
+    const std::string folder = Dir.MakeDir("my_app/android/app/src/main/res/mipmap-" + std::string(density));
+    TAlphaBitmap(24 * halves, 24 * halves).SaveToFile(folder + "/ic_launcher.png");
+  }
+  MakeForeground().SaveToFile(Dir / "fg.png");
+
+  const TResult result = RunCommand({"--launcher", "--background", "#0175C2", Dir / "fg.png", flutter});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Out.find(res + "/mipmap-anydpi-v26/ic_launcher.xml"), std::string::npos) << result.Out;
+  EXPECT_EQ(Load(res + "/mipmap-xxxhdpi/ic_launcher.png").Width(), 192);
+  EXPECT_TRUE(Exists(res + "/values/ic_launcher_background.xml"));
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkRefusal(res, 21), "");
+}
+
 // WebP layers hold the PNG layers' pixels; the Play Store icon stays PNG; a
 // module below WebP's minimum SDK is refused before anything is written.
 TEST_F(IconCliTest, LauncherInWebp)

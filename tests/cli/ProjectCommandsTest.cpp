@@ -228,6 +228,58 @@ TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
   EXPECT_EQ(RunCommand({"check", "--baseline", Dir / "not-a-baseline.txt", Project()}).Status, 2);
 }
 
+// A module's other source sets are read after main, each named by its path;
+// a resources folder given is read alone.
+TEST_F(ProjectCommandsTest, SourceSetsAreCheckedAfterMain)
+{
+  Dir.MakeDir("MyApp/app/src/free/res/drawable-hdpi");
+  Dir.MakeDir("MyApp/app/src/free/java");
+  Dir.MakeDir("MyApp/app/src/test/java");
+  test::MakePhotoLike(8, 8).SaveToFile(Dir / "MyApp/app/src/free/res/drawable-hdpi/Bad-Name.png");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"check", Project()}, {"check", "--module", "app", Project()}, {"check", Dir / "MyApp/app"}}) {
+    const TResult result = RunCommand(arguments);
+    const std::string shown = arguments.back() == Project() ? "app/src/" : "src/";
+    EXPECT_NE(result.Out.find("checked " + shown + "main/res (minimum SDK 21"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find(")\nchecked " + shown + "free/res (minimum SDK 21"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("\n" + shown + "free/res/drawable-hdpi/Bad-Name.png: error: invalid-name: "),
+              std::string::npos)
+        << result.Out;
+    EXPECT_EQ(result.Out.find("src/test"), std::string::npos) << result.Out;
+  }
+  EXPECT_EQ(RunCommand({"check", Res("")}).Out.find("Bad-Name"), std::string::npos);
+}
+
+// check and fill find a cross-platform project's Android resources as a run
+// does, and name them from the folder given.
+TEST_F(ProjectCommandsTest, CrossPlatformRootsAreCheckedAndFilled)
+{
+  for (const char* inside : {"android", "platforms/android"}) {
+    SCOPED_TRACE(inside);
+    const std::string root = Dir / ("Cross/" + std::string(inside));
+    std::filesystem::remove_all(Dir / "Cross");
+    Dir.MakeDir("Cross/lib");
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(Dir / "MyApp", root, std::filesystem::copy_options::recursive);
+    const std::string shown = std::string(inside) + "/app/src/main/res";
+    const TResult check = RunCommand({"check", Dir / "Cross"});
+    EXPECT_EQ(check.Status, 1);
+    EXPECT_TRUE(check.Out.starts_with("checked " + shown + " (")) << check.Out;
+    EXPECT_NE(check.Out.find("\n" + shown + "/drawable-hdpi/ic_star: warning: missing-density"), std::string::npos)
+        << check.Out;
+    const TResult fill = RunCommand({"fill", Dir / "Cross"});
+    EXPECT_EQ(fill.Status, 0) << fill.Err;
+    EXPECT_NE(fill.Out.find(root + "/app/src/main/res/drawable-hdpi/ic_star.png\n"), std::string::npos) << fill.Out;
+  }
+  // A Kotlin Multiplatform module keeps its Android resources in androidMain.
+  Dir.MakeDir("Kmp/composeApp/src/androidMain/res/drawable-hdpi");
+  test::MakePhotoLike(8, 8).SaveToFile(Dir / "Kmp/composeApp/src/androidMain/res/drawable-hdpi/Bad-Name.png");
+  const TResult kmp = RunCommand({"check", Dir / "Kmp"});
+  EXPECT_NE(kmp.Out.find("\ncomposeApp/src/androidMain/res/drawable-hdpi/Bad-Name.png: error: invalid-name"),
+            std::string::npos)
+      << kmp.Out;
+}
+
 // Android Studio's template project, fresh and after the tool's own launcher
 // icons, is healthy: check finds nothing in it.
 TEST(CheckTemplateProject, FreshAndWithTheToolsLauncherIconsHasNoFinding)

@@ -22,7 +22,7 @@ using test::TTempDir;
 // Answers as told and records what it was asked, and told, in order.
 class TRecordingFrontEnd : public IRunFrontEnd {
 public:
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override
   {
     Events.push_back("make folders?");
     return MakeFoldersAnswer;

@@ -21,7 +21,7 @@ using test::TTempDir;
 
 class TQuietFrontEnd : public IRunFrontEnd {
 public:
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return false; }
+  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return false; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return false; }
 };

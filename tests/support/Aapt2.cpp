@@ -46,19 +46,33 @@ std::string Aapt2Refusal(const std::string& Drawable)
 
 std::string Aapt2LinkRefusal(const std::string& Resources, int MinSdk, std::string* Dump)
 {
+  return Aapt2LinkOverlayRefusal(Resources, {}, MinSdk, Dump);
+}
+
+std::string Aapt2LinkOverlayRefusal(const std::string& Resources, const std::string& Overlay, int MinSdk,
+                                    std::string* Dump)
+{
   TTempDir dir;
   const std::string log = dir / "aapt2.log";
   const std::string compiled = dir / "compiled.zip";
   if (std::string refusal = Complaint("aapt2 compile --dir " + Quoted(Resources) + " -o " + Quoted(compiled), log);
       !refusal.empty())
     return refusal;
+  std::string overlay;
+  if (!Overlay.empty()) {
+    const std::string overlayZip = dir / "overlay.zip";
+    if (std::string refusal = Complaint("aapt2 compile --dir " + Quoted(Overlay) + " -o " + Quoted(overlayZip), log);
+        !refusal.empty())
+      return refusal;
+    overlay = " -R " + Quoted(overlayZip);
+  }
   const std::string manifest = dir / "AndroidManifest.xml";
   WriteFileBytes(manifest, "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\" "
                            "package=\"test.app\"/>\n");
   const std::string apk = dir / "app.apk";
   if (std::string refusal = Complaint("aapt2 link -I " + Quoted(FrameworkResources) + " --min-sdk-version " +
                                           std::to_string(MinSdk) + " --manifest " + Quoted(manifest) + " -o " +
-                                          Quoted(apk) + " " + Quoted(compiled),
+                                          Quoted(apk) + " " + Quoted(compiled) + overlay,
                                       log);
       !refusal.empty())
     return refusal;

@@ -27,6 +27,11 @@ inline constexpr const char* FrameworkResources = "/usr/share/android-framework-
 [[nodiscard]] std::string Aapt2LinkRefusal(const std::string& Resources, int MinSdk = 21,
                                            std::string* Dump = nullptr);
 
+// The same with Overlay, a source set's resources folder, linked over
+// Resources ("-R"), as the build merges a flavour's resources over main's.
+[[nodiscard]] std::string Aapt2LinkOverlayRefusal(const std::string& Resources, const std::string& Overlay,
+                                                  int MinSdk, std::string* Dump = nullptr);
+
 // Skips the calling test when aapt2 is not installed.
 #define QUILLFEN_REQUIRE_AAPT2()                                                                              \
   if (!::quillfen::test::Aapt2Available())                                                                   \
