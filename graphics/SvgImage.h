@@ -22,7 +22,8 @@ class TSvgImage {
 public:
   // Parses the document. It may load nothing from elsewhere (files, URLs):
   // only data: URLs inside it. Throws EImageError with librsvg's cause, or
-  // SvgNoSizeText when it has no intrinsic size.
+  // SvgNoSizeText when it has no intrinsic size, or "SVG sources need
+  // librsvg: ..." when librsvg cannot be loaded (it is loaded on first use).
   explicit TSvgImage(std::string_view Data);
   TSvgImage(const TSvgImage&) = delete;
   TSvgImage& operator=(const TSvgImage&) = delete;
