@@ -57,7 +57,15 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileNa
   }
   try {
     switch (FFormat) {
-    case TImageFormat::Jpeg:
+    case TImageFormat::Jpeg: {
+      // Rows come top to bottom only when the picture is upright or mirrored.
+      auto jpeg = std::make_unique<TJpegRowReader>(ReadImageBytes(*file));
+      if (jpeg->Orientation() <= 2)
+        FJpeg = std::move(jpeg);
+      else
+        FPixels = DecodeJpeg(jpeg->Data());
+      break;
+    }
     case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file)); break;
     case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file)); break;
     default: throw EImageError(UnsupportedText(FFormat));
@@ -69,18 +77,27 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileNa
 
 int TImageFile::Width() const
 {
-  return FPng ? FPng->Width() : FSvg ? FSvg->Width() : FPixels ? FPixels->Width() : 0;
+  return FPng ? FPng->Width() : FJpeg ? FJpeg->Width() : FSvg ? FSvg->Width() : FPixels ? FPixels->Width() : 0;
 }
 
 int TImageFile::Height() const
 {
-  return FPng ? FPng->Height() : FSvg ? FSvg->Height() : FPixels ? FPixels->Height() : 0;
+  return FPng ? FPng->Height() : FJpeg ? FJpeg->Height() : FSvg ? FSvg->Height() : FPixels ? FPixels->Height() : 0;
 }
 
 TAlphaBitmap TImageFile::ReadImage()
 {
   if (FPng)
     return FPng->ReadImage();
+  if (FJpeg) {
+    try {
+      TAlphaBitmap pixels = FJpeg->ReadImage();
+      FJpeg.reset();
+      return pixels;
+    } catch (const EImageError& error) {
+      Fail(error);
+    }
+  }
   if (FPixels) {
     TAlphaBitmap pixels = std::move(*FPixels);
     FPixels.reset();
@@ -90,6 +107,42 @@ TAlphaBitmap TImageFile::ReadImage()
     Fail(EImageError("the image was handed over already"));
   try {
     return FSvg->Render(FSvg->Width(), FSvg->Height());
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+bool TImageFile::Opaque() const
+{
+  return FPng ? FPng->Opaque() : FJpeg != nullptr;
+}
+
+bool TImageFile::Interlaced() const
+{
+  return FPng && FPng->Interlaced();
+}
+
+void TImageFile::ReadRow(TBGRAPixel* Row)
+{
+  if (FPng)
+    return FPng->ReadRow(Row);
+  if (!FJpeg)
+    Fail(EImageError("no rows to read"));
+  try {
+    FJpeg->ReadRow(Row);
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+void TImageFile::ReadEnd()
+{
+  if (FPng)
+    return FPng->ReadEnd();
+  if (!FJpeg)
+    return;
+  try {
+    FJpeg->ReadEnd();
   } catch (const EImageError& error) {
     Fail(error);
   }

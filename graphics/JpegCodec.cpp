@@ -3,6 +3,8 @@
 // with a destructor, so no destructor is ever jumped over.
 #include "graphics/JpegCodec.h"
 
+#include "graphics/JpegErrors.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -52,27 +54,6 @@ int ExifOrientation(std::string_view App1)
 }
 
 namespace {
-
-struct TJpegErrors {
-  jpeg_error_mgr Manager;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-void JpegFail(j_common_ptr info)
-{
-  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors->Message);
-  std::longjmp(errors->Jump, 1);
-}
-
-// Warnings (a slightly corrupt but decodable stream) are not printed; a file
-// cut short is damaged, though: its missing rows would come out grey.
-void JpegWarning(j_common_ptr info, int level)
-{
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-    JpegFail(info);
-}
 
 // Where each decoded pixel goes: an orientation maps source (x, y) to the
 // stored bitmap's position, so the picture is turned while it is decoded and
