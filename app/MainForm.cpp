@@ -9,6 +9,9 @@
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
 #include "core/CopyRun.h"
+#include "core/VectorRun.h"
+#include "files/InputFile.h"
+#include "graphics/VectorImage.h"
 #include "files/FileUtils.h"
 #include "graphics/ImageHeader.h"
 #include "layout/PlatformLayout.h"
@@ -73,12 +76,26 @@ int RoundToInt(float value)
   return static_cast<int>(std::nearbyint(value));
 }
 
+// An XML file whose root is <vector>: a source drawn like an SVG.
+bool IsVectorDrawableFile(const std::string& path)
+{
+  if (IdentifyImageFile(path).Format != TImageFormat::Xml)
+    return false;
+  try {
+    TInputFile file;
+    file.Open(path, TInputKinds::RegularOnly);
+    return IsVectorDrawable(file.Peek(ImageHeadBytes));
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Told by content, as the run tells them: a JPEG named .png is taken, a GIF is not.
 bool IsSourceImageFile(const std::string& path)
 {
   const TImageFormat format = IdentifyImageFile(path).Format;
   return format == TImageFormat::Png || format == TImageFormat::Jpeg || format == TImageFormat::WebP ||
-         format == TImageFormat::Svg;
+         format == TImageFormat::Svg || IsVectorDrawableFile(path);
 }
 
 // What a drag brings: a PNG, JPEG, WebP or SVG file for the source, a folder for the project,
@@ -395,6 +412,8 @@ bool TMainForm::LoadSource()
   }
   if (Details.Valid)
     FitPreview();
+  OfferVectorFormat(Details.Valid &&
+                    (IdentifyImageFile(name).Format == TImageFormat::Svg || IsVectorDrawableFile(name)));
   RefreshDetails();
   return Details.Valid;
 }
@@ -504,6 +523,9 @@ TOutputFormat TMainForm::SelectedFormat() const
 // Read afresh each time: the build file may change while the window is open.
 std::string TMainForm::OutputDetails() const
 {
+  if (VectorSelected())
+    return "Format\n  vector drawable: one drawable/" + ResourceNameOf(OutputFileName(Details.FileName)) +
+           ".xml for every density\n";
   const TOutputFormat format = SelectedFormat();
   if (format.Format == ifPng)
     return {};
@@ -580,14 +602,19 @@ void TMainForm::ResizeButtonClick()
     const TBusyCursor busy;
     valid = LoadSource();
   }
+  if (VectorSelected()) {
+    RunVector();
+    return;
+  }
   TRunRequest request;
   request.Size = Details.Size;
   request.Units = Details.Units;
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
   request.Format = SelectedFormat();
-  // An SVG is drawn at each copy's size, not resampled from the preview's drawing.
-  const bool svg = valid && IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg;
+  // An SVG or a vector drawable is drawn at each copy's size, not resampled from the preview's drawing.
+  const bool svg = valid && (IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg ||
+                             IsVectorDrawableFile(Details.FileName));
   TRunSource source = svg ? TRunSource(Details.FileName, TInputKinds::RegularOnly)
                           : TRunSource(Details.FileName, valid ? &PreviewImage->Image() : nullptr, SourceFailure);
   TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
@@ -606,6 +633,51 @@ void TMainForm::ResizeButtonClick()
     completed += (i == 0 ? "\n\n" : "\n") + warnings[i];
   for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
     completed += (i == 0 ? "\n\nRemoved, as the copies replace them:\n" : "\n") + frontEnd.Removed[i];
+  ShowInformation(completed);
+}
+
+// The format box's third item, after png and webp.
+constexpr int VectorFormatIndex = 2;
+
+void TMainForm::OfferVectorFormat(bool Svg)
+{
+  if (Svg && FormatBox->count() == VectorFormatIndex)
+    FormatBox->addItem("vector");
+  if (!Svg && FormatBox->count() > VectorFormatIndex) {
+    if (VectorSelected())
+      FormatBox->setCurrentIndex(ifPng);
+    FormatBox->removeItem(VectorFormatIndex);
+  }
+}
+
+bool TMainForm::VectorSelected() const
+{
+  return FormatBox->currentIndex() == VectorFormatIndex;
+}
+
+// The SVG as one drawable/NAME.xml, the size field giving its width.
+void TMainForm::RunVector()
+{
+  TVectorRequest request;
+  request.Source = Details.FileName;
+  request.Size = Details.Size;
+  request.Units = Details.Units;
+  request.Project = ProjectEdit->text().toStdString();
+  TWindowFrontEnd frontEnd(*SourceEdit, *ProjectEdit);
+  const TVectorOutcome outcome = RunSvgToVector(request, frontEnd);
+  if (outcome.Failure) {
+    CheckInput(CheckedField(outcome.Failure->Check), FailureText(*outcome.Failure), false);
+    return;
+  }
+  {
+    const TBusyCursor busy;
+    WriteSettings();
+  }
+  std::string completed = "Vector drawable written:\n" + outcome.Plan.Path();
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    completed += (i == 0 ? "\n\nRemoved, as the vector replaces them:\n" : "\n") + frontEnd.Removed[i];
+  for (std::size_t i = 0; i < outcome.Plan.Notes.size(); ++i)
+    completed += (i == 0 ? "\n\n" : "\n") + outcome.Plan.Notes[i];
   ShowInformation(completed);
 }
 

@@ -92,6 +92,11 @@ private:
   [[nodiscard]] TUnitKind SelectedUnit() const;
   [[nodiscard]] TFolderKind SelectedFolders() const;
   [[nodiscard]] TOutputFormat SelectedFormat() const;
+  // An SVG source may become one vector drawable: the format box offers
+  // "vector" only then.
+  void OfferVectorFormat(bool Svg);
+  [[nodiscard]] bool VectorSelected() const;
+  void RunVector();
   // The details' lines about the copies' format, with the minimum SDK of the
   // project field's module; empty for PNG.
   [[nodiscard]] std::string OutputDetails() const;

@@ -15,10 +15,15 @@
 //   quillfen-bench-tool baseline IN.png WIDTH OUT.png... decodes, resamples with the baseline and writes
 //   quillfen-bench-tool same A.png B.png                 exits 0 when the two hold the same pixels, else
 //                                                        prints the largest channel difference, exits 1
+//   quillfen-bench-tool vector-diff IN.svg VECTOR.xml    draws both at 4 px a dp of the vector's size,
+//                                                        prints the share of differing pixels; exits 0
+//                                                        when it is not a visible difference, else 1
 // Each WIDTH OUT.png pair is one output; its height follows the source's aspect.
 #include "bench/BaselineResample.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
+#include "graphics/SvgImage.h"
+#include "graphics/VectorImage.h"
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PngFixtures.h"
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -142,6 +148,20 @@ int main(int argc, char** argv)
         std::cerr << "largest channel difference " << largest << '\n';
       return largest == 0 ? 0 : 1;
     }
+    if (command == "vector-diff" && argc == 4) {
+      const auto read = [](const char* name) {
+        std::ifstream file(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+      };
+      const quillfen::TVectorImage vector(read(argv[3]));
+      const quillfen::TSvgImage source(read(argv[2]));
+      const int width = std::max(1, static_cast<int>(std::nearbyint(vector.WidthDp() * 4)));
+      const int height = std::max(1, static_cast<int>(std::nearbyint(vector.HeightDp() * 4)));
+      const quillfen::TDrawingDifference difference =
+          quillfen::CompareDrawings(source.Render(width, height), vector.Image().Render(width, height));
+      std::cout << difference.Text() << '\n';
+      return difference.Share() <= quillfen::VisibleDifferenceShare ? 0 : 1;
+    }
     if (command == "crop" && argc > 3)
       status = WriteCopies(argv[2], argc - 3, argv + 3, TopLeft);
     else if (command == "baseline" && argc > 3)
@@ -151,7 +171,8 @@ int main(int argc, char** argv)
     return 1;
   }
   if (status == 2)
-    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | jpeg IN.png OUT.jpg [QUALITY] | decode IN.png | decode-rows IN.png [own]\n"
-                 "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png... | same A.png B.png\n";
+    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | jpeg IN.png OUT.jpg [QUALITY] | decode IN.png\n"
+                 "       | decode-rows IN.png [own] | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png...\n"
+                 "       | same A.png B.png | vector-diff IN.svg VECTOR.xml\n";
   return status;
 }

@@ -9,6 +9,7 @@
 #include "cli/IconCli.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SourceBatch.h"
+#include "cli/VectorCli.h"
 #include "core/CopyRun.h"
 #include "files/FileUtils.h"
 
@@ -269,8 +270,10 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
-  if (options.Icon)
+  if (options.Icon && !options.Vector)
     return RunIconCli(options, Out, Err);
+  if (options.Vector)
+    return RunVectorCli(options, Out, Err);
   // One source is made as it always was: on this thread, straight to Out.
   if (options.Sources.size() == 1)
     return Run(options, Out, Err);

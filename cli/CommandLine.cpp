@@ -44,7 +44,7 @@ TCopyFormat ParseFormatOption(const std::string& text)
 {
   if (const std::optional<TCopyFormat> format = CopyFormatByName(text))
     return *format;
-  throw EUsageError("--format: \"" + text + "\" is not png or webp");
+  throw EUsageError("--format: \"" + text + "\" is not png, webp or vector");
 }
 
 int ParseQualityOption(const std::string& text)
@@ -101,6 +101,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--monochrome needs auto, none or an image");
   if (options.Create || options.Folders != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
+  if (options.Vector && launcher)
+    throw EUsageError("--format vector makes notification icons; a launcher icon set is written as bitmaps");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -272,8 +274,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.DryRun = true;
     else if (name == "--replace" && flag)
       options.Replace = true;
-    else if (name == "--format")
-      options.Format.Format = ParseFormatOption(option.Value());
+    else if (name == "--format") {
+      const std::string format = option.Value();
+      options.Vector = format == "vector";
+      if (!options.Vector)
+        options.Format.Format = ParseFormatOption(format);
+    }
     else if (name == "--quality")
       options.Format.Quality = ParseQualityOption(option.Value());
     else if (name == "--jobs" || name == "-j")
@@ -299,6 +305,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     throw EUsageError("--quality makes lossy WebP: it needs --format webp");
   if (options.Icon)
     return CheckIconOptions(std::move(options), std::move(operands));
+  if (options.Vector && (options.Folders != fkDrawable || options.Create))
+    throw EUsageError("--format vector writes drawable/: --mipmap and --create do not apply");
   if (options.Background || options.Monochrome)
     throw EUsageError("--background and --monochrome apply to --launcher and --notification");
   if (options.IconSizePercent)
@@ -350,10 +358,12 @@ std::string UsageText()
          "  --name NAME      write the copies as NAME (the format's extension added\n"
          "                   when missing) instead of the source's file name; needed\n"
          "                   when SOURCE is a pipe\n"
-         "  --format png|webp\n"
+         "  --format png|webp|vector\n"
          "                   the copies' format (default png); WebP copies are lossless\n"
          "                   unless --quality is given, and need the module's minSdk at\n"
-         "                   18 or above (21 assumed when its build file does not say)\n"
+         "                   18 or above (21 assumed when its build file does not say);\n"
+         "                   vector turns an SVG into one drawable/NAME.xml, the size its\n"
+         "                   width (160 dp to the inch), checked to draw like the SVG\n"
          "  --quality N      lossy WebP of quality N, 1 to 100 (needs --format webp)\n"
          "  --replace        remove the other files of a copy's resource name in its\n"
          "                   folder (ic_launcher.webp beside ic_launcher.png), which\n"

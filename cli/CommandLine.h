@@ -32,6 +32,7 @@ struct TCliOptions {
   bool DryRun = false;
   bool Replace = false; // remove other files of a copy's resource once the copy is in place
   TOutputFormat Format;  // --format and --quality
+  bool Vector = false;   // --format vector: one vector drawable from an SVG
   std::vector<std::string> Sources;  // in the order given
   std::optional<std::string> Name;   // the copies' file name, when not the source's
   std::string Source;                // the one source that a run works on

@@ -31,7 +31,7 @@ _quillfen_cli()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W 'png webp' -- "$cur"))
+            COMPREPLY=($(compgen -W 'png webp vector' -- "$cur"))
             return
             ;;
         --jobs | -j)

@@ -3,6 +3,7 @@
 #include "graphics/ImageFile.h"
 
 #include "graphics/JpegCodec.h"
+#include "graphics/VectorImage.h"
 #include "graphics/WebpCodec.h"
 
 #include <iterator>
@@ -11,8 +12,8 @@ namespace quillfen {
 
 namespace {
 
-// GIFs and XML that is not SVG (a vector drawable) are recognised only to
-// say what they are.
+// GIFs and XML that is neither SVG nor a vector drawable are recognised
+// only to say what they are.
 std::string UnsupportedText(TImageFormat format)
 {
   return "a " + std::string(ImageFormatName(format)) +
@@ -42,6 +43,12 @@ TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data)
     const TSvgImage svg(Data);
     return svg.Render(svg.Width(), svg.Height());
   }
+  case TImageFormat::Xml:
+    if (IsVectorDrawable(Data.substr(0, ImageHeadBytes))) {
+      const TVectorImage vector(Data);
+      return vector.Image().Render(vector.Image().Width(), vector.Image().Height());
+    }
+    throw EImageError(UnsupportedText(Format));
   default: throw EImageError(UnsupportedText(Format));
   }
 }
@@ -68,6 +75,13 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileNa
     }
     case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file)); break;
     case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file)); break;
+    case TImageFormat::Xml:
+      // A vector drawable is drawn, like an SVG, at each copy's size.
+      if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
+        throw EImageError(UnsupportedText(FFormat));
+      // Its @color/ references come from the values of the resources it is in.
+      FSvg.emplace(TVectorImage(ReadImageBytes(*file), ValuesColors(VectorResources(FileName))).Svg());
+      break;
     default: throw EImageError(UnsupportedText(FFormat));
     }
   } catch (const EImageError& error) {

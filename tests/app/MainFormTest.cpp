@@ -28,6 +28,7 @@
 #include "toolkit/WindowHelpers.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QMimeData>
 #include <QComboBox>
@@ -531,7 +532,7 @@ TEST_F(MainFormTest, BrowsingForSourceAndProject)
   EXPECT_EQ(Text("SourceEdit"), source);
   EXPECT_NE(Text("DetailsLabel").find("40 x 40"), std::string::npos);
   EXPECT_EQ(DialogRequests.back().Filter, "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
-                                           "PNG Image Files (*.png)|*.png");
+                                           "PNG Image Files (*.png)|*.png|Vector Drawables (*.xml)|*.xml");
 
   DialogAnswer = QString::fromStdString(project);
   Click("ProjectButton");
@@ -606,7 +607,8 @@ TEST_F(MainFormTest, TheSourceDialogOffersImageFilesThenPngFiles)
     }
   });
   Click("SourceButton");
-  EXPECT_EQ(filters, (QStringList{"Image Files (*.png *.webp *.jpg *.jpeg *.svg)", "PNG Image Files (*.png)"}));
+  EXPECT_EQ(filters, (QStringList{"Image Files (*.png *.webp *.jpg *.jpeg *.svg)", "PNG Image Files (*.png)",
+                               "Vector Drawables (*.xml)"}));
 }
 
 // JPEG, WebP and SVG sources are told by content: dropped, previewed and
@@ -637,6 +639,60 @@ TEST_F(MainFormTest, JpegAndSvgSources)
   TAlphaBitmap copy;
   copy.LoadFromFile(project + "/res/drawable-xhdpi/badge.png");
   test::ExpectSamePixels(copy, drawing.Render(160, 120));
+}
+
+// "vector" joins the format box for an SVG source and leaves it for any
+// other; chosen, the run writes one drawable/NAME.xml.
+TEST_F(MainFormTest, AnSvgSourceCanBecomeAVectorDrawable)
+{
+  const std::string project = MakeProject({"hdpi"});
+  const std::string svg = Work / "badge.svg";
+  test::WriteFileBytes(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+                            "<circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>");
+  Start();
+  auto& formats = dynamic_cast<QComboBox&>(Get("FormatBox"));
+  EXPECT_EQ(formats.count(), 2);
+  Type("SourceEdit", svg);
+  ASSERT_EQ(formats.count(), 3);
+  EXPECT_EQ(formats.itemText(2), "vector");
+  const std::string details = Text("DetailsLabel");
+  Pick("FormatBox", 2);
+  EXPECT_EQ(Text("DetailsLabel"), details + "Format\n  vector drawable: one drawable/badge.xml for every density\n");
+  Type("SizeEdit", "0.15");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text.toStdString(), "Vector drawable written:\n" + project + "/res/drawable/badge.xml");
+  EXPECT_NE(test::ReadFileBytes(project + "/res/drawable/badge.xml").find("android:width=\"24dp\""),
+            std::string::npos);
+  EXPECT_TRUE(ListDir(project + "/res/drawable-hdpi").empty());
+
+  Type("SourceEdit", MakeSource("icon.png", 10, 10));
+  EXPECT_EQ(formats.count(), 2);
+  EXPECT_EQ(formats.currentIndex(), 0);
+}
+
+// A vector drawable is taken as a source like an SVG, and drawn at each copy's size.
+TEST_F(MainFormTest, AVectorDrawableSource)
+{
+  const std::string project = MakeProject({"xhdpi"});
+  const std::string vector = Work / "wide.xml";
+  test::WriteFileBytes(vector, R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="40dp" android:height="20dp" android:viewportWidth="4" android:viewportHeight="2">
+    <path android:fillColor="#3366CC" android:pathData="M0,0h2v2h-2z"/></vector>)~");
+  Start();
+  EXPECT_TRUE(Drop(*Form, *FileDrag(vector)));
+  EXPECT_NE(Text("DetailsLabel").find("40 x 20"), std::string::npos) << Text("DetailsLabel");
+  Type("SizeEdit", "0.5");
+  Type("ProjectEdit", project);
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_EQ(BoxesShown()[0].Text, "Resize and copy completed");
+  TAlphaBitmap copy;
+  copy.LoadFromFile(project + "/res/drawable-xhdpi/wide.png");
+  ASSERT_EQ(copy.Width(), 160);
+  EXPECT_EQ(copy.ScanLine(40)[79], (TBGRAPixel{0xCC, 0x66, 0x33, 255}));
+  EXPECT_EQ(copy.ScanLine(40)[80].alpha, 0);
 }
 
 // The fields take files as the rest of the window does, never as text; text

@@ -100,8 +100,10 @@ TEST(ImageSources, DamagedOrOversizedFilesFailWithTheCauseAndTheFile)
       {"nosize.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='4' height='4'/></svg>",
        std::string(SvgNoSizeText)},
       {"anim.gif", "GIF89a\x04\0\x04\0\0\0\0;", "a GIF file is not an image that can be resized"},
-      {"vector.xml", "<vector xmlns:android='http://schemas.android.com/apk/res/android'/>",
+      {"selector.xml", "<selector xmlns:android='http://schemas.android.com/apk/res/android'/>",
        "a XML file is not an image"},
+      {"vector.xml", "<vector xmlns:android='http://schemas.android.com/apk/res/android'/>",
+       "vector drawable: the vector has no android:width above 0"},
   };
   const TTempDir dir;
   for (const TCase& c : cases) {
