@@ -8,10 +8,12 @@
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "android/XmlScan.h"
+#include "files/FileDescriptor.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
 #include "files/InputFile.h"
+#include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
@@ -29,11 +31,6 @@
 
 namespace quillfen {
 namespace {
-
-// A nine-patch is decoded whole to judge its frame; beyond this (64 MiB of
-// pixels) a hostile file could make the audit hold too much, and no real
-// nine-patch comes near it.
-constexpr std::int64_t MaxNinePatchPixels = std::int64_t{1} << 24;
 
 struct TEntry {
   TResourceFolderName Folder;
@@ -116,26 +113,14 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
   });
 }
 
-struct TDescriptor {
-  explicit TDescriptor(int fd) : Fd(fd) {}
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor()
-  {
-    if (Fd >= 0)
-      ::close(Fd);
-  }
-  int Fd;
-};
-
 // Reads up to Buffer's size of a regular file into Buffer, never through a
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
 // not a readable regular file. Truncated tells whether the file holds more.
 std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated,
                                          std::int64_t& size)
 {
-  const TDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  const int fd = file.Fd;
+  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const int fd = file.Fd();
   if (fd < 0)
     return std::nullopt;
   struct stat info {};
@@ -373,19 +358,28 @@ private:
     return path.substr(first, end - first);
   }
 
+  // A bitmap of the project read whole, under the project's limits; none when
+  // it is larger or damaged (wrong-format speaks of damage).
+  static std::optional<TAlphaBitmap> ReadWhole(const TEntry& entry)
+  {
+    if (entry.ReadPath.empty() || entry.Header.Width <= 0 ||
+        std::int64_t{entry.Header.Width} * entry.Header.Height > ProjectLimits.Pixels)
+      return std::nullopt;
+    try {
+      return TImageFile(entry.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
   // Android draws a notification icon from its alpha alone, white: colours
   // are lost, and an icon without transparency is a white square.
   void JudgeNotificationIcon(const TEntry& entry)
   {
-    if (entry.ReadPath.empty() || entry.Header.Width <= 0 ||
-        std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
+    if (!read)
       return;
-    TAlphaBitmap image;
-    try {
-      image.LoadFromFile(entry.ReadPath);
-    } catch (const std::exception&) {
-      return;  // wrong-format speaks of damage
-    }
+    const TAlphaBitmap& image = *read;
     constexpr int Tolerance = 16;
     bool coloured = false;
     bool transparent = false;
@@ -410,13 +404,14 @@ private:
 
   void JudgeNinePatch(const TEntry& entry)
   {
-    if (std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    // Decoded whole to judge its frame: no real nine-patch comes near the project's limit.
+    if (std::int64_t{entry.Header.Width} * entry.Header.Height > ProjectLimits.Pixels)
       return;
     TAlphaBitmap image;
     try {
       TInputFile file;
       OpenImageFile(entry.ReadPath, file);
-      image = DecodePng(file);
+      image = DecodePng(file, TPngDecoder::Own, ProjectLimits);
     } catch (const std::exception& error) {
       Add("wrong-format", entry.Shown, std::string("a damaged PNG: ") + error.what());
       return;
@@ -576,14 +571,10 @@ private:
 
   void JudgeForeground(const TEntry& entry, const TEntry& icon)
   {
-    if (entry.Header.Width <= 0 || std::int64_t{entry.Header.Width} * entry.Header.Height > MaxNinePatchPixels)
+    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
+    if (!read)
       return;
-    TAlphaBitmap image;
-    try {
-      image.LoadFromFile(entry.ReadPath);
-    } catch (const std::exception&) {
-      return;  // wrong-format speaks of damage
-    }
+    const TAlphaBitmap& image = *read;
     const TVisibleBox box = VisibleBox(image);
     if (box.Empty())
       return;

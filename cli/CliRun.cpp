@@ -12,6 +12,7 @@
 #include "cli/VectorCli.h"
 #include "core/CopyRun.h"
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 
 #include <exception>
 #include <ostream>
@@ -54,7 +55,7 @@ public:
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { PrintPath(Out, Options, path); }
-  void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
+  void FileRemoved(const std::string& path) override { Err << "removed " << ShellQuoted(path) << '\n'; }
   void LinkReplaced(const std::string& path, const std::string& link) override
   {
     Err << LinkReplacedText(path, link) << '\n';
@@ -100,7 +101,7 @@ std::string FailureCause(const TCliOptions& options, const TRunOutcome& outcome)
 void PrintNotes(const TCliOptions& options, const TCopyPlan& plan, std::ostream& err)
 {
   for (const std::string& warning : plan.HiddenWarnings)
-    err << warning << '\n';
+    err << ShellQuoted(warning) << '\n';  // it names a file of the project
   if (options.Quiet)
     return;
   TDensityArray<bool> planned{};
@@ -111,7 +112,7 @@ void PrintNotes(const TCliOptions& options, const TCopyPlan& plan, std::ostream&
       err << "no " << DensityFolderName(options.Folders, d) << ": not written\n";
   for (const TPlannedCopy& copy : plan.Copies)
     if (copy.Size.Width > plan.Details.Width || copy.Size.Height > plan.Details.Height)
-      err << copy.Path() << ": grown from " << plan.Details.Width << " x " << plan.Details.Height << " to "
+      err << ShellQuoted(copy.Path()) << ": grown from " << plan.Details.Width << " x " << plan.Details.Height << " to "
           << copy.Size.Width << " x " << copy.Size.Height << " pixels (a larger source would be sharper)\n";
 }
 
@@ -138,7 +139,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     return ceWriteFailed;
   }
   if (outcome.Failure) {
-    err << outcome.Failure->Message << '\n' << FailureCause(options, outcome) << '\n';
+    // A source that cannot be opened is not a bad image: the error says it all.
+    if (outcome.Failure->Check == TRunCheck::Source && source.OpenFailed())
+      err << source.Failure() << '\n';
+    else
+      err << outcome.Failure->Message << '\n' << FailureCause(options, outcome) << '\n';
     return ceCheckFailed;
   }
   if (options.DryRun) {
@@ -147,7 +152,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
     for (const TPlannedCopy& copy : outcome.Plan.Copies)
       PrintPath(out, options, copy.Path());
     for (const TResourceFile& file : PlannedConflicts(outcome.Plan.Copies))
-      err << "would remove " << PathCombine(file.Folder, file.FileName) << '\n';
+      err << "would remove " << ShellQuoted(PathCombine(file.Folder, file.FileName)) << '\n';
   }
   PrintNotes(options, outcome.Plan, err);
   return ceDone;
@@ -239,8 +244,8 @@ int RunSources(const TCliOptions& options, std::ostream& out, std::ostream& err,
 
 std::string LinkReplacedText(const std::string& Path, const std::string& Link)
 {
-  return "\"" + Path + "\" was a symbolic link to \"" + Link +
-         "\": the link is replaced by the copy, and the file it pointed to is left as it was";
+  return QuotedName(Path) + " was a symbolic link to " + QuotedName(Link) +
+         ": the link is replaced by the copy, and the file it pointed to is left as it was";
 }
 
 int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err, bool ErrIsTerminal)

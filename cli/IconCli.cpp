@@ -7,6 +7,7 @@
 #include "cli/CliRun.h"
 #include "core/IconRun.h"
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 
 #include <cmath>
 #include <exception>
@@ -25,7 +26,7 @@ public:
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
   void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }
-  void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
+  void FileRemoved(const std::string& path) override { Err << "removed " << ShellQuoted(path) << '\n'; }
   void LinkReplaced(const std::string& path, const std::string& link) override
   {
     Err << LinkReplacedText(path, link) << '\n';

@@ -10,6 +10,7 @@
 #include "files/SafeFile.h"
 #include "files/SmallFile.h"
 #include "strings/JsonText.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
 #include <functional>
@@ -84,15 +85,17 @@ std::string MinSdkText(const TMinSdk& minSdk)
   return "minimum SDK " + std::to_string(minSdk.Value) + (minSdk.Found ? ", from " : ", assumed: ") + minSdk.Where;
 }
 
+// Names reach the terminal quoted; a message that holds one is quoted whole.
 void WriteText(std::ostream& out, const std::vector<TCheckedFolder>& folders, const std::string& project)
 {
-  for (const TCheckedFolder& folder : folders)
-    out << "checked " << (folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1)) << " (" << MinSdkText(folder.Audit.MinSdk)
-        << ")\n";
+  for (const TCheckedFolder& folder : folders) {
+    const std::string shown = folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1);
+    out << "checked " << ShellQuoted(shown) << " (" << ShellQuoted(MinSdkText(folder.Audit.MinSdk)) << ")\n";
+  }
   for (const TCheckedFolder& folder : folders)
     for (const TAuditFinding& finding : folder.Audit.Findings)
-      out << folder.Shown << finding.Path << ": " << SeverityName(RuleOf(finding).Severity) << ": " << finding.Rule
-          << ": " << finding.Message << '\n';
+      out << ShellQuoted(folder.Shown + finding.Path) << ": " << SeverityName(RuleOf(finding).Severity) << ": "
+          << finding.Rule << ": " << ShellQuoted(finding.Message) << '\n';
 }
 
 std::string LintIdJson(const TAuditRule& rule)
@@ -241,7 +244,7 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   TFillReport report;
   report.Written = [&Out](const std::string& path) { Out << path << '\n' << std::flush; };
   report.Skipped = [&Err](const std::string& shown, const std::string& reason) {
-    Err << shown << ": skipped: " << reason << '\n';
+    Err << ShellQuoted(shown) << ": skipped: " << ShellQuoted(reason) << '\n';
   };
   report.LinkReplaced = [&Err](const std::string& path, const std::string& link) {
     Err << LinkReplacedText(path, link) << '\n';

@@ -5,6 +5,7 @@
 #include "cli/SourceBatch.h"
 
 #include "cli/CliRun.h"
+#include "strings/ShellQuote.h"
 
 #include <sched.h>
 
@@ -123,7 +124,7 @@ public:
       for (const TSourceResult& result : ready) {
         out << result.Out << std::flush;
         if (!result.Err.empty())
-          err << Sources[reported] << ": " << result.Err << std::flush;
+          err << ShellQuoted(Sources[reported]) << ": " << result.Err << std::flush;
         status = std::max(status, result.Status);
         ++reported;
       }

@@ -12,6 +12,7 @@
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 #include "strings/StringUtils.h"
 
 #include <exception>
@@ -25,7 +26,7 @@ TRunSource::TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string
     : FPath(std::move(Path)), FBorrowed(Pixels), FFailure(std::move(Failure)), FRead(true)
 {
   if (!FBorrowed && FFailure.empty())
-    FFailure = "Cannot read image \"" + FPath + "\"";
+    FFailure = "Cannot read image " + QuotedName(FPath);
 }
 
 void TRunSource::Open(bool Whole)
@@ -37,6 +38,9 @@ void TRunSource::Open(bool Whole)
     FImage.emplace(FPath, FKinds);
     if (Whole || FImage->Pixels())
       FOwned = FImage->ReadImage();
+  } catch (const EInOutError& error) {
+    FFailure = error.what();
+    FOpenFailed = true;
   } catch (const std::exception& error) {
     FFailure = error.what();
   }
@@ -181,6 +185,23 @@ std::optional<TCheckFailure> CheckSource(TRunSource& source, const TRunRequest& 
   return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), failure};
 }
 
+// A copy that no bitmap or its format could hold (a very tall source at a
+// large size) fails the size check before anything is written.
+std::optional<TCheckFailure> CheckCopiesFit(const TCopyPlan& plan)
+{
+  for (const TPlannedCopy& copy : plan.Copies) {
+    const TImageSize size = copy.Size;
+    std::string fault = FormatSizeFault(copy.Format.Format, size.Width, size.Height);
+    if (std::int64_t{size.Width} * size.Height > MaxBitmapPixels)
+      fault = "more than " + std::to_string(MaxBitmapPixels) + " pixels";
+    if (!fault.empty())
+      return TCheckFailure{TRunCheck::Size, std::string(SizeTooLargeMessage),
+                           "the " + std::string(DensityFolderNames[copy.Density]) + " copy would be " +
+                               std::to_string(size.Width) + " x " + std::to_string(size.Height) + " pixels, " + fault};
+  }
+  return std::nullopt;
+}
+
 std::optional<TCheckFailure> CheckProject(const TRunRequest& request, IRunFrontEnd& frontEnd, TCopyPlan& plan)
 {
   plan.Project = FindProjectFolders(request.Project, request.Folders, request.Module);
@@ -305,7 +326,10 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
   } catch (const EImageError& error) {
     if (source.Pixels())
       throw;
-    return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), error.what()};
+    // The PNG reader's errors name the file; librsvg's do not.
+    const std::string cause = source.Svg() ? "Cannot read image " + QuotedName(source.Path()) + ": " + error.what()
+                                           : std::string(error.what());
+    return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), cause};
   }
   if (plan.MakeFolders)
     plan.Project.Found = FindDpiFolders(plan.Project.Resources, kind, plan.Project.Folders);
@@ -335,7 +359,9 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
   const TDpiFolders folders =
       plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
   plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName, plan.Format);
-  outcome.Failure = CheckConflicts(FrontEnd, plan);
+  outcome.Failure = CheckCopiesFit(plan);
+  if (!outcome.Failure)
+    outcome.Failure = CheckConflicts(FrontEnd, plan);
   if (outcome.Failure)
     return outcome;
   plan.HiddenWarnings = HiddenWarnings(plan, Request.Folders, folders);

@@ -32,6 +32,8 @@ inline constexpr std::string_view ConflictMessage = "Other files already hold th
 // folder a link to elsewhere): the run never removes it, so it cannot go on.
 inline constexpr std::string_view OutsideConflictMessage =
     "Another file of the copies' resource lies outside the project";
+// The size check's other failure: a copy larger than a bitmap or its format holds.
+inline constexpr std::string_view SizeTooLargeMessage = "The desired size is too large";
 // The project check's other failures: a module whose minimum SDK is below
 // WebpMinSdk cannot show WebP copies with transparency or lossless ones, and
 // one whose build file cannot be read might not.
@@ -97,6 +99,9 @@ public:
   // pixel when Whole. Afterwards Failure says why it could not be read.
   void Open(bool Whole);
   [[nodiscard]] const std::string& Failure() const { return FFailure; }
+  // Whether the file could not even be opened (missing, unreadable): then
+  // Failure is the whole story, not a fault of an image.
+  [[nodiscard]] bool OpenFailed() const { return FOpenFailed; }
   [[nodiscard]] int Width() const;
   [[nodiscard]] int Height() const;
   // The pixels read whole, or null while they are still to be streamed.
@@ -114,6 +119,7 @@ private:
   std::optional<TAlphaBitmap> FOwned;
   std::string FFailure;  // why the source could not be read; empty when it could
   bool FRead = false;    // opened already, by the run or by the caller
+  bool FOpenFailed = false;
 };
 
 // What the run asks of the window or the command, and tells it.

@@ -7,6 +7,7 @@
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/RowResampler.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
 #include <memory>
@@ -30,7 +31,7 @@ std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details
   if (!Details.NinePatch)
     return {};
   const std::optional<std::string> fault = NinePatchFault(Source);
-  return fault ? "Cannot read image \"" + Details.FileName + "\": " + *fault : std::string();
+  return fault ? "Cannot read image " + QuotedName(Details.FileName) + ": " + *fault : std::string();
 }
 
 std::string NameFault(const std::string& FileName)

@@ -9,6 +9,7 @@
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
+#include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"
@@ -88,11 +89,12 @@ public:
   }
 
 private:
+  // Other people's files are read under the project's limits.
   static TAlphaBitmap ReadNinePatch(const std::string& path)
   {
     TInputFile file;
     OpenImageFile(path, file);
-    return DecodePng(file);
+    return DecodePng(file, TPngDecoder::Own, ProjectLimits);
   }
 
   void ListPlanned()
@@ -124,11 +126,11 @@ private:
       plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
     plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
       if (!whole && source.Header.Format == TImageFormat::WebP)
-        whole.emplace().LoadFromFile(source.ReadPath);
+        whole = TImageFile(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
       if (whole) {
         WriteCopies(*whole, source.NinePatch, Planned, onWritten, onLinkReplaced);
       } else {
-        TPngFileReader reader(source.ReadPath);
+        TPngFileReader reader(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
         StreamCopies(reader, Planned, onWritten, onLinkReplaced);
       }
     };

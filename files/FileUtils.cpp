@@ -1,6 +1,7 @@
 // File and folder helpers over POSIX calls.
 #include "files/FileUtils.h"
 
+#include "strings/ShellQuote.h"
 #include "strings/StringUtils.h"
 
 #include <cerrno>
@@ -123,7 +124,7 @@ std::string ExtractFileName(const std::string& Path)
 std::string FileErrorText(const std::string& Verb, const std::string& Path, int Error)
 {
   // Not strerror: the command writes files from several threads at once.
-  return "Cannot " + Verb + " file \"" + Path + "\": " + std::generic_category().message(Error);
+  return "Cannot " + Verb + " file " + QuotedName(Path) + ": " + std::generic_category().message(Error);
 }
 
 std::string NotRegularFileText(mode_t Mode)

@@ -2,6 +2,7 @@
 #include "files/InputFile.h"
 
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -153,7 +154,7 @@ void TInputFile::Open(const std::string& FileName, TInputKinds Kinds)
     ::close(fd);
     if (S_ISDIR(info.st_mode))
       throw EInOutError(FileErrorText("open", FileName, EISDIR));
-    throw EInOutError("Cannot open file \"" + FileName + "\": " + NotRegularFileText(info.st_mode));
+    throw EInOutError("Cannot open file " + QuotedName(FileName) + ": " + NotRegularFileText(info.st_mode));
   }
   // Reading waits for data from here on. A named pipe opened without
   // blocking may have no writer yet, which would read as an empty file, so

@@ -1,6 +1,7 @@
 // Reading a small file whole through a descriptor.
 #include "files/SmallFile.h"
 
+#include "files/FileDescriptor.h"
 #include "files/FileUtils.h"
 
 #include <cerrno>
@@ -10,18 +11,6 @@
 
 namespace quillfen {
 namespace {
-
-struct TDescriptor {
-  explicit TDescriptor(int fd) : Fd(fd) {}
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor()
-  {
-    if (Fd >= 0)
-      ::close(Fd);
-  }
-  int Fd;
-};
 
 std::string CannotRead(const std::string& path, const std::string& cause)
 {
@@ -33,8 +22,8 @@ std::string CannotRead(const std::string& path, const std::string& cause)
 TSmallFile ReadSmallFile(const std::string& Path, std::size_t Limit)
 {
   TSmallFile result;
-  const TDescriptor file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.Fd < 0) {
+  const TFileDescriptor file(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.Fd() < 0) {
     const int error = errno;
     result.Exists = error != ENOENT && error != ENOTDIR;
     if (result.Exists)
@@ -43,7 +32,7 @@ TSmallFile ReadSmallFile(const std::string& Path, std::size_t Limit)
   }
   result.Exists = true;
   struct stat info {};
-  if (::fstat(file.Fd, &info) != 0) {
+  if (::fstat(file.Fd(), &info) != 0) {
     result.Error = FileErrorText("read", Path, errno);
     return result;
   }
@@ -59,7 +48,7 @@ TSmallFile ReadSmallFile(const std::string& Path, std::size_t Limit)
   // Read to the end, not to the size: a file that grows meanwhile is caught.
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(file.Fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(file.Fd(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
       continue;
     if (got < 0) {

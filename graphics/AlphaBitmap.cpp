@@ -7,8 +7,11 @@
 #include "graphics/ImageHeader.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "strings/ShellQuote.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -23,7 +26,7 @@ TAlphaBitmap::TAlphaBitmap(int Width, int Height)
 TAlphaBitmap TAlphaBitmap::ForOverwrite(int Width, int Height)
 {
   TAlphaBitmap bitmap;
-  bitmap.Allocate(Width, Height);
+  bitmap.Allocate(Width, Height, false);
   return bitmap;
 }
 
@@ -38,27 +41,35 @@ TAlphaBitmap& TAlphaBitmap::operator=(const TAlphaBitmap& Source)
   return *this;
 }
 
-std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height)
+std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height, std::int64_t Most)
 {
   return "Image too large: " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels (at most " +
-         std::to_string(MaxBitmapPixels) + " pixels)";
+         std::to_string(Most) + " pixels)";
 }
 
-void TAlphaBitmap::Allocate(int Width, int Height)
+void TAlphaBitmap::TPixelsFree::operator()(TBGRAPixel* Pixels) const
+{
+  std::free(Pixels);
+}
+
+void TAlphaBitmap::Allocate(int Width, int Height, bool Cleared)
 {
   const int width = std::max(Width, 0);
   const int height = std::max(Height, 0);
   if (std::int64_t{width} * height > MaxBitmapPixels)
     throw EImageError(ImageTooLargeText(width, height));
-  FPixels = std::make_unique_for_overwrite<TBGRAPixel[]>(std::size_t(width) * std::size_t(height));
+  const std::size_t count = std::max<std::size_t>(std::size_t(width) * std::size_t(height), 1);
+  void* pixels = Cleared ? std::calloc(count, sizeof(TBGRAPixel)) : std::malloc(count * sizeof(TBGRAPixel));
+  if (!pixels)
+    throw std::bad_alloc();
+  FPixels.reset(static_cast<TBGRAPixel*>(pixels));
   FWidth = width;
   FHeight = height;
 }
 
 void TAlphaBitmap::SetSize(int Width, int Height)
 {
-  Allocate(Width, Height);
-  std::fill_n(FPixels.get(), PixelCount(), TBGRAPixel{0, 0, 0, 0});
+  Allocate(Width, Height, true);
 }
 
 // A PNG round trip would give exactly these pixels; copying them directly
@@ -71,7 +82,7 @@ void TAlphaBitmap::Assign(const TAlphaBitmap& Source)
     SetSize(0, 0);
     return;
   }
-  Allocate(Source.FWidth, Source.FHeight);
+  Allocate(Source.FWidth, Source.FHeight, false);
   std::copy_n(Source.FPixels.get(), PixelCount(), FPixels.get());
 }
 
@@ -95,7 +106,7 @@ void TAlphaBitmap::LoadFromFile(const std::string& FileName)
     else
       *this = DecodeImage(format, ReadImageBytes(file));
   } catch (const EImageError& error) {
-    throw EImageError("Cannot read image \"" + FileName + "\": " + error.what());
+    throw EImageError("Cannot read image " + QuotedName(FileName) + ": " + error.what());
   }
 }
 

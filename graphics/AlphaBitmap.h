@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/Persistent.h"
+#include "graphics/Limits.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -30,11 +31,6 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// The largest bitmap held in memory: 2^28 pixels (1 GiB), e.g. 16384 x 16384.
-// Larger images are refused before anything is allocated: decoded, made or
-// resampled alike, so a run holds at most a source and one copy (2 GiB).
-inline constexpr std::int64_t MaxBitmapPixels = std::int64_t{1} << 28;
-
 // A copy that would exceed MaxBitmapPixels: an error while writing, not a
 // fault of the source.
 class ECopyTooLarge : public EImageError {
@@ -42,8 +38,10 @@ public:
   using EImageError::EImageError;
 };
 
-// "Image too large: <w> x <h> pixels (at most 268435456 pixels)".
-[[nodiscard]] std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height);
+// "Image too large: <w> x <h> pixels (at most 268435456 pixels)", or the
+// limit given.
+[[nodiscard]] std::string ImageTooLargeText(std::int64_t Width, std::int64_t Height,
+                                            std::int64_t Most = MaxBitmapPixels);
 
 class TAlphaBitmap : public TPersistent {
 public:
@@ -99,11 +97,17 @@ public:
   [[nodiscard]] std::size_t PixelCount() const { return std::size_t(FWidth) * std::size_t(FHeight); }
 
 private:
-  void Allocate(int Width, int Height);
+  // Cleared memory comes from calloc: a large block arrives as zero pages
+  // that take no memory until written, so a mostly transparent canvas costs
+  // only what is drawn on it.
+  struct TPixelsFree {
+    void operator()(TBGRAPixel* Pixels) const;
+  };
+  void Allocate(int Width, int Height, bool Cleared);
 
   int FWidth = 0;
   int FHeight = 0;
-  std::unique_ptr<TBGRAPixel[]> FPixels;
+  std::unique_ptr<TBGRAPixel[], TPixelsFree> FPixels;
 };
 
 }  // namespace quillfen

@@ -5,6 +5,7 @@
 #include "graphics/JpegCodec.h"
 #include "graphics/VectorImage.h"
 #include "graphics/WebpCodec.h"
+#include "strings/ShellQuote.h"
 
 #include <iterator>
 
@@ -22,25 +23,25 @@ std::string UnsupportedText(TImageFormat format)
 
 }  // namespace
 
-std::string ReadImageBytes(TInputFile& file)
+std::string ReadImageBytes(TInputFile& file, const TImageLimits& limits)
 {
   std::string data;
   char buffer[64 * 1024];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
     data.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (static_cast<std::int64_t>(data.size()) > MaxEncodedImageBytes)
-      throw EImageError("File too large: more than " + std::to_string(MaxEncodedImageBytes) + " bytes");
+    if (static_cast<std::int64_t>(data.size()) > limits.EncodedBytes)
+      throw EImageError("File too large: more than " + std::to_string(limits.EncodedBytes) + " bytes");
   }
   return data;
 }
 
-TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data)
+TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data, const TImageLimits& Limits)
 {
   switch (Format) {
-  case TImageFormat::Jpeg: return DecodeJpeg(Data);
-  case TImageFormat::WebP: return DecodeWebp(Data);
+  case TImageFormat::Jpeg: return DecodeJpeg(Data, Limits);
+  case TImageFormat::WebP: return DecodeWebp(Data, Limits);
   case TImageFormat::Svg: {
-    const TSvgImage svg(Data);
+    const TSvgImage svg(Data, Limits);
     return svg.Render(svg.Width(), svg.Height());
   }
   case TImageFormat::Xml:
@@ -53,34 +54,35 @@ TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data)
   }
 }
 
-TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds) : FFileName(FileName)
+TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TImageLimits& Limits)
+    : FFileName(FileName)
 {
   auto file = std::make_unique<TInputFile>();
   OpenImageFile(FileName, *file, Kinds);
   FFormat = IdentifyImage(file->Peek(ImageHeadBytes)).Format;
   if (FFormat == TImageFormat::Png || FFormat == TImageFormat::Unknown) {
-    FPng.emplace(FileName, std::move(file));  // its errors name the file already
+    FPng.emplace(FileName, std::move(file), Limits);  // its errors name the file already
     return;
   }
   try {
     switch (FFormat) {
     case TImageFormat::Jpeg: {
       // Rows come top to bottom only when the picture is upright or mirrored.
-      auto jpeg = std::make_unique<TJpegRowReader>(ReadImageBytes(*file));
+      auto jpeg = std::make_unique<TJpegRowReader>(ReadImageBytes(*file, Limits), Limits);
       if (jpeg->Orientation() <= 2)
         FJpeg = std::move(jpeg);
       else
-        FPixels = DecodeJpeg(jpeg->Data());
+        FPixels = DecodeJpeg(jpeg->Data(), Limits);
       break;
     }
-    case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file)); break;
-    case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file)); break;
+    case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file, Limits), Limits); break;
+    case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file, Limits), Limits); break;
     case TImageFormat::Xml:
       // A vector drawable is drawn, like an SVG, at each copy's size.
       if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
         throw EImageError(UnsupportedText(FFormat));
       // Its @color/ references come from the values of the resources it is in.
-      FSvg.emplace(TVectorImage(ReadImageBytes(*file), ValuesColors(VectorResources(FileName))).Svg());
+      FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits), ValuesColors(VectorResources(FileName))).Svg(), Limits);
       break;
     default: throw EImageError(UnsupportedText(FFormat));
     }
@@ -164,7 +166,7 @@ void TImageFile::ReadEnd()
 
 void TImageFile::Fail(const std::exception& Error) const
 {
-  throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
+  throw EImageError("Cannot read image " + QuotedName(FFileName) + ": " + Error.what());
 }
 
 }  // namespace quillfen

@@ -8,6 +8,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/JpegRowReader.h"
+#include "graphics/Limits.h"
 #include "graphics/PngFileReader.h"
 #include "graphics/RowSource.h"
 #include "graphics/SvgImage.h"
@@ -20,16 +21,15 @@
 
 namespace quillfen {
 
-// A JPEG, WebP or SVG file is read whole before it is decoded; one larger
-// than this is refused (the bitmap limit bounds the decoded pixels).
-inline constexpr std::int64_t MaxEncodedImageBytes = std::int64_t{256} << 20;
-
-// The rest of File, refused beyond MaxEncodedImageBytes (EImageError).
-[[nodiscard]] std::string ReadImageBytes(TInputFile& File);
+// The rest of File, read whole: a JPEG, WebP or SVG is decoded from memory.
+// Refused beyond the limits' encoded bytes (EImageError).
+[[nodiscard]] std::string ReadImageBytes(TInputFile& File, const TImageLimits& Limits = SourceLimits);
 
 // Decodes a whole JPEG or WebP file's bytes, or draws an SVG's at its
-// intrinsic size. Throws EImageError with the cause (no file name).
-[[nodiscard]] TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data);
+// intrinsic size, within the limits. Throws EImageError with the cause (no
+// file name).
+[[nodiscard]] TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data,
+                                       const TImageLimits& Limits = SourceLimits);
 
 // As a row source, the rows still to be read of a PNG or streamed JPEG, its
 // errors naming the file.
@@ -38,8 +38,10 @@ public:
   // Opens the file as OpenImageFile does (EInOutError) and tells its format
   // by content. Anything that is not a JPEG, WebP or SVG goes to the PNG
   // reader, which reads the header and gives its verdict. Every image error
-  // is an EImageError "Cannot read image \"<file>\": <cause>".
-  TImageFile(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly);
+  // is an EImageError "Cannot read image \"<file>\": <cause>", a file
+  // beyond the limits included.
+  TImageFile(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly,
+             const TImageLimits& Limits = SourceLimits);
   TImageFile(const TImageFile&) = delete;
   TImageFile& operator=(const TImageFile&) = delete;
 

@@ -4,6 +4,7 @@
 
 #include "files/SafeFile.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/Limits.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,6 @@ inline constexpr std::array<std::string_view, 2> CopyFormatExtensions{".png", ".
 // WebP qualities, as cwebp takes them.
 inline constexpr int MinWebpQuality = 1;
 inline constexpr int MaxWebpQuality = 100;
-// libwebp's limit on either side of an image.
-inline constexpr int MaxWebpSide = 16383;
 
 // How copies are encoded: PNG, or WebP, lossless (the exact pixels, alpha
 // included) unless Quality gives a lossy one.

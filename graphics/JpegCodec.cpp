@@ -106,6 +106,8 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
   }
   if (!target) {
     jpeg_create_decompress(&info);
+    errors.Progress.progress_monitor = CountScans;
+    info.progress = &errors.Progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -129,13 +131,14 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
 
 }  // namespace
 
-TAlphaBitmap DecodeJpeg(std::string_view Data)
+TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
 {
   jpeg_decompress_struct info{};
   TJpegErrors errors{};
   info.err = jpeg_std_error(&errors.Manager);
   errors.Manager.error_exit = JpegFail;
   errors.Manager.emit_message = JpegWarning;
+  errors.MaxScans = Limits.JpegScans;
   const auto* data = reinterpret_cast<const unsigned char*>(Data.data());
   if (!DecodeRows(info, errors, data, Data.size(), nullptr))
     throw EImageError(errors.Message);
@@ -150,9 +153,9 @@ TAlphaBitmap DecodeJpeg(std::string_view Data)
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
   const bool turned = orientation >= 5;
-  if (std::int64_t{width} * height > MaxBitmapPixels) {
+  if (std::int64_t{width} * height > Limits.Pixels) {
     jpeg_destroy_decompress(&info);
-    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height));
+    throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height, Limits.Pixels));
   }
   TAlphaBitmap bitmap;
   std::vector<unsigned char> row;

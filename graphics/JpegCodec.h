@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
+#include "graphics/Limits.h"
 
 #include <string_view>
 
@@ -14,8 +15,8 @@ namespace quillfen {
 
 // Decodes a whole JPEG (grey, colour or CMYK) into opaque pixels, turned or
 // mirrored as its EXIF orientation says. Throws EImageError with libjpeg's
-// reason, or ImageTooLargeText beyond MaxBitmapPixels, before any pixel
+// reason, or ImageTooLargeText beyond the limits' pixels, before any pixel
 // store is allocated.
-[[nodiscard]] TAlphaBitmap DecodeJpeg(std::string_view Data);
+[[nodiscard]] TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits = SourceLimits);
 
 }  // namespace quillfen

@@ -12,19 +12,28 @@
 namespace quillfen {
 
 // The error manager comes first, so that libjpeg's pointer to it is one to
-// the whole.
+// the whole; the progress manager is reached through the decoder's own.
 struct TJpegErrors {
   jpeg_error_mgr Manager;
+  jpeg_progress_mgr Progress;
+  int MaxScans;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX];
 };
 
 // libjpeg's error_exit: keeps the message and jumps back.
-void JpegFail(j_common_ptr info);
+[[noreturn]] void JpegFail(j_common_ptr info);
 
-// libjpeg's emit_message: warnings (a slightly corrupt but decodable stream)
-// are not printed; a file cut short is damaged, though: its missing rows
-// would come out grey.
+// libjpeg's emit_message: libjpeg goes on past missing or corrupt data with
+// grey or half-refined blocks, which would be written as if they were the
+// picture: those warnings are damage and fail. The others (an unknown Adobe
+// transform, padding before a marker, a bad ICC profile) leave the pixels
+// whole and are not printed.
 void JpegWarning(j_common_ptr info, int level);
+
+// The progress monitor: fails past MaxScans scans. Each scan is a pass over
+// the whole picture, so a file that repeats one thousands of times costs
+// minutes from a few hundred kilobytes.
+void CountScans(j_common_ptr info);
 
 }  // namespace quillfen

@@ -12,12 +12,23 @@
 
 namespace quillfen {
 
+// Destroys the decoder also when the constructor fails past creating it.
 struct TJpegRowReader::TState {
+  TState() = default;
+  TState(const TState&) = delete;
+  TState& operator=(const TState&) = delete;
+  ~TState()
+  {
+    if (Created)
+      jpeg_destroy_decompress(&Info);
+  }
+
   jpeg_decompress_struct Info{};
   TJpegErrors Errors{};
   std::string Data;
   bool Created = false;
   bool Started = false;
+  std::int64_t MaxPixels = 0;
   int Orientation = 1;
   std::vector<unsigned char> Cmyk;  // one row of a CMYK image
 };
@@ -30,6 +41,8 @@ bool ReadHeader(jpeg_decompress_struct& info, TJpegErrors& errors, const std::st
     return false;
   jpeg_create_decompress(&info);
   created = true;
+  errors.Progress.progress_monitor = CountScans;
+  info.progress = &errors.Progress;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
@@ -68,15 +81,21 @@ void CmykToPixels(const unsigned char* s, int width, TBGRAPixel* out)
 
 }  // namespace
 
-TJpegRowReader::TJpegRowReader(std::string Data) : FState(std::make_unique<TState>())
+TJpegRowReader::TJpegRowReader(std::string Data, const TImageLimits& Limits) : FState(std::make_unique<TState>())
 {
   TState& s = *FState;
   s.Data = std::move(Data);
+  s.MaxPixels = Limits.Pixels;
   s.Info.err = jpeg_std_error(&s.Errors.Manager);
   s.Errors.Manager.error_exit = JpegFail;
   s.Errors.Manager.emit_message = JpegWarning;
+  s.Errors.MaxScans = Limits.JpegScans;
   if (!ReadHeader(s.Info, s.Errors, s.Data, s.Created))
     Fail();
+  // Refused by what it claims, as a PNG is; a progressive JPEG is held whole
+  // by libjpeg, as coefficients, before its first row.
+  if (std::int64_t{Width()} * Height() > s.MaxPixels)
+    throw EImageError(ImageTooLargeText(Width(), Height(), s.MaxPixels));
   for (jpeg_saved_marker_ptr m = s.Info.marker_list; m; m = m->next)
     if (m->marker == JPEG_APP0 + 1)
       if (const int o = ExifOrientation({reinterpret_cast<const char*>(m->data), m->data_length}); o != 1) {
@@ -85,11 +104,7 @@ TJpegRowReader::TJpegRowReader(std::string Data) : FState(std::make_unique<TStat
       }
 }
 
-TJpegRowReader::~TJpegRowReader()
-{
-  if (FState->Created)
-    jpeg_destroy_decompress(&FState->Info);
-}
+TJpegRowReader::~TJpegRowReader() = default;
 
 int TJpegRowReader::Orientation() const { return FState->Orientation; }
 const std::string& TJpegRowReader::Data() const { return FState->Data; }
@@ -125,8 +140,8 @@ void TJpegRowReader::ReadEnd()
 
 TAlphaBitmap TJpegRowReader::ReadImage()
 {
-  if (std::int64_t{Width()} * Height() > MaxBitmapPixels)
-    throw EImageError(ImageTooLargeText(Width(), Height()));
+  if (std::int64_t{Width()} * Height() > FState->MaxPixels)
+    throw EImageError(ImageTooLargeText(Width(), Height(), FState->MaxPixels));
   TAlphaBitmap bitmap = TAlphaBitmap::ForOverwrite(Width(), Height());
   for (int y = 0; y < Height(); ++y)
     ReadRow(bitmap.ScanLine(y));

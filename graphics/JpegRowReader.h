@@ -2,6 +2,7 @@
 // a photo's copies need memory for its width, not its area.
 #pragma once
 
+#include "graphics/Limits.h"
 #include "graphics/RowSource.h"
 
 #include <memory>
@@ -12,8 +13,9 @@ namespace quillfen {
 class TJpegRowReader final : public IRowSource {
 public:
   // Reads the header of the JPEG held in Data (grey, colour or CMYK). Throws
-  // EImageError with libjpeg's reason.
-  explicit TJpegRowReader(std::string Data);
+  // EImageError with libjpeg's reason, or ImageTooLargeText beyond the
+  // limits' pixels. The limits' scans bound the reading.
+  explicit TJpegRowReader(std::string Data, const TImageLimits& Limits = SourceLimits);
   TJpegRowReader(const TJpegRowReader&) = delete;
   TJpegRowReader& operator=(const TJpegRowReader&) = delete;
   ~TJpegRowReader() override;
@@ -32,7 +34,7 @@ public:
   // Throws EImageError with libjpeg's reason (damage included), without the file's name.
   void ReadRow(TBGRAPixel* Row) override;
   void ReadEnd() override;
-  // Beyond MaxBitmapPixels: ImageTooLargeText, before any pixel store is allocated.
+  // Beyond the limits' pixels: ImageTooLargeText, before any pixel store is allocated.
   [[nodiscard]] TAlphaBitmap ReadImage() override;
 
 private:

@@ -317,15 +317,16 @@ struct TPngRowReader::TState {
   int RowsRead = 0;
 };
 
-TPngRowReader::TPngRowReader(std::istream& Stream, TPngDecoder Decoder) : FState(std::make_unique<TState>())
+TPngRowReader::TPngRowReader(std::istream& Stream, TPngDecoder Decoder, const TImageLimits& Limits)
+    : FState(std::make_unique<TState>())
 {
   FState->Stream = &Stream;
   FState->Start = Stream.tellg();
   FState->Libpng = ReadLibpngHeader(Stream);
   const TPngHeader& header = FState->Header = FState->Libpng->Header;
   const auto pixels = std::int64_t{header.Width} * std::int64_t{header.Height};
-  if (pixels > MaxBitmapPixels)
-    throw EImageError(ImageTooLargeText(header.Width, header.Height));
+  if (pixels > Limits.Pixels)
+    throw EImageError(ImageTooLargeText(header.Width, header.Height, Limits.Pixels));
   const std::uint8_t* idat = FState->Libpng->Context.ChunkHeader;
   if (Decoder == TPngDecoder::Libpng || header.CommonChannels == 0 || FState->Start == std::streampos(-1) ||
       std::memcmp(idat + 4, "IDAT", 4) != 0)
@@ -412,9 +413,9 @@ void TPngRowReader::ReadEnd()
     throw EImageError(FState->Libpng->Context.Message);
 }
 
-TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder)
+TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder, const TImageLimits& Limits)
 {
-  return TPngRowReader(Stream, Decoder).ReadImage();
+  return TPngRowReader(Stream, Decoder, Limits).ReadImage();
 }
 
 struct TPngRowWriter::TState {

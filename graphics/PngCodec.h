@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
+#include "graphics/Limits.h"
 
 #include <iosfwd>
 #include <memory>
@@ -18,17 +19,20 @@ enum class TPngDecoder { Own, OwnPlain, Libpng };
 
 // Decodes one PNG image (any colour type, 1 to 16 bits, tRNS, interlaced) to
 // blue, green, red, alpha bytes; 16-bit samples keep their high byte.
-// Throws EImageError with libpng's reason.
-[[nodiscard]] TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own);
+// Throws EImageError with libpng's reason, or ImageTooLargeText beyond the
+// limits' pixels.
+[[nodiscard]] TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own,
+                                     const TImageLimits& Limits = SourceLimits);
 
 // Decodes a PNG a row at a time, so that a caller can work on the rows as
 // they come without holding the whole image. Every failure throws EImageError
 // with libpng's reason; after one the reader must not be used again.
 class TPngRowReader {
 public:
-  // Reads everything before the image data and checks the size against
-  // MaxBitmapPixels. A stream that cannot seek is read by libpng alone.
-  explicit TPngRowReader(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own);
+  // Reads everything before the image data and checks the size against the
+  // limits' pixels. A stream that cannot seek is read by libpng alone.
+  explicit TPngRowReader(std::istream& Stream, TPngDecoder Decoder = TPngDecoder::Own,
+                         const TImageLimits& Limits = SourceLimits);
   TPngRowReader(const TPngRowReader&) = delete;
   TPngRowReader& operator=(const TPngRowReader&) = delete;
   ~TPngRowReader();

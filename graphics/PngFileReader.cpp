@@ -2,6 +2,7 @@
 #include "graphics/PngFileReader.h"
 
 #include "files/FileUtils.h"
+#include "strings/ShellQuote.h"
 
 namespace quillfen {
 
@@ -10,10 +11,10 @@ void OpenImageFile(const std::string& FileName, TInputFile& File, TInputKinds Ki
   File.Open(FileName, Kinds);
 }
 
-std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height)
+std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height, std::int64_t Most)
 {
   return "Interlaced image too large: " + std::to_string(Width) + " x " + std::to_string(Height) +
-         " pixels (at most " + std::to_string(MaxInterlacedPixels) + " pixels)";
+         " pixels (at most " + std::to_string(Most) + " pixels)";
 }
 
 namespace {
@@ -27,21 +28,22 @@ std::unique_ptr<TInputFile> OpenedFile(const std::string& fileName, TInputKinds 
 
 }  // namespace
 
-TPngFileReader::TPngFileReader(const std::string& FileName, TInputKinds Kinds)
-    : TPngFileReader(FileName, OpenedFile(FileName, Kinds))
+TPngFileReader::TPngFileReader(const std::string& FileName, TInputKinds Kinds, const TImageLimits& Limits)
+    : TPngFileReader(FileName, OpenedFile(FileName, Kinds), Limits)
 {
 }
 
-TPngFileReader::TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File)
+TPngFileReader::TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File,
+                               const TImageLimits& Limits)
     : FFileName(FileName), FFile(std::move(File))
 {
   try {
-    FReader.emplace(*FFile);
+    FReader.emplace(*FFile, TPngDecoder::Own, Limits);
   } catch (const EImageError& error) {
     Fail(error);
   }
-  if (Interlaced() && std::int64_t{Width()} * Height() > MaxInterlacedPixels)
-    Fail(EImageError(InterlacedTooLargeText(Width(), Height())));
+  if (Interlaced() && std::int64_t{Width()} * Height() > Limits.InterlacedPixels)
+    Fail(EImageError(InterlacedTooLargeText(Width(), Height(), Limits.InterlacedPixels)));
 }
 
 void TPngFileReader::ReadRow(TBGRAPixel* Row)
@@ -73,7 +75,7 @@ TAlphaBitmap TPngFileReader::ReadImage()
 
 void TPngFileReader::Fail(const EImageError& Error) const
 {
-  throw EImageError("Cannot read image \"" + FFileName + "\": " + Error.what());
+  throw EImageError("Cannot read image " + QuotedName(FFileName) + ": " + Error.what());
 }
 
 }  // namespace quillfen

@@ -17,23 +17,24 @@ namespace quillfen {
 // be opened or is not of the kinds allowed (only regular files by default).
 void OpenImageFile(const std::string& FileName, TInputFile& File, TInputKinds Kinds = TInputKinds::RegularOnly);
 
-// An interlaced image is read whole before its rows can be used, so its
-// limit keeps that store to 256 MiB (e.g. 8192 x 8192).
-inline constexpr std::int64_t MaxInterlacedPixels = std::int64_t{1} << 26;
-
-// "Interlaced image too large: <w> x <h> pixels (at most 67108864 pixels)".
-[[nodiscard]] std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height);
+// "Interlaced image too large: <w> x <h> pixels (at most 67108864 pixels)",
+// or the limit given. An interlaced image is read whole before its rows can
+// be used, so it has a limit of its own.
+[[nodiscard]] std::string InterlacedTooLargeText(std::int64_t Width, std::int64_t Height,
+                                                 std::int64_t Most = SourceLimits.InterlacedPixels);
 
 // The errors of every operation name the file, as LoadFromFile's do:
 // EInOutError when it cannot be opened, EImageError when it is not a
 // readable PNG.
 class TPngFileReader final : public IRowSource {
 public:
-  // Opens the file and reads everything before the image data. An
-  // interlaced image beyond MaxInterlacedPixels is refused here.
-  explicit TPngFileReader(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly);
+  // Opens the file and reads everything before the image data. An image
+  // beyond the limits (pixels, interlaced pixels) is refused here.
+  explicit TPngFileReader(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly,
+                          const TImageLimits& Limits = SourceLimits);
   // The same from a file opened already (by OpenImageFile), at its start.
-  TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File);
+  TPngFileReader(const std::string& FileName, std::unique_ptr<TInputFile> File,
+                 const TImageLimits& Limits = SourceLimits);
   // The decoder keeps the address of the file stream.
   TPngFileReader(const TPngFileReader&) = delete;
   TPngFileReader& operator=(const TPngFileReader&) = delete;

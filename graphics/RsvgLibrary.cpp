@@ -46,6 +46,8 @@ TLoaded Load()
   Find(handle, "rsvg_handle_render_document", library.RenderDocument, cause);
   Find(handle, "g_object_unref", library.ObjectUnref, cause);
   Find(handle, "g_error_free", library.ErrorFree, cause);
+  Find(handle, "g_log_set_writer_func", library.LogSetWriterFunc, cause);
+  Find(handle, "g_log_writer_default", library.LogWriterDefault, cause);
   Find(handle, "cairo_image_surface_create", library.ImageSurfaceCreate, cause);
   Find(handle, "cairo_image_surface_get_data", library.ImageSurfaceGetData, cause);
   Find(handle, "cairo_image_surface_get_stride", library.ImageSurfaceGetStride, cause);

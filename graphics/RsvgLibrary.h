@@ -21,6 +21,8 @@ struct TRsvgLibrary {
   decltype(&::rsvg_handle_render_document) RenderDocument;
   decltype(&::g_object_unref) ObjectUnref;
   decltype(&::g_error_free) ErrorFree;
+  decltype(&::g_log_set_writer_func) LogSetWriterFunc;
+  decltype(&::g_log_writer_default) LogWriterDefault;
   decltype(&::cairo_image_surface_create) ImageSurfaceCreate;
   decltype(&::cairo_image_surface_get_data) ImageSurfaceGetData;
   decltype(&::cairo_image_surface_get_stride) ImageSurfaceGetStride;

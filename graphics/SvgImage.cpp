@@ -7,15 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace quillfen {
 
 namespace {
-
-// Dimensions beyond this are not images but mistakes (or attacks on the size model).
-constexpr double MaxSvgSide = 1000000;
 
 // Rows drawn at a time: bounds the surface for a tall copy, and keeps each
 // band within cairo's 32767-pixel limit.
@@ -49,6 +47,48 @@ void Unpremultiply(const unsigned char* row, int width, TBGRAPixel* out)
   }
 }
 
+// Start tags, counted before librsvg builds its tree; a "<" followed by a
+// name also counts inside comments and CDATA, so this never counts fewer.
+std::int64_t ElementCount(std::string_view data)
+{
+  std::int64_t count = 0;
+  for (std::size_t at = data.find('<'); at != std::string_view::npos && at + 1 < data.size();
+       at = data.find('<', at + 1)) {
+    const unsigned char next = static_cast<unsigned char>(data[at + 1]);
+    if (static_cast<unsigned>((next | 0x20) - 'a') < 26u || next == '_' || next == ':' || next >= 0x80)
+      ++count;
+  }
+  return count;
+}
+
+// librsvg and Pango print their own warnings on standard error ("failed to
+// create cairo scaled font" for a huge font-size, many lines a drawing); the
+// tool reports what fails itself, so they are dropped. Pango logs through
+// GLib's structured log, whose writer is set once for the process; every
+// other message goes on to GLib's own writer.
+GLogWriterOutput DropDrawingWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+  if (!(level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL)))
+    for (gsize i = 0; i < count; ++i)
+      if (std::string_view(fields[i].key) == "GLIB_DOMAIN" && fields[i].length < 0) {
+        const std::string_view domain(static_cast<const char*>(fields[i].value));
+        if (domain == "Pango" || domain == "librsvg" || domain == "rsvg")
+          return G_LOG_WRITER_HANDLED;
+      }
+  return RsvgLibrary().LogWriterDefault(level, fields, count, data);
+}
+
+void QuietLibraryWarnings(const TRsvgLibrary& rsvg)
+{
+  static std::once_flag once;
+  std::call_once(once, [&rsvg] { rsvg.LogSetWriterFunc(DropDrawingWarnings, nullptr, nullptr); });
+}
+
+std::string SideText(double side)
+{
+  return std::to_string(std::llround(std::min(side, 1e15)));
+}
+
 }  // namespace
 
 void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
@@ -56,9 +96,12 @@ void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
   RsvgLibrary().ObjectUnref(Handle);
 }
 
-TSvgImage::TSvgImage(std::string_view Data)
+TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
 {
   const TRsvgLibrary& rsvg = RsvgLibrary();
+  QuietLibraryWarnings(rsvg);
+  if (ElementCount(Data) > Limits.SvgElements)
+    throw EImageError("SVG: more than " + std::to_string(Limits.SvgElements) + " elements");
   GError* error = nullptr;
   // No base file: librsvg then refuses every reference to another file or URL.
   FHandle.reset(rsvg.NewFromData(reinterpret_cast<const guint8*>(Data.data()), Data.size(), &error));
@@ -83,8 +126,10 @@ TSvgImage::TSvgImage(std::string_view Data)
   }
   if (!(width > 0 && height > 0))
     throw EImageError(std::string(SvgNoSizeText));
-  if (width > MaxSvgSide || height > MaxSvgSide)
-    throw EImageError("SVG: size too large: " + std::to_string(width) + " x " + std::to_string(height));
+  // Rounded as the size is below; compared unrounded so that no huge value is converted.
+  if (width >= Limits.SvgSide + 0.5 || height >= Limits.SvgSide + 0.5)
+    throw EImageError("SVG: size too large: " + SideText(width) + " x " + SideText(height) + " pixels (at most " +
+                      std::to_string(Limits.SvgSide) + " a side)");
   FNaturalWidth = width;
   FNaturalHeight = height;
   FWidth = std::max(1, static_cast<int>(std::lround(width)));

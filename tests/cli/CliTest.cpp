@@ -113,7 +113,7 @@ TEST_F(CliTest, ChecksRunInOrderWithTheirMessages)
     std::string err;
   } cases[] = {
       {"missing source before a bad project", {Dir / "none.png", Dir / "empty"},
-       "The source is not a valid png image file\nCannot open file \"" + (Dir / "none.png") +
+       "Cannot open file \"" + (Dir / "none.png") +
            "\": No such file or directory\n"},
       {"not an image", {Dir / "notes.png", Dir / "app"},
        "The source is not a valid png image file\nCannot read image \"" + (Dir / "notes.png") +
@@ -181,7 +181,7 @@ TEST_F(CliTest, ManySourcesGoOnPastAFailureAndKeepTheirOrder)
     EXPECT_EQ(result.Status, ceWriteFailed);
     EXPECT_EQ(result.Out, hdpi + "icon.png\n" + xhdpi + "icon.png\n" + hdpi + "second.png\n" + xhdpi +
                               "second.png\n");
-    EXPECT_EQ(result.Err, (Dir / "none.png") + ": The source is not a valid png image file\nCannot open file \"" +
+    EXPECT_EQ(result.Err, (Dir / "none.png") + ": Cannot open file \"" +
                               (Dir / "none.png") + "\": No such file or directory\n" + (Dir / "stuck.png") +
                               ": Cannot create file \"" + hdpi + "stuck.png\": Is a directory\n");
     TAlphaBitmap written;
@@ -294,12 +294,40 @@ TEST_F(CliTest, HelpVersionAndOperandsAfterDoubleDash)
   EXPECT_EQ(result.Status, ceDone) << result.Err;
 }
 
-TEST_F(CliTest, ACopyTooLargeIsAWriteErrorNotABadSource)
+// A copy that no bitmap or format could hold fails the size check before
+// anything is written; an SVG that librsvg cannot draw is named in the cause.
+TEST_F(CliTest, ACopyTooLargeOrAnSvgThatCannotBeDrawnFailsItsCheck)
 {
   test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
-  const TResult result = RunCommand({"--size", "5", Dir / "tall.png", Dir / "app"});
-  EXPECT_EQ(result.Status, ceWriteFailed) << result.Err;
-  EXPECT_EQ(result.Err.rfind("Cannot write file \"", 0), 0u);
+  TResult result = RunCommand({"--size", "5", Dir / "tall.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceCheckFailed) << result.Err;
+  EXPECT_EQ(result.Err, "The desired size is too large\nthe hdpi copy would be 1200 x 480000 pixels, more than "
+                        "268435456 pixels\n");
+  test::MakePhotoLike(1, 40).SaveToFile(Dir / "strip.png");
+  result = RunCommand({"--size", "5", "--format", "webp", Dir / "strip.png", Dir / "app"});
+  EXPECT_EQ(result.Status, ceCheckFailed) << result.Err;
+  EXPECT_EQ(result.Err, "The desired size is too large\nthe hdpi copy would be 1200 x 48000 pixels, WebP holds "
+                        "at most 16383 x 16383 pixels, not 1200 x 48000\n");
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+
+  // Nested uses, each drawing the one before ten times: librsvg stops drawing.
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                    "width='10' height='10'><defs><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 7; ++level) {
+    svg += "<g id='l" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i)
+      svg += "<use xlink:href='#l" + std::to_string(level - 1) + "'/>";
+    svg += "</g>";
+  }
+  svg += "</defs><use xlink:href='#l7'/></svg>";
+  test::WriteFileBytes(Dir / "bomb.svg", svg);
+  result = RunCommand({"--size", "0.1", Dir / "bomb.svg", Dir / "app"});
+  EXPECT_EQ(result.Status, ceCheckFailed) << result.Err;
+  EXPECT_EQ(result.Err.rfind("The source is not a valid png image file\nCannot read image \"" + (Dir / "bomb.svg") +
+                                 "\": SVG: ",
+                             0),
+            0u)
+      << result.Err;
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
 }
 
@@ -692,7 +720,7 @@ TEST_F(CliTest, CreateMakesTheFoldersOnlyForARealRun)
 
   test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
   const TResult tooLarge = RunCommand({"--create", "--size", "5", Dir / "tall.png", Dir / "Fresh"});
-  EXPECT_EQ(tooLarge.Status, ceWriteFailed);
+  EXPECT_EQ(tooLarge.Status, ceCheckFailed);
   EXPECT_EQ(ListDir(res), std::vector<std::string>{"values"});
 
   test::MakePhotoLike(1000, 1).SaveToFile(Dir / "flat.png");

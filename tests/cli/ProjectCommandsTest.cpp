@@ -95,6 +95,49 @@ TEST_F(ProjectCommandsTest, JsonReportEscapesHostileNames)
             "\"message\": \"\\\"\\\"\\\" is not allowed: a resource name holds only lowercase a-z, 0-9 and \\\"_\\\"\"}\n]\n");
 }
 
+// A name holding an escape sequence or a line feed would act on the user's
+// terminal or split a finding in two: on the terminal, check, fill and the
+// copy run quote it as ls does; JSON keeps it raw (escaped).
+TEST_F(ProjectCommandsTest, NamesWithControlBytesAreQuotedInEveryTextMessage)
+{
+  const auto controlFree = [](const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+      return c != '\n' && (static_cast<unsigned char>(c) < 32 || c == 127);
+    });
+  };
+  Plant("drawable-hdpi/a\x1b[2Jb.png", 8, 8);
+  // At two densities, so that fill has a copy of it to skip.
+  Plant("drawable-xxxhdpi/two\nlines.png", 8, 8);
+  Plant("drawable-mdpi/two\nlines.png", 8, 8);
+  const TResult check = RunCommand({"check", "--rule", "invalid-name", Project()});
+  EXPECT_EQ(check.Status, 1);
+  EXPECT_TRUE(controlFree(check.Out)) << check.Out;
+  EXPECT_EQ(std::count(check.Out.begin(), check.Out.end(), '\n'), 4) << check.Out;  // the folder read, 3 findings
+  EXPECT_NE(check.Out.find("\n'app/src/main/res/drawable-hdpi/a'$'\\033''[2Jb.png': error: invalid-name: "),
+            std::string::npos)
+      << check.Out;
+  EXPECT_NE(check.Out.find("\n'app/src/main/res/drawable-xxxhdpi/two'$'\\n''lines.png': error: invalid-name: "),
+            std::string::npos)
+      << check.Out;
+  const TResult json = RunCommand({"check", "--json", "--rule", "invalid-name", Project()});
+  EXPECT_NE(json.Out.find("\"app/src/main/res/drawable-hdpi/a\\u001B[2Jb.png\""), std::string::npos) << json.Out;
+
+  const TResult fill = RunCommand({"fill", Project()});
+  EXPECT_TRUE(controlFree(fill.Err)) << fill.Err;
+  EXPECT_NE(fill.Err.find("'drawable-hdpi/two'$'\\n''lines': skipped: 'drawable-xxxhdpi/two'$'\\n''lines.png has "
+                          "no valid resource name: rename it first'\n"),
+            std::string::npos)
+      << fill.Err;
+
+  const std::string missing = Dir / "gone\x1b[2J.png";
+  const TResult copy = RunCommand({missing, Project()});
+  EXPECT_EQ(copy.Status, 1);
+  EXPECT_TRUE(controlFree(copy.Err)) << copy.Err;
+  EXPECT_NE(copy.Err.find("Cannot open file '" + Dir.Path() + "/gone'$'\\033''[2J.png': No such file or directory\n"),
+            std::string::npos)
+      << copy.Err;
+}
+
 TEST_F(ProjectCommandsTest, SarifLogNamesRulesLevelsAndFilesFromTheProject)
 {
   Plant("drawable-hdpi/Bad Name.png", 8, 8);

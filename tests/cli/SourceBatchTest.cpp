@@ -117,10 +117,11 @@ TEST(SourceBatchTest, ProgressIsRewrittenInPlaceAndClearedAroundOutput)
       reported += part;
     at = next == shown.Err.size() ? next : next + clear.size();
   }
-  EXPECT_EQ(reported, "art/bad\n.png: The source is not a valid png image file\n");
+  // The failed source's name, quoted as ls does: its line feed splits no line.
+  EXPECT_EQ(reported, "'art/bad'$'\\n''.png': The source is not a valid png image file\n");
 
   const TBatchResult quiet = RunBatch(sources, run, {.Jobs = 1, .Progress = false});
-  EXPECT_EQ(quiet.Err, "art/bad\n.png: The source is not a valid png image file\n");
+  EXPECT_EQ(quiet.Err, "'art/bad'$'\\n''.png': The source is not a valid png image file\n");
 }
 
 }  // namespace

@@ -198,17 +198,16 @@ TEST_F(OutputFormatRun, ANinePatchStaysPngWhateverTheFormatAndTheModule)
 }
 
 // A tall source at a large size: a copy within the bitmap limit but beyond
-// WebP's side is refused before any copy is written.
+// WebP's side fails the size check before any copy is written.
 TEST_F(OutputFormatRun, ACopyBeyondWebpsSideIsRefusedBeforeAnyIsWritten)
 {
   test::MakeUniform(1, 7, {9, 9, 9, 255}).SaveToFile(Dir / "tall.png");
-  try {
-    (void)Run({ifWebp, 0}, false, "tall.png", 5.0f);
-    ADD_FAILURE() << "no error";
-  } catch (const ECopyTooLarge& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot write file \"" + Copy("xxhdpi", "tall.webp") +
-                                             "\": WebP holds at most 16383 x 16383 pixels, not 2400 x 16800");
-  }
+  const TRunOutcome outcome = Run({ifWebp, 0}, false, "tall.png", 5.0f);
+  ASSERT_TRUE(outcome.Failure);
+  EXPECT_EQ(outcome.Failure->Check, TRunCheck::Size);
+  EXPECT_EQ(outcome.Failure->Message, SizeTooLargeMessage);
+  EXPECT_EQ(outcome.Failure->Cause,
+            "the xxhdpi copy would be 2400 x 16800 pixels, WebP holds at most 16383 x 16383 pixels, not 2400 x 16800");
   EXPECT_TRUE(ListDir(Dir / "app/src/main/res/drawable-mdpi").empty());
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/Resample.h"
 #include "graphics/WebpEncoder.h"
 #include "tests/support/PixelAsserts.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/WebpFiles.h"
 #include "tests/support/TempDir.h"
@@ -143,6 +144,23 @@ TEST_F(ProjectFillTest, AWebpCopyNeedsAModuleThatShowsIt)
       EXPECT_NE(record.Skipped[0].find(project / "app/build.gradle"), std::string::npos) << record.Skipped[0];
     }
   }
+}
+
+// Other people's files are read under the project's limits, which a source
+// the user picked (the same file, given to the copy run) passes.
+TEST_F(ProjectFillTest, ASourceBeyondTheProjectsLimitsIsSkippedWithTheCause)
+{
+  test::WriteFileBytes(Dir / "drawable-xxxhdpi/ic_star.png",
+                       test::PngStart(5000, 4000, 6) + test::PngChunk("IDAT", "\x78\x9c") + test::PngChunk("IEND", ""));
+  Missing.Source.Header = {TImageFormat::Png, 5000, 4000};
+  TFillRecord record;
+  const TFillOutcome outcome = FillMissingCopies(Dir.Path(), {Missing}, {}, record.Report);
+  EXPECT_EQ(outcome.Written, 0);
+  EXPECT_EQ(outcome.Failed, 1);
+  ASSERT_EQ(record.Skipped.size(), 1u);
+  EXPECT_NE(record.Skipped[0].find("Image too large: 5000 x 4000 pixels (at most 16777216 pixels)"), std::string::npos)
+      << record.Skipped[0];
+  EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -105,6 +105,27 @@ void JpegWebpSeeds()
   Save("jpeg", "exif-3-be", test::EncodeTestJpeg(photo, 50, 3, true));
   Save("webp", "lossless", test::EncodeTestWebpLossless(photo));
   Save("webp", "animation", test::EncodeTestWebpAnimation({photo, test::MakePhotoLike(16, 12, 5)}));
+  // Damaged and hostile: cut short with an end marker, a frame claiming far
+  // more than its data, repeated scans, a huge canvas for one pixel.
+  const std::string jpeg = test::EncodeTestJpeg(photo, 80);
+  Save("jpeg", "cut-end-marker", jpeg.substr(0, jpeg.size() / 2) + "\xff\xd9");
+  Save("jpeg", "size-claim", test::JpegSizeClaim(test::MakePhotoLike(8, 8), 16384, 16384));
+  Save("jpeg", "scan-repeats", test::JpegScanBomb(64, 300));
+  Save("webp", "canvas-claim", test::WebpCanvasClaim(16383, 16383));
+}
+
+// Nested uses, each drawing the one before ten times.
+std::string NestedUses(int levels)
+{
+  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                    "width='10' height='10'><defs><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= levels; ++level) {
+    svg += "<g id='l" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i)
+      svg += "<use xlink:href='#l" + std::to_string(level - 1) + "'/>";
+    svg += "</g>";
+  }
+  return svg + "</defs><use xlink:href='#l" + std::to_string(levels) + "'/></svg>";
 }
 
 // SVGs as designers and tools write them; the first byte is the drawing's size.
@@ -126,6 +147,11 @@ void SvgSeeds()
                         "width='4' height='4'/></symbol><use xlink:href='#s' x='3'/>"
                         "<filter id='f'><feGaussianBlur stdDeviation='1'/></filter>"
                         "<ellipse cx='5' cy='5' rx='3' ry='2' filter='url(#f)'/></svg>");
+  // Hostile: many references, a font far too large, a side beyond cairo's.
+  save("nested-uses", NestedUses(4));
+  save("huge-font", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                    "<text y='8' font-size='100000'>W</text></svg>");
+  save("too-wide", "<svg xmlns='http://www.w3.org/2000/svg' width='40000' height='1'/>");
 }
 
 void ResampleSeeds()
@@ -211,6 +237,7 @@ void XmlScanSeeds()
        "  <application android:icon=\"@mipmap/ic_launcher\" android:roundIcon=\"@mipmap/ic_launcher_round\"/>\n"
        "</manifest>\n");
   Save("xmlscan", "unterminated", "<a x=\"unterminated");
+  Save("xmlscan", "nested-uses", NestedUses(4));
   Save("xmlscan", "values",
        "<resources><!-- <color name=\"x\"/> --><color name=\"ic_launcher_background\">#FFF</color>"
        "<item type=\"color\" name=\"a\">#000</item></resources>");

@@ -5,7 +5,9 @@
 #include "graphics/JpegCodec.h"
 #include "graphics/SvgImage.h"
 #include "graphics/WebpCodec.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -46,6 +48,26 @@ TEST(WebpSource, LosslessStillAndAnimationDecodeToTheirPixels)
 
 // A 6 x 4 picture whose top-left 2 x 2 block is red, on blue: where the red
 // block lands shows how the picture was turned.
+// Only the first frame is shown, so it is decoded alone into one canvas:
+// libwebp's animation decoder would clear and hold two more.
+TEST(WebpSource, AnAnimationsFirstFrameTakesOneCanvasAndNoMore)
+{
+  const std::string canvas = test::WebpCanvasClaim(4096, 4096);
+  const test::TChildRun run = test::RunInChild([&] {
+    const TAlphaBitmap decoded = DecodeWebp(canvas);
+    return std::to_string(decoded.Width()) + " x " + std::to_string(decoded.Height());
+  });
+  EXPECT_EQ(run.Report, "4096 x 4096");
+  EXPECT_GE(run.GrowthKiB, 0);
+  EXPECT_LT(run.GrowthKiB, 64 * 1024);  // less than the one canvas: its empty pages cost nothing until read
+  const TAlphaBitmap decoded = DecodeWebp(canvas);
+  EXPECT_EQ(decoded.ScanLine(0)[0], (TBGRAPixel{0, 0, 255, 255}));
+  EXPECT_EQ(std::count(decoded.Data(), decoded.Data() + decoded.PixelCount(), TBGRAPixel{0, 0, 0, 0}),
+            static_cast<std::ptrdiff_t>(decoded.PixelCount() - 1));
+  EXPECT_EQ(ErrorOf([] { (void)DecodeWebp(test::WebpCanvasClaim(4097, 4096)); }),
+            "WebP: animation canvas too large: 4097 x 4096 pixels (at most 16777216 pixels)");
+}
+
 TEST(JpegSource, ExifOrientationTurnsThePicture)
 {
   TAlphaBitmap picture = test::MakeUniform(48, 32, {255, 0, 0, 255});
@@ -114,6 +136,71 @@ TEST(ImageSources, DamagedOrOversizedFilesFailWithTheCauseAndTheFile)
     EXPECT_NE(error.find(c.Cause), std::string::npos) << error;
     EXPECT_EQ(ErrorOf([&] { TAlphaBitmap b; b.LoadFromFile(dir / c.Name); }), error);
   }
+}
+
+// One file of each kind that the user's own source may be but a project's
+// file may not: the project's limits refuse it by its claim, the source's
+// limits let it through to its real verdict. A side that cairo cannot draw
+// is refused under both.
+TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
+{
+  const std::string pngClaim =
+      test::PngStart(5000, 4000, 6) + test::PngChunk("IDAT", "\x78\x9c") + test::PngChunk("IEND", "");
+  const std::string jpegClaim = test::JpegSizeClaim(test::MakePhotoLike(16, 16), 5000, 4000);
+  const std::string webpClaim = std::string("RIFF\x16\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0", 24) +
+                                std::string("\x87\x13\x00\x9f\x0f\x00", 6);  // canvas 5000 x 4000
+  std::string manyElements = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>";
+  for (int i = 0; i < ProjectLimits.SvgElements; ++i)
+    manyElements += "<g/>";
+  manyElements += "</svg>";
+  const std::string tooWide = "<svg xmlns='http://www.w3.org/2000/svg' width='32768' height='10'/>";
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+    std::string ProjectCause;
+    std::string SourceCause;  // empty: read without error
+  };
+  const std::string tooLarge = "Image too large: 5000 x 4000 pixels (at most 16777216 pixels)";
+  const TCase cases[] = {
+      {"claim.png", pngClaim, tooLarge, ""},
+      {"claim.jpg", jpegClaim, tooLarge, ""},  // streamed: its damage shows in its rows
+      {"claim.webp", webpClaim, tooLarge, "WebP: "},
+      {"many.svg", manyElements, "SVG: more than 100000 elements", ""},
+      {"wide.svg", tooWide, "SVG: size too large: 32768 x 10 pixels (at most 32767 a side)",
+       "SVG: size too large: 32768 x 10 pixels"},
+      {"widest.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='32767' height='10'/>", "", ""},
+  };
+  const TTempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::WriteFileBytes(dir / c.Name, c.Bytes);
+    const auto open = [&](const TImageLimits& limits) {
+      return ErrorOf([&] { TImageFile file(dir / c.Name, TInputKinds::RegularOnly, limits); });
+    };
+    const std::string project = open(ProjectLimits);
+    const std::string source = open(SourceLimits);
+    if (c.ProjectCause.empty())
+      EXPECT_EQ(project, "no error");
+    else
+      EXPECT_NE(project.find(c.ProjectCause), std::string::npos) << project;
+    if (c.SourceCause.empty()) {
+      EXPECT_EQ(source, "no error");
+    } else {
+      EXPECT_EQ(source.find("too large: 5000"), std::string::npos) << source;
+      EXPECT_NE(source.find(c.SourceCause), std::string::npos) << source;
+    }
+  }
+}
+
+// Pango's own warnings for a font it cannot make would take many lines of
+// the command's standard error.
+TEST(SvgSource, TheLibrariesOwnWarningsAreNotPrinted)
+{
+  testing::internal::CaptureStderr();
+  const TSvgImage svg("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'>"
+                      "<text y='8' font-size='100000'>W</text></svg>");
+  (void)svg.Render(8, 8);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(SvgSource, IntrinsicSizeFromWidthAndHeightOrTheViewBox)

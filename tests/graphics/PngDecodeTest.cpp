@@ -6,6 +6,7 @@
 #include "tests/support/Deadline.h"
 
 #include "files/FileUtils.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -222,7 +223,7 @@ TEST(PngDecode, SizeLimits)
 }
 
 // What a read in a child process gave: its error, and how far its peak
-// memory grew (the child's own, whatever the test program used before).
+// memory grew.
 struct TChildRead {
   std::string Message;
   long GrowthKiB = -1;
@@ -230,37 +231,11 @@ struct TChildRead {
 
 TChildRead ReadInChild(const std::function<void()>& read)
 {
-  int ends[2];
-  if (::pipe(ends) != 0)
-    return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ends[0]);
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
-    std::string message = "read without error";
-    try {
-      read();
-    } catch (const std::exception& error) {
-      message = error.what();
-    }
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
-    const std::string report = std::to_string(after.ru_maxrss - before.ru_maxrss) + " " + message;
-    [[maybe_unused]] const ssize_t written = ::write(ends[1], report.data(), report.size());
-    ::_exit(0);
-  }
-  ::close(ends[1]);
-  std::string report;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<std::size_t>(got));
-  ::close(ends[0]);
-  ::waitpid(child, nullptr, 0);
-  const auto space = report.find(' ');
-  if (space == std::string::npos)
-    return {};
-  return {report.substr(space + 1), std::stol(report.substr(0, space))};
+  const test::TChildRun run = test::RunInChild([&] {
+    read();
+    return std::string("read without error");
+  });
+  return {run.Report, run.GrowthKiB};
 }
 
 // A tiny file whose chunk claims gigabytes (and ends a few bytes in): refused

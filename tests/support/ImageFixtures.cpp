@@ -2,7 +2,9 @@
 #include "tests/support/ImageFixtures.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include <jpeglib.h>
 #include <webp/encode.h>
@@ -145,6 +147,91 @@ std::string EncodeTestWebpAnimation(const std::vector<TAlphaBitmap>& Frames)
   WebPDataClear(&data);
   WebPAnimEncoderDelete(encoder);
   return bytes;
+}
+
+namespace {
+
+std::string Little24(int value)
+{
+  return {static_cast<char>(value & 0xff), static_cast<char>(value >> 8 & 0xff), static_cast<char>(value >> 16 & 0xff)};
+}
+
+std::string Little32(std::size_t value)
+{
+  return Little24(static_cast<int>(value & 0xffffff)) + static_cast<char>(value >> 24 & 0xff);
+}
+
+std::string RiffChunk(const std::string& type, const std::string& data)
+{
+  return type + Little32(data.size()) + data + (data.size() % 2 ? std::string(1, '\0') : "");
+}
+
+}  // namespace
+
+std::string JpegScanBomb(int Side, int Repeats)
+{
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(Side);
+  info.image_height = static_cast<JDIMENSION>(Side);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  // The DC scan, then every AC coefficient at full precision: a scan that
+  // may follow itself without breaking the progression.
+  static const jpeg_scan_info scans[] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+  info.scan_info = scans;
+  info.num_scans = 2;
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(Side), 128);
+  for (int y = 0; y < Side; ++y) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  const std::size_t last = bytes.rfind("\xff\xda");
+  const std::string scan = bytes.substr(last, bytes.size() - 2 - last);
+  std::string repeats;
+  repeats.reserve(scan.size() * static_cast<std::size_t>(Repeats));
+  for (int i = 0; i < Repeats; ++i)
+    repeats += scan;
+  bytes.insert(bytes.size() - 2, repeats);
+  return bytes;
+}
+
+std::string JpegSizeClaim(const TAlphaBitmap& Bitmap, int Width, int Height)
+{
+  std::string jpeg = EncodeTestJpeg(Bitmap);
+  const std::size_t sof = jpeg.find("\xff\xc0");
+  if (sof == std::string::npos)
+    throw std::runtime_error("libjpeg wrote no baseline frame header");
+  jpeg[sof + 5] = static_cast<char>(Height >> 8);
+  jpeg[sof + 6] = static_cast<char>(Height & 0xff);
+  jpeg[sof + 7] = static_cast<char>(Width >> 8);
+  jpeg[sof + 8] = static_cast<char>(Width & 0xff);
+  return jpeg;
+}
+
+std::string WebpCanvasClaim(int Width, int Height)
+{
+  TAlphaBitmap red(1, 1);
+  red.ScanLine(0)[0] = {0, 0, 255, 255};
+  const std::string still = EncodeTestWebpLossless(red);
+  const std::string frame = still.substr(12);  // its VP8L chunk
+  const std::string vp8x = RiffChunk("VP8X", std::string("\x02\0\0\0", 4) + Little24(Width - 1) + Little24(Height - 1));
+  const std::string anim = RiffChunk("ANIM", std::string(6, '\0'));
+  const std::string anmf =
+      RiffChunk("ANMF", Little24(0) + Little24(0) + Little24(0) + Little24(0) + Little24(100) + '\0' + frame);
+  const std::string body = "WEBP" + vp8x + anim + anmf;
+  return "RIFF" + Little32(body.size()) + body;
 }
 
 }  // namespace quillfen::test

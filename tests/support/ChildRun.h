@@ -1,0 +1,17 @@
+// Work run in a forked child, so that its peak memory is measured alone:
+// whatever the test program used before does not count.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quillfen::test {
+
+struct TChildRun {
+  std::string Report;   // what Action returned, or the message of what it threw
+  long GrowthKiB = -1;  // how far the child's peak resident memory grew; -1 when the child failed
+};
+
+[[nodiscard]] TChildRun RunInChild(const std::function<std::string()>& Action);
+
+}  // namespace quillfen::test
