@@ -39,6 +39,7 @@ struct TEntry {
   std::string FileName;
   std::string Shown;
   std::string ReadPath;  // empty when the content is not read
+  std::string ReadError;  // why a regular file could not be read
   std::string Head;  // an XML file's first bytes
   TImageHeader Header;
   bool NotRegular = false;  // a device, a named pipe or a socket
@@ -117,12 +118,14 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
 // link and never blocking on a pipe; the bytes read, or nullopt when it is
 // not a readable regular file. Truncated tells whether the file holds more.
 std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated,
-                                         std::int64_t& size)
+                                         std::int64_t& size, std::string& failure)
 {
   const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   const int fd = file.Fd();
-  if (fd < 0)
+  if (fd < 0) {
+    failure = FileErrorText("open", path, errno);
     return std::nullopt;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
@@ -142,18 +145,26 @@ std::optional<std::string_view> ReadHead(const std::string& path, std::vector<ch
   return std::string_view(buffer.data(), filled);
 }
 
-std::vector<TEntry> ReadResourceFiles(const std::string& resources)
+std::vector<TEntry> ReadResourceFiles(const std::string& resources, std::vector<std::string>& unread)
 {
   std::vector<TEntry> entries;
   const std::string root = RealPath(resources);
   if (root.empty())
     return entries;
   std::vector<char> buffer(ImageHeadBytes);
-  for (const TFolderEntry& folder : ListFolder(resources, root)) {
+  std::string failure;
+  const std::vector<TFolderEntry> folders = ListFolder(resources, root, &failure);
+  if (!failure.empty())
+    unread.push_back(": " + failure);
+  for (const TFolderEntry& folder : folders) {
     const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
     if (folder.Kind != TEntryKind::Folder || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
       continue;
-    for (const TFolderEntry& file : ListFolder(folder.Path, root)) {
+    failure.clear();
+    const std::vector<TFolderEntry> files = ListFolder(folder.Path, root, &failure);
+    if (!failure.empty())
+      unread.push_back(folder.Name + ": " + failure);
+    for (const TFolderEntry& file : files) {
       if (file.Kind == TEntryKind::Folder)
         continue;
       TEntry entry;
@@ -164,7 +175,8 @@ std::vector<TEntry> ReadResourceFiles(const std::string& resources)
       entry.Shown = folder.Name + "/" + file.Name;
       entry.NotRegular = file.Kind == TEntryKind::Other;
       if (file.Kind == TEntryKind::File)
-        if (const std::optional<std::string_view> head = ReadHead(file.Path, buffer, entry.MoreThanHead, entry.Size)) {
+        if (const std::optional<std::string_view> head =
+                ReadHead(file.Path, buffer, entry.MoreThanHead, entry.Size, entry.ReadError)) {
           entry.ReadPath = file.Path;
           entry.Header = IdentifyImage(*head);
           entry.HeadHash = std::hash<std::string_view>()(*head);
@@ -211,7 +223,7 @@ std::string SizeText(int width, int height)
 class TAuditor {
 public:
   explicit TAuditor(std::string resources)
-      : Resources(std::move(resources)), Entries(ReadResourceFiles(Resources))
+      : Resources(std::move(resources)), Entries(ReadResourceFiles(Resources, Audit.Unread))
   {
     Audit.MinSdk = ReadMinSdk(Resources);
   }
@@ -743,8 +755,8 @@ private:
 
   TDensityCopy CopyOf(const TEntry& entry, TDotsPerInch density) const
   {
-    return {density, entry.FolderPath, entry.FileName, entry.Shown, entry.ReadPath, entry.Header,
-            IsNinePatchName(entry.FileName)};
+    return {density,      entry.FolderPath, entry.FileName, entry.Shown, entry.ReadPath, entry.Header,
+            IsNinePatchName(entry.FileName), entry.ReadError};
   }
 
   // missing-density and size-mismatch, per resource of each kind.
@@ -836,10 +848,10 @@ private:
   }
 
   std::string Resources;
+  TProjectAudit Audit;  // before Entries: reading them records the folders that could not be read
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
   std::optional<std::map<std::string, std::string>> Bitmaps;
-  TProjectAudit Audit;
 };
 
 }  // namespace

@@ -85,6 +85,7 @@ struct TDensityCopy {
   std::string ReadPath;  // where its content was read (a link's target); empty when it was not
   TImageHeader Header;
   bool NinePatch = false;
+  std::string ReadError;  // why its content could not be read, when it could not: "Cannot open file ..."
 };
 
 // A density folder that lacks a copy of a bitmap resource, and what a copy
@@ -101,6 +102,9 @@ struct TProjectAudit {
   std::vector<TAuditFinding> Findings;  // sorted by path, then rule
   std::vector<TMissingCopy> Missing;    // one per missing-density finding, in the same order
   TMinSdk MinSdk;                       // the module's, as the rules took it
+  // Folders that could not be listed, so their files went unjudged:
+  // "drawable-hdpi: Permission denied" ("" for the resources folder itself).
+  std::vector<std::string> Unread;
 };
 
 // Every finding in the drawable* and mipmap* folders of Resources.

@@ -5,6 +5,7 @@
 
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
+#include "cli/CliFrontEnd.h"
 #include "cli/CommandLine.h"
 #include "cli/IconCli.h"
 #include "cli/ProjectCommands.h"
@@ -34,38 +35,6 @@ bool HasFileName(const std::string& source)
   struct stat info {};
   return ::stat(source.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }
-
-// Each written path, and how it ends: NUL for xargs -0, else a line feed.
-void PrintPath(std::ostream& out, const TCliOptions& options, const std::string& path)
-{
-  out << path << (options.Null ? '\0' : '\n') << std::flush;
-}
-
-// The run's questions, answered from the options: --create makes a fresh
-// project's folders; a name that breaks the rule is refused, with the
-// suggestion in the cause.
-class TCliFrontEnd : public IRunFrontEnd {
-public:
-  TCliFrontEnd(const TCliOptions& options, std::ostream& out, std::ostream& err)
-      : Options(options), Out(out), Err(err)
-  {
-  }
-
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return Options.Create; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
-  void CopyWritten(const std::string& path) override { PrintPath(Out, Options, path); }
-  void FileRemoved(const std::string& path) override { Err << "removed " << ShellQuoted(path) << '\n'; }
-  void LinkReplaced(const std::string& path, const std::string& link) override
-  {
-    Err << LinkReplacedText(path, link) << '\n';
-  }
-
-private:
-  const TCliOptions& Options;
-  std::ostream& Out;
-  std::ostream& Err;
-};
 
 // The conflicting files, one a line, and the way past them.
 std::string ConflictCause(const std::string& list)
@@ -130,7 +99,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err)
   request.DryRun = options.DryRun;
   // A pipe serves as well as a file: the source is read once, front to back.
   TRunSource source(TrimSourceName(options.Source), TInputKinds::RegularOrPipe);
-  TCliFrontEnd frontEnd(options, out, err);
+  TCliFrontEnd frontEnd(options, out, err, options.Create);
   TRunOutcome outcome;
   try {
     outcome = RunResizeAndCopy(request, source, frontEnd);

@@ -4,6 +4,7 @@
 #include "cli/IconCli.h"
 
 #include "android/ResourceName.h"
+#include "cli/CliFrontEnd.h"
 #include "cli/CliRun.h"
 #include "core/IconRun.h"
 #include "files/FileUtils.h"
@@ -15,28 +16,6 @@
 
 namespace quillfen {
 namespace {
-
-class TIconFrontEnd : public IRunFrontEnd {
-public:
-  TIconFrontEnd(const TCliOptions& options, std::ostream& out, std::ostream& err)
-      : Options(options), Out(out), Err(err)
-  {
-  }
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return true; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
-  void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }
-  void FileRemoved(const std::string& path) override { Err << "removed " << ShellQuoted(path) << '\n'; }
-  void LinkReplaced(const std::string& path, const std::string& link) override
-  {
-    Err << LinkReplacedText(path, link) << '\n';
-  }
-
-private:
-  const TCliOptions& Options;
-  std::ostream& Out;
-  std::ostream& Err;
-};
 
 TIconRequest IconRequest(const TCliOptions& options)
 {
@@ -99,7 +78,7 @@ void PrintDryRun(const TIconOutcome& outcome, std::ostream& out)
 int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 {
   const TIconRequest request = IconRequest(Options);
-  TIconFrontEnd frontEnd(Options, Out, Err);
+  TCliFrontEnd frontEnd(Options, Out, Err, true);
   TIconOutcome outcome;
   try {
     outcome = RunIconSet(request, frontEnd);

@@ -191,6 +191,22 @@ bool ApplyBaseline(const std::string& file, std::vector<TCheckedFolder>& folders
   return true;
 }
 
+// Names on Err each folder whose files check could not judge; true when
+// there was one.
+bool ReportUnread(const std::vector<TCheckedFolder>& folders, const std::string& project, std::ostream& err)
+{
+  bool any = false;
+  for (const TCheckedFolder& folder : folders)
+    for (const std::string& unread : folder.Audit.Unread) {
+      const std::string shown = folder.Shown.empty() ? project + "/" : folder.Shown;
+      const std::size_t colon = unread.find(": ");
+      err << "quillfen-cli: check: cannot read folder " << ShellQuoted(shown + unread.substr(0, colon)) << ": "
+          << unread.substr(colon + 2) << '\n';
+      any = true;
+    }
+  return any;
+}
+
 }  // namespace
 
 int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
@@ -229,6 +245,9 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
     }
     return ceDone;
   }
+  // A folder that could not be read is not a folder without findings.
+  if (ReportUnread(folders, Options.Project, Err))
+    return ceCheckFailed;
   for (const TCheckedFolder& folder : folders)
     for (const TAuditFinding& finding : folder.Audit.Findings)
       if (RuleOf(finding).Severity >= Options.FailOn)

@@ -3,6 +3,7 @@
 // standard output.
 #include "cli/VectorCli.h"
 
+#include "cli/CliFrontEnd.h"
 #include "cli/CliRun.h"
 #include "core/VectorRun.h"
 #include "files/FileUtils.h"
@@ -12,29 +13,6 @@
 
 namespace quillfen {
 namespace {
-
-class TVectorFrontEnd : public IRunFrontEnd {
-public:
-  TVectorFrontEnd(const TCliOptions& options, std::ostream& out, std::ostream& err)
-      : Options(options), Out(out), Err(err)
-  {
-  }
-
-  bool MakeFolders(const TProjectFolders&, TFolderKind) override { return false; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return Options.Replace; }
-  void CopyWritten(const std::string& path) override { Out << path << (Options.Null ? '\0' : '\n') << std::flush; }
-  void FileRemoved(const std::string& path) override { Err << "removed " << path << '\n'; }
-  void LinkReplaced(const std::string& path, const std::string& link) override
-  {
-    Err << LinkReplacedText(path, link) << '\n';
-  }
-
-private:
-  const TCliOptions& Options;
-  std::ostream& Out;
-  std::ostream& Err;
-};
 
 std::string FailureCause(const TCliOptions& options, const TVectorOutcome& outcome)
 {
@@ -80,7 +58,7 @@ int RunOne(const TCliOptions& options, const std::string& source, std::ostream& 
     request.Units = ukDp;
     request.Size = NotificationIconDp;
   }
-  TVectorFrontEnd frontEnd(options, out, err);
+  TCliFrontEnd frontEnd(options, out, err, false);
   TVectorOutcome outcome;
   try {
     outcome = RunSvgToVector(request, frontEnd);

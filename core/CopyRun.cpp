@@ -296,7 +296,6 @@ private:
 // passes on.
 std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderKind kind, IRunFrontEnd& frontEnd)
 {
-  const TWorking working(frontEnd);
   TFilePlan files;
   files.Resources = plan.Project.Resources;
   if (plan.MakeFolders)
@@ -313,14 +312,8 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
     else
       StreamCopies(source.Reader(), plan.Copies, written, linkReplaced);
   };
-  TCommitReport report;
-  report.Written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
-  report.Removed = [&frontEnd](const std::string& path) { frontEnd.FileRemoved(path); };
-  report.LinkReplaced = [&frontEnd](const std::string& path, const std::string& link) {
-    frontEnd.LinkReplaced(path, link);
-  };
   try {
-    CommitPlan(files, report);
+    CommitPlan(files, frontEnd);
   } catch (const ECopyTooLarge&) {
     throw;
   } catch (const EImageError& error) {
@@ -337,6 +330,18 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, TFolderK
 }
 
 }  // namespace
+
+void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd)
+{
+  const TWorking working(FrontEnd);
+  TCommitReport report;
+  report.Written = [&FrontEnd](const std::string& path) { FrontEnd.CopyWritten(path); };
+  report.Removed = [&FrontEnd](const std::string& path) { FrontEnd.FileRemoved(path); };
+  report.LinkReplaced = [&FrontEnd](const std::string& path, const std::string& link) {
+    FrontEnd.LinkReplaced(path, link);
+  };
+  CommitPlan(Plan, report);
+}
 
 TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd)
 {

@@ -9,6 +9,7 @@
 #include "android/MinSdk.h"
 #include "android/ProjectFolders.h"
 #include "core/DensityRun.h"
+#include "core/FileCommit.h"
 #include "core/ImageDetails.h"
 #include "files/InputFile.h"
 #include "graphics/AlphaBitmap.h"
@@ -144,6 +145,11 @@ public:
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
 };
+
+// The commit step for a run with a front end: told that the run is working
+// until the step ends, however it ends, and told of each file written,
+// removed or put in a link's place.
+void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd);
 
 struct TRunOutcome {
   std::optional<TCheckFailure> Failure;  // the check that failed; then nothing was written

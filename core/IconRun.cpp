@@ -389,20 +389,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
     outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
-  TCommitReport report;
-  report.Written = [&FrontEnd](const std::string& path) { FrontEnd.CopyWritten(path); };
-  report.Removed = [&FrontEnd](const std::string& path) { FrontEnd.FileRemoved(path); };
-  report.LinkReplaced = [&FrontEnd](const std::string& path, const std::string& link) {
-    FrontEnd.LinkReplaced(path, link);
-  };
-  FrontEnd.Working(true);
-  try {
-    CommitPlan(IconFilePlan(Request, Sources, outcome), report);
-  } catch (...) {
-    FrontEnd.Working(false);
-    throw;
-  }
-  FrontEnd.Working(false);
+  CommitPlan(IconFilePlan(Request, Sources, outcome), FrontEnd);
   return outcome;
 }
 

@@ -191,7 +191,8 @@ std::string FillSkipReason(const TMissingCopy& Missing)
 {
   const TDensityCopy& source = Missing.Source;
   if (source.ReadPath.empty())
-    return source.Shown + " was not read: a link out of the project, or not a regular file";
+    return !source.ReadError.empty() ? source.ReadError
+                                     : source.Shown + " was not read: a link out of the project, or not a regular file";
   if (!ResourceNameFault(ResourceNameOf(source.FileName)).empty())
     return source.Shown + " has no valid resource name: rename it first";
   const TImageFormat format = source.Header.Format;

@@ -172,13 +172,7 @@ void WriteVector(const TVectorPlan& plan, IRunFrontEnd& frontEnd)
   if (plan.MakeFolder)
     files.Folders.push_back(plan.Folder);
   files.Files.push_back({plan.Path(), {}, plan.Vector.Xml, plan.Replaces});
-  TCommitReport report;
-  report.Written = [&frontEnd](const std::string& path) { frontEnd.CopyWritten(path); };
-  report.Removed = [&frontEnd](const std::string& path) { frontEnd.FileRemoved(path); };
-  report.LinkReplaced = [&frontEnd](const std::string& path, const std::string& link) {
-    frontEnd.LinkReplaced(path, link);
-  };
-  CommitPlan(files, report);
+  CommitPlan(files, frontEnd);
 }
 
 }  // namespace
@@ -254,14 +248,7 @@ TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& Front
     outcome.Failure = CheckLikeness(bytes, Request.White, plan);
   if (outcome.Failure || Request.DryRun)
     return outcome;
-  FrontEnd.Working(true);
-  try {
-    WriteVector(plan, FrontEnd);
-  } catch (...) {
-    FrontEnd.Working(false);
-    throw;
-  }
-  FrontEnd.Working(false);
+  WriteVector(plan, FrontEnd);
   return outcome;
 }
 

@@ -5,11 +5,13 @@
 #include "files/FileUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace quillfen {
 
@@ -26,12 +28,15 @@ bool PathInside(const std::string& Path, const std::string& Root)
   return Path.size() == Root.size() || Root == "/" || Path[Root.size()] == '/';
 }
 
-std::vector<TFolderEntry> ListFolder(const std::string& Folder, const std::string& Root)
+std::vector<TFolderEntry> ListFolder(const std::string& Folder, const std::string& Root, std::string* Failure)
 {
   std::vector<TFolderEntry> listed;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(Folder.empty() ? "/" : Folder.c_str()), ::closedir);
-  if (!dir)
+  if (!dir) {
+    if (Failure)
+      *Failure = std::generic_category().message(errno);
     return listed;
+  }
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.')

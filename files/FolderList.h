@@ -31,8 +31,10 @@ struct TFolderEntry {
 // Whether Path (a real path) is Root or lies inside it.
 [[nodiscard]] bool PathInside(const std::string& Path, const std::string& Root);
 
-// The entries of Folder sorted by name; none when it cannot be read. Root is
+// The entries of Folder sorted by name; none when it cannot be read, and
+// then Failure (when given) receives the cause ("Permission denied"). Root is
 // a real path (RealPath of the tree's top folder).
-[[nodiscard]] std::vector<TFolderEntry> ListFolder(const std::string& Folder, const std::string& Root);
+[[nodiscard]] std::vector<TFolderEntry> ListFolder(const std::string& Folder, const std::string& Root,
+                                                   std::string* Failure = nullptr);
 
 }  // namespace quillfen

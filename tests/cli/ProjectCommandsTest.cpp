@@ -7,6 +7,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -136,6 +139,36 @@ TEST_F(ProjectCommandsTest, NamesWithControlBytesAreQuotedInEveryTextMessage)
   EXPECT_NE(copy.Err.find("Cannot open file '" + Dir.Path() + "/gone'$'\\033''[2J.png': No such file or directory\n"),
             std::string::npos)
       << copy.Err;
+}
+
+// What cannot be read is named with its cause: check names the folder it
+// could not read and fails, instead of taking it for an empty one; fill says
+// why it could not read a copy's source. Run without root's rights (a
+// forked child drops them), for which no file is unreadable.
+TEST_F(ProjectCommandsTest, WhatCannotBeReadIsNamedWithItsCause)
+{
+  Plant("drawable-hdpi/ic_moon.png", 36, 36);
+  ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(Res("drawable-xxxhdpi/ic_star.png").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(Res("drawable-hdpi").c_str(), 0), 0);
+  const test::TChildRun child = test::RunInChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+      return std::string("cannot drop root's rights");
+    const TResult check = RunCommand({"check", Project()});
+    const TResult fill = RunCommand({"fill", "--dry-run", Project()});
+    return std::to_string(check.Status) + "\n" + check.Err + std::to_string(fill.Status) + "\n" + fill.Err;
+  });
+  ::chmod(Res("drawable-hdpi").c_str(), 0755);
+  ::chmod(Res("drawable-xxxhdpi/ic_star.png").c_str(), 0644);
+  EXPECT_EQ(child.Report.rfind("1\nquillfen-cli: check: cannot read folder app/src/main/res/drawable-hdpi: "
+                               "Permission denied\n",
+                               0),
+            0u)
+      << child.Report;
+  EXPECT_NE(child.Report.find("skipped: Cannot open file \"" + Res("drawable-xxxhdpi/ic_star.png") +
+                              "\": Permission denied\n"),
+            std::string::npos)
+      << child.Report;
 }
 
 TEST_F(ProjectCommandsTest, SarifLogNamesRulesLevelsAndFilesFromTheProject)

@@ -41,7 +41,7 @@ protected:
     Missing.Folder = Dir / "drawable-hdpi";
     Missing.Shown = "drawable-hdpi/ic_star";
     Missing.Source = {dpiExtraExtraExtraHigh, Dir / "drawable-xxxhdpi", "ic_star.png", "drawable-xxxhdpi/ic_star.png",
-                      Dir / "drawable-xxxhdpi/ic_star.png", {TImageFormat::Png, 64, 32}, false};
+                      Dir / "drawable-xxxhdpi/ic_star.png", {TImageFormat::Png, 64, 32}, false, {}};
   }
 
   TTempDir Dir;
@@ -96,7 +96,7 @@ TEST_F(ProjectFillTest, AWebpResourceGetsAWebpCopy)
   TMissingCopy missing = Missing;
   missing.Shown = "drawable-hdpi/ic_moon";
   missing.Source = {dpiExtraExtraExtraHigh, Dir / "drawable-xxxhdpi", "ic_moon.webp", "drawable-xxxhdpi/ic_moon.webp",
-                    Dir / "drawable-xxxhdpi/ic_moon.webp", {TImageFormat::WebP, 64, 32}, false};
+                    Dir / "drawable-xxxhdpi/ic_moon.webp", {TImageFormat::WebP, 64, 32}, false, {}};
   TFillRecord record;
   const TFillOutcome made = FillMissingCopies(Dir.Path(), {missing}, {}, record.Report);
   ASSERT_EQ(made.Written, 1) << (record.Skipped.empty() ? "" : record.Skipped.front());
@@ -133,7 +133,7 @@ TEST_F(ProjectFillTest, AWebpCopyNeedsAModuleThatShowsIt)
     missing.Shown = "drawable-hdpi/ic_moon";
     missing.Source = {dpiExtraExtraExtraHigh, res + "/drawable-xxxhdpi", "ic_moon.webp",
                       "drawable-xxxhdpi/ic_moon.webp", res + "/drawable-xxxhdpi/ic_moon.webp",
-                      {TImageFormat::WebP, 64, 32}, false};
+                      {TImageFormat::WebP, 64, 32}, false, {}};
     TFillRecord record;
     const TFillOutcome made = FillMissingCopies(res, {missing}, {}, record.Report);
     EXPECT_EQ(made.Written, *c.skipped ? 0 : 1);

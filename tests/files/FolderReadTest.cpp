@@ -80,7 +80,9 @@ TEST(FolderList, FollowsLinksOnlyInsideTheRoot)
     EXPECT_EQ(entries[i].Path, expected[i].path);
     EXPECT_EQ(entries[i].Link, expected[i].link);
   }
-  EXPECT_TRUE(ListFolder(top / "missing", real).empty());
+  std::string failure;
+  EXPECT_TRUE(ListFolder(top / "missing", real, &failure).empty());
+  EXPECT_EQ(failure, "No such file or directory") << "a folder that cannot be read says why, not only empty";
   EXPECT_TRUE(PathInside(real + "/x", real));
   EXPECT_FALSE(PathInside(real + "x/y", real)) << "a sibling whose name starts alike is outside";
 }
