@@ -2,6 +2,8 @@
 //   quillfen-bench-tool make SIDE OUT.png [opaque]       writes a photo-like RGBA source, or with
 //                                                        "opaque" the same picture without transparency
 //                                                        (saved as RGB)
+//   quillfen-bench-tool jpeg IN.png OUT.jpg [QUALITY]    writes the picture as a JPEG (quality 90 by
+//                                                        default), the common photo source
 //   quillfen-bench-tool decode IN.png                    decodes with libpng into a whole bitmap and does
 //                                                        nothing else (the decode floor)
 //   quillfen-bench-tool decode-rows IN.png [own]         decodes with libpng row by row into one reused
@@ -23,6 +25,7 @@
 #include "graphics/SvgImage.h"
 #include "graphics/VectorImage.h"
 
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PngFixtures.h"
 
 #include <algorithm>
@@ -112,6 +115,13 @@ int main(int argc, char** argv)
       source.SaveToFile(argv[3]);
       return 0;
     }
+    if (command == "jpeg" && (argc == 4 || argc == 5)) {
+      quillfen::TAlphaBitmap source;
+      source.LoadFromFile(argv[2]);
+      const int quality = argc == 5 ? std::stoi(argv[4]) : 90;
+      std::ofstream(argv[3], std::ios::binary) << quillfen::test::EncodeTestJpeg(source, quality);
+      return 0;
+    }
     if (command == "decode" && argc == 3) {
       LoadWithLibpng(argv[2]);
       return 0;
@@ -161,8 +171,8 @@ int main(int argc, char** argv)
     return 1;
   }
   if (status == 2)
-    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | decode IN.png | decode-rows IN.png [own]\n"
-                 "       | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png... | same A.png B.png\n"
-                 "       | vector-diff IN.svg VECTOR.xml\n";
+    std::cerr << "usage: quillfen-bench-tool make SIDE OUT.png [opaque] | jpeg IN.png OUT.jpg [QUALITY] | decode IN.png\n"
+                 "       | decode-rows IN.png [own] | crop IN.png WIDTH OUT.png... | baseline IN.png WIDTH OUT.png...\n"
+                 "       | same A.png B.png | vector-diff IN.svg VECTOR.xml\n";
   return status;
 }

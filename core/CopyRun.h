@@ -81,9 +81,10 @@ struct TRunRequest {
 
 // A run's source. Opened by the run, a PNG reads only the header first and
 // its pixels while the copies are made, so that it never holds a whole image
-// (a nine-patch is read whole: its frame is checked with the source). A JPEG
-// or WebP is decoded whole; an SVG is drawn at each copy's size. The caller
-// may instead hand over pixels it has read whole already.
+// (a nine-patch is read whole: its frame is checked with the source); so
+// does a JPEG, unless its orientation turns it or turns it upside down. A
+// WebP is decoded whole; an SVG is drawn at each copy's size. The caller may
+// instead hand over pixels it has read whole already.
 class TRunSource {
 public:
   // The file at Path (trimmed), opened by the run; Kinds says whether a pipe serves.
@@ -109,8 +110,8 @@ public:
   [[nodiscard]] const TAlphaBitmap* Pixels() const { return FBorrowed ? FBorrowed : FOwned ? &*FOwned : nullptr; }
   // An SVG to draw at each copy's size, when Pixels is null; else null.
   [[nodiscard]] const TSvgImage* Svg() const { return Pixels() || !FImage ? nullptr : FImage->Svg(); }
-  // The open PNG whose rows are still to be read, when Pixels and Svg are null.
-  [[nodiscard]] TPngFileReader& Reader() { return *FImage->Png(); }
+  // The open PNG or JPEG whose rows are still to be read, when Pixels and Svg are null.
+  [[nodiscard]] IRowSource& Reader() { return *FImage; }
 
 private:
   std::string FPath;

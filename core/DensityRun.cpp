@@ -175,7 +175,7 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
   }
 }
 
-void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+void StreamCopies(IRowSource& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
                   const TLinkReplaced& OnLinkReplaced)
 {
   CheckCopySizes(Copies);

@@ -9,6 +9,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/ImageFileWriter.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/RowSource.h"
 #include "graphics/SvgImage.h"
 
 #include <functional>
@@ -94,7 +95,7 @@ void WriteCopies(const TAlphaBitmap& Source, bool NinePatch, const std::vector<T
 // its end: an error before that (the source's or a file's) writes no copy;
 // one while naming them keeps the copies already named. Not for a
 // nine-patch, whose frame is read whole: WriteCopies serves it.
-void StreamCopies(TPngFileReader& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
+void StreamCopies(IRowSource& Source, const std::vector<TPlannedCopy>& Copies, const TCopyWritten& OnWritten,
                   const TLinkReplaced& OnLinkReplaced = nullptr);
 
 // The same copies, the same files, each drawn from the SVG at exactly its

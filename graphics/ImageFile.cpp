@@ -66,7 +66,15 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TIm
   }
   try {
     switch (FFormat) {
-    case TImageFormat::Jpeg:
+    case TImageFormat::Jpeg: {
+      // Rows come top to bottom only when the picture is upright or mirrored.
+      auto jpeg = std::make_unique<TJpegRowReader>(ReadImageBytes(*file, Limits), Limits);
+      if (jpeg->Orientation() <= 2)
+        FJpeg = std::move(jpeg);
+      else
+        FPixels = DecodeJpeg(jpeg->Data(), Limits);
+      break;
+    }
     case TImageFormat::WebP: FPixels = DecodeImage(FFormat, ReadImageBytes(*file, Limits), Limits); break;
     case TImageFormat::Svg: FSvg.emplace(ReadImageBytes(*file, Limits), Limits); break;
     case TImageFormat::Xml:
@@ -85,18 +93,27 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TIm
 
 int TImageFile::Width() const
 {
-  return FPng ? FPng->Width() : FSvg ? FSvg->Width() : FPixels ? FPixels->Width() : 0;
+  return FPng ? FPng->Width() : FJpeg ? FJpeg->Width() : FSvg ? FSvg->Width() : FPixels ? FPixels->Width() : 0;
 }
 
 int TImageFile::Height() const
 {
-  return FPng ? FPng->Height() : FSvg ? FSvg->Height() : FPixels ? FPixels->Height() : 0;
+  return FPng ? FPng->Height() : FJpeg ? FJpeg->Height() : FSvg ? FSvg->Height() : FPixels ? FPixels->Height() : 0;
 }
 
 TAlphaBitmap TImageFile::ReadImage()
 {
   if (FPng)
     return FPng->ReadImage();
+  if (FJpeg) {
+    try {
+      TAlphaBitmap pixels = FJpeg->ReadImage();
+      FJpeg.reset();
+      return pixels;
+    } catch (const EImageError& error) {
+      Fail(error);
+    }
+  }
   if (FPixels) {
     TAlphaBitmap pixels = std::move(*FPixels);
     FPixels.reset();
@@ -106,6 +123,42 @@ TAlphaBitmap TImageFile::ReadImage()
     Fail(EImageError("the image was handed over already"));
   try {
     return FSvg->Render(FSvg->Width(), FSvg->Height());
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+bool TImageFile::Opaque() const
+{
+  return FPng ? FPng->Opaque() : FJpeg != nullptr;
+}
+
+bool TImageFile::Interlaced() const
+{
+  return FPng && FPng->Interlaced();
+}
+
+void TImageFile::ReadRow(TBGRAPixel* Row)
+{
+  if (FPng)
+    return FPng->ReadRow(Row);
+  if (!FJpeg)
+    Fail(EImageError("no rows to read"));
+  try {
+    FJpeg->ReadRow(Row);
+  } catch (const EImageError& error) {
+    Fail(error);
+  }
+}
+
+void TImageFile::ReadEnd()
+{
+  if (FPng)
+    return FPng->ReadEnd();
+  if (!FJpeg)
+    return;
+  try {
+    FJpeg->ReadEnd();
   } catch (const EImageError& error) {
     Fail(error);
   }

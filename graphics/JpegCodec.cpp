@@ -3,6 +3,8 @@
 // with a destructor, so no destructor is ever jumped over.
 #include "graphics/JpegCodec.h"
 
+#include "graphics/JpegErrors.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -52,59 +54,6 @@ int ExifOrientation(std::string_view App1)
 }
 
 namespace {
-
-// The error manager comes first, so that libjpeg's pointer to it is one to
-// the whole; the progress manager is reached through the decoder's own.
-struct TJpegErrors {
-  jpeg_error_mgr Manager;
-  jpeg_progress_mgr Progress;
-  int MaxScans;
-  std::jmp_buf Jump;
-  char Message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void JpegFail(j_common_ptr info)
-{
-  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors->Message);
-  std::longjmp(errors->Jump, 1);
-}
-
-// libjpeg goes on past missing or corrupt data with grey or half-refined
-// blocks, which would be written as if they were the picture: those warnings
-// are damage. The others (an unknown Adobe transform, padding before a
-// marker, a bad ICC profile) leave the pixels whole and are not printed.
-bool MeansDamage(int code)
-{
-  switch (code) {
-  case JWRN_ARITH_BAD_CODE:
-  case JWRN_BOGUS_PROGRESSION:
-  case JWRN_HIT_MARKER:
-  case JWRN_HUFF_BAD_CODE:
-  case JWRN_JPEG_EOF:
-  case JWRN_MUST_RESYNC:
-  case JWRN_NOT_SEQUENTIAL: return true;
-  default: return false;
-  }
-}
-
-void JpegWarning(j_common_ptr info, int level)
-{
-  if (level < 0 && MeansDamage(info->err->msg_code))
-    JpegFail(info);
-}
-
-// Each scan is a pass over the whole picture, so a file that repeats one
-// thousands of times costs minutes from a few hundred kilobytes.
-void CountScans(j_common_ptr info)
-{
-  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
-  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-  if (decompress->input_scan_number <= errors->MaxScans)
-    return;
-  std::snprintf(errors->Message, sizeof errors->Message, "JPEG: more than %d scans", errors->MaxScans);
-  std::longjmp(errors->Jump, 1);
-}
 
 // Where each decoded pixel goes: an orientation maps source (x, y) to the
 // stored bitmap's position, so the picture is turned while it is decoded and

@@ -4,6 +4,7 @@
 
 #include "files/InputFile.h"
 #include "graphics/PngCodec.h"
+#include "graphics/RowSource.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,7 @@ void OpenImageFile(const std::string& FileName, TInputFile& File, TInputKinds Ki
 // The errors of every operation name the file, as LoadFromFile's do:
 // EInOutError when it cannot be opened, EImageError when it is not a
 // readable PNG.
-class TPngFileReader {
+class TPngFileReader final : public IRowSource {
 public:
   // Opens the file and reads everything before the image data. An image
   // beyond the limits (pixels, interlaced pixels) is refused here.
@@ -38,13 +39,13 @@ public:
   TPngFileReader(const TPngFileReader&) = delete;
   TPngFileReader& operator=(const TPngFileReader&) = delete;
 
-  [[nodiscard]] int Width() const { return FReader->Width(); }
-  [[nodiscard]] int Height() const { return FReader->Height(); }
-  [[nodiscard]] bool Interlaced() const { return FReader->Interlaced(); }
-  [[nodiscard]] bool Opaque() const { return FReader->Opaque(); }
-  void ReadRow(TBGRAPixel* Row);
-  void ReadEnd();
-  [[nodiscard]] TAlphaBitmap ReadImage();
+  [[nodiscard]] int Width() const override { return FReader->Width(); }
+  [[nodiscard]] int Height() const override { return FReader->Height(); }
+  [[nodiscard]] bool Interlaced() const override { return FReader->Interlaced(); }
+  [[nodiscard]] bool Opaque() const override { return FReader->Opaque(); }
+  void ReadRow(TBGRAPixel* Row) override;
+  void ReadEnd() override;
+  [[nodiscard]] TAlphaBitmap ReadImage() override;
 
 private:
   [[noreturn]] void Fail(const EImageError& Error) const;

@@ -1,15 +1,15 @@
 // librsvg draws into a cairo surface, premultiplied; the bitmap's pixels are
-// not, so each row is converted on its way out.
+// not, so each row is converted on its way out. Every call goes through the
+// library loaded at the first SVG (RsvgLibrary).
 #include "graphics/SvgImage.h"
+
+#include "graphics/RsvgLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 namespace quillfen {
 
@@ -19,19 +19,19 @@ namespace {
 // band within cairo's 32767-pixel limit.
 constexpr int BandRows = 1024;
 
-std::string TakeError(GError* error, const char* fallback)
+std::string TakeError(const TRsvgLibrary& rsvg, GError* error, const char* fallback)
 {
   std::string text = error && error->message ? error->message : fallback;
   if (error)
-    g_error_free(error);
+    rsvg.ErrorFree(error);
   return "SVG: " + text;
 }
 
 struct TSurfaceDelete {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { RsvgLibrary().SurfaceDestroy(s); }
 };
 struct TCairoDelete {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
+  void operator()(cairo_t* c) const { RsvgLibrary().Destroy(c); }
 };
 
 void Unpremultiply(const unsigned char* row, int width, TBGRAPixel* out)
@@ -75,13 +75,13 @@ GLogWriterOutput DropDrawingWarnings(GLogLevelFlags level, const GLogField* fiel
         if (domain == "Pango" || domain == "librsvg" || domain == "rsvg")
           return G_LOG_WRITER_HANDLED;
       }
-  return g_log_writer_default(level, fields, count, data);
+  return RsvgLibrary().LogWriterDefault(level, fields, count, data);
 }
 
-void QuietLibraryWarnings()
+void QuietLibraryWarnings(const TRsvgLibrary& rsvg)
 {
   static std::once_flag once;
-  std::call_once(once, [] { g_log_set_writer_func(DropDrawingWarnings, nullptr, nullptr); });
+  std::call_once(once, [&rsvg] { rsvg.LogSetWriterFunc(DropDrawingWarnings, nullptr, nullptr); });
 }
 
 std::string SideText(double side)
@@ -93,31 +93,32 @@ std::string SideText(double side)
 
 void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
 {
-  g_object_unref(Handle);
+  RsvgLibrary().ObjectUnref(Handle);
 }
 
 TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
 {
-  QuietLibraryWarnings();
+  const TRsvgLibrary& rsvg = RsvgLibrary();
+  QuietLibraryWarnings(rsvg);
   if (ElementCount(Data) > Limits.SvgElements)
     throw EImageError("SVG: more than " + std::to_string(Limits.SvgElements) + " elements");
   GError* error = nullptr;
   // No base file: librsvg then refuses every reference to another file or URL.
-  FHandle.reset(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Data.data()), Data.size(), &error));
+  FHandle.reset(rsvg.NewFromData(reinterpret_cast<const guint8*>(Data.data()), Data.size(), &error));
   if (!FHandle)
-    throw EImageError(TakeError(error, "cannot read the document"));
-  rsvg_handle_set_dpi(FHandle.get(), 96);
+    throw EImageError(TakeError(rsvg, error, "cannot read the document"));
+  rsvg.SetDpi(FHandle.get(), 96);
 
   gdouble width = 0;
   gdouble height = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(FHandle.get(), &width, &height)) {
+  if (!rsvg.IntrinsicSizeInPixels(FHandle.get(), &width, &height)) {
     gboolean hasWidth = FALSE;
     gboolean hasHeight = FALSE;
     gboolean hasViewBox = FALSE;
     RsvgLength w{};
     RsvgLength h{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(FHandle.get(), &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+    rsvg.IntrinsicDimensions(FHandle.get(), &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
     if (!hasViewBox)
       throw EImageError(std::string(SvgNoSizeText));
     width = viewBox.width;
@@ -143,25 +144,26 @@ void TSvgImage::Draw(int Width, int Height, const TSvgRow& Row) const
 {
   if (Width < 1 || Height < 1)
     return;
+  const TRsvgLibrary& rsvg = RsvgLibrary();
   std::vector<TBGRAPixel> row(static_cast<std::size_t>(Width));
   for (int top = 0; top < Height; top += BandRows) {
     const int rows = std::min(BandRows, Height - top);
     const std::unique_ptr<cairo_surface_t, TSurfaceDelete> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, rows));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-      throw EImageError(std::string("SVG: ") + cairo_status_to_string(cairo_surface_status(surface.get())));
+        rsvg.ImageSurfaceCreate(CAIRO_FORMAT_ARGB32, Width, rows));
+    if (rsvg.SurfaceStatus(surface.get()) != CAIRO_STATUS_SUCCESS)
+      throw EImageError(std::string("SVG: ") + rsvg.StatusToString(rsvg.SurfaceStatus(surface.get())));
     {
-      const std::unique_ptr<cairo_t, TCairoDelete> cr(cairo_create(surface.get()));
-      cairo_translate(cr.get(), 0, -top);
-      cairo_scale(cr.get(), Width / FNaturalWidth, Height / FNaturalHeight);
+      const std::unique_ptr<cairo_t, TCairoDelete> cr(rsvg.Create(surface.get()));
+      rsvg.Translate(cr.get(), 0, -top);
+      rsvg.Scale(cr.get(), Width / FNaturalWidth, Height / FNaturalHeight);
       const RsvgRectangle viewport{0, 0, FNaturalWidth, FNaturalHeight};
       GError* error = nullptr;
-      if (!rsvg_handle_render_document(FHandle.get(), cr.get(), &viewport, &error))
-        throw EImageError(TakeError(error, "cannot draw the document"));
+      if (!rsvg.RenderDocument(FHandle.get(), cr.get(), &viewport, &error))
+        throw EImageError(TakeError(rsvg, error, "cannot draw the document"));
     }
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    rsvg.SurfaceFlush(surface.get());
+    const unsigned char* data = rsvg.ImageSurfaceGetData(surface.get());
+    const int stride = rsvg.ImageSurfaceGetStride(surface.get());
     for (int y = 0; y < rows; ++y) {
       Unpremultiply(data + static_cast<std::ptrdiff_t>(y) * stride, Width, row.data());
       Row(row.data());

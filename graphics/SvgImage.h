@@ -23,8 +23,9 @@ class TSvgImage {
 public:
   // Parses the document. It may load nothing from elsewhere (files, URLs):
   // only data: URLs inside it. Throws EImageError with librsvg's cause,
-  // SvgNoSizeText when it has no intrinsic size, or the limit that it passes
-  // (elements, before parsing; a side).
+  // SvgNoSizeText when it has no intrinsic size, the limit that it passes
+  // (elements, before parsing; a side), or "SVG sources need librsvg: ..."
+  // when librsvg cannot be loaded (it is loaded on first use).
   explicit TSvgImage(std::string_view Data, const TImageLimits& Limits = SourceLimits);
   TSvgImage(const TSvgImage&) = delete;
   TSvgImage& operator=(const TSvgImage&) = delete;

@@ -163,7 +163,7 @@ TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
   const std::string tooLarge = "Image too large: 5000 x 4000 pixels (at most 16777216 pixels)";
   const TCase cases[] = {
       {"claim.png", pngClaim, tooLarge, ""},
-      {"claim.jpg", jpegClaim, tooLarge, "Corrupt JPEG data: premature end of data segment"},
+      {"claim.jpg", jpegClaim, tooLarge, ""},  // streamed: its damage shows in its rows
       {"claim.webp", webpClaim, tooLarge, "WebP: "},
       {"many.svg", manyElements, "SVG: more than 100000 elements", ""},
       {"wide.svg", tooWide, "SVG: size too large: 32768 x 10 pixels (at most 32767 a side)",

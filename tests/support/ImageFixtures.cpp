@@ -48,7 +48,7 @@ std::string ExifSegment(int orientation, bool bigEndian)
 
 }  // namespace
 
-std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientation, bool BigEndian)
+std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientation, bool BigEndian, bool Grey)
 {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
@@ -62,6 +62,8 @@ std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientat
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
+  if (Grey)
+    jpeg_set_colorspace(&info, JCS_GRAYSCALE);
   jpeg_set_quality(&info, Quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   if (Orientation != 0) {

@@ -9,11 +9,11 @@
 
 namespace quillfen::test {
 
-// A JPEG of Bitmap's colours (alpha dropped) at the given quality; with an
-// EXIF APP1 segment holding Orientation when it is not 0, written in
-// big-endian ("MM") byte order when BigEndian.
+// A JPEG of Bitmap's colours (alpha dropped; in shades of grey when Grey)
+// at the given quality; with an EXIF APP1 segment holding Orientation when
+// it is not 0, written in big-endian ("MM") byte order when BigEndian.
 [[nodiscard]] std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality = 95, int Orientation = 0,
-                                         bool BigEndian = false);
+                                         bool BigEndian = false, bool Grey = false);
 
 // A lossless WebP that keeps every pixel exactly, colour under alpha 0 too.
 [[nodiscard]] std::string EncodeTestWebpLossless(const TAlphaBitmap& Bitmap);

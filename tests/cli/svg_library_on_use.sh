@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The command links neither librsvg nor what it brings (cairo, GLib, Pango...),
+# still draws SVG sources by loading it when one is read, and without it
+# fails only for an SVG source, with a clear message.
+#   svg_library_on_use.sh QUILLFEN_CLI
+set -euo pipefail
+cli=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "$*" >&2
+  failed=1
+}
+
+needed=$(readelf -d "$cli" | sed -n -E 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+[ -n "$needed" ] || fail "no NEEDED entries read from $cli"
+for library in librsvg libcairo libglib libgobject libgio libpango libharfbuzz; do
+  if grep -q "^$library" <<<"$needed"; then fail "$cli links $library: $(grep "^$library" <<<"$needed")"; fi
+done
+
+mkdir -p "$work/app/res/drawable-hdpi"
+printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'><circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>" >"$work/logo.svg"
+# The PNG header's width and height, as "W H".
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+"$cli" -q --size 0.5 "$work/logo.svg" "$work/app" >/dev/null || fail "the SVG source was not drawn"
+copy=$work/app/res/drawable-hdpi/logo.png
+if [ -f "$copy" ]; then
+  [ "$(png_size "$copy")" = "120 90" ] || fail "the SVG's copy is $(png_size "$copy"), not 120 90"
+else
+  fail "no copy of the SVG source"
+fi
+
+# Without librsvg: the SVG source fails with the cause, a PNG source still works.
+status=0
+err=$(QUILLFEN_LIBRSVG=/nonexistent/librsvg-2.so.2 "$cli" -q --size 0.5 --name other "$work/logo.svg" "$work/app" 2>&1 >/dev/null) ||
+  status=$?
+[ "$status" -ne 0 ] || fail "an SVG source without librsvg succeeded"
+grep -qF "Cannot read image \"$work/logo.svg\": SVG sources need librsvg: /nonexistent/librsvg-2.so.2: " <<<"$err" ||
+  fail "without librsvg, the SVG source's error is: $err"
+[ ! -e "$work/app/res/drawable-hdpi/other.png" ] || fail "a copy was written without librsvg"
+if [ -f "$copy" ]; then
+  QUILLFEN_LIBRSVG=/nonexistent/librsvg-2.so.2 "$cli" -q --size 0.25 --name from_png "$copy" "$work/app" >/dev/null ||
+    fail "without librsvg, a PNG source failed"
+  [ -f "$work/app/res/drawable-hdpi/from_png.png" ] || fail "without librsvg, a PNG source wrote nothing"
+fi
+exit $failed
