@@ -371,15 +371,15 @@ TEST_F(CliTest, WhatStandsAtACopysPlace)
 // without interlacing.
 std::string EncodeRgba(const TAlphaBitmap& bitmap, bool interlaced)
 {
-  test::TPngFixture spec;
-  spec.Width = bitmap.Width();
-  spec.Height = bitmap.Height();
-  spec.Interlaced = interlaced;
+  test::TPngFixture fixture;
+  fixture.Width = bitmap.Width();
+  fixture.Height = bitmap.Height();
+  fixture.Interlaced = interlaced;
   for (std::size_t i = 0; i < bitmap.PixelCount(); ++i) {
     const TBGRAPixel p = bitmap.Data()[i];
-    spec.Samples.insert(spec.Samples.end(), {p.red, p.green, p.blue, p.alpha});
+    fixture.Samples.insert(fixture.Samples.end(), {p.red, p.green, p.blue, p.alpha});
   }
-  return test::EncodeTestPng(spec);
+  return test::EncodeTestPng(fixture);
 }
 
 // The command decodes its source row by row while it resamples: every copy

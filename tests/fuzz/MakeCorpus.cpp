@@ -25,37 +25,37 @@ void Save(const std::string& target, const std::string& name, const std::string&
   std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
-TPngFixture Spec(int width, int height, int colorType, int bitDepth)
+TPngFixture Fixture(int width, int height, int colorType, int bitDepth)
 {
-  TPngFixture spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.ColorType = colorType;
-  spec.BitDepth = bitDepth;
+  TPngFixture fixture;
+  fixture.Width = width;
+  fixture.Height = height;
+  fixture.ColorType = colorType;
+  fixture.BitDepth = bitDepth;
   const int channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
   const int top = (1 << bitDepth) - 1;
   for (int i = 0; i < width * height * channels; ++i)
-    spec.Samples.push_back(static_cast<std::uint16_t>((i * 37 + 11) % (top + 1)));
-  return spec;
+    fixture.Samples.push_back(static_cast<std::uint16_t>((i * 37 + 11) % (top + 1)));
+  return fixture;
 }
 
 void PngSeeds()
 {
-  Save("png", "gray-1", test::EncodeTestPng(Spec(5, 3, 0, 1)));
-  Save("png", "gray-16", test::EncodeTestPng(Spec(3, 2, 0, 16)));
-  Save("png", "gray-alpha-8", test::EncodeTestPng(Spec(3, 3, 4, 8)));
-  Save("png", "rgb-8", test::EncodeTestPng(Spec(4, 3, 2, 8)));
-  Save("png", "rgba-16", test::EncodeTestPng(Spec(2, 2, 6, 16)));
-  TPngFixture interlaced = Spec(9, 9, 6, 8);
+  Save("png", "gray-1", test::EncodeTestPng(Fixture(5, 3, 0, 1)));
+  Save("png", "gray-16", test::EncodeTestPng(Fixture(3, 2, 0, 16)));
+  Save("png", "gray-alpha-8", test::EncodeTestPng(Fixture(3, 3, 4, 8)));
+  Save("png", "rgb-8", test::EncodeTestPng(Fixture(4, 3, 2, 8)));
+  Save("png", "rgba-16", test::EncodeTestPng(Fixture(2, 2, 6, 16)));
+  TPngFixture interlaced = Fixture(9, 9, 6, 8);
   interlaced.Interlaced = true;
   Save("png", "rgba-interlaced", test::EncodeTestPng(interlaced));
-  TPngFixture palette = Spec(6, 2, 3, 4);
+  TPngFixture palette = Fixture(6, 2, 3, 4);
   for (auto& sample : palette.Samples)
     sample %= 3;
   palette.Palette = {{10, 20, 30}, {40, 50, 60}, {250, 0, 7}};
   palette.PaletteAlpha = {128, 0};
   Save("png", "palette-trns", test::EncodeTestPng(palette));
-  TPngFixture key = Spec(3, 1, 2, 8);
+  TPngFixture key = Fixture(3, 1, 2, 8);
   key.Transparent = std::array<std::uint16_t, 3>{11, 48, 85};
   Save("png", "rgb-trns", test::EncodeTestPng(key));
   Save("png", "photo", EncodePng(test::MakePhotoLike(16, 12)));
@@ -89,9 +89,9 @@ void PngReaderSeeds()
              test::IdatAndEnd(test::DeflateBytes(filtered, kinds[width % 4]), pieces[(width / 4) % 4]));
   }
   Save("pngreader", "tool-photo", EncodePng(test::MakePhotoLike(24, 20)));
-  TPngFixture adaptive = Spec(20, 9, 6, 8);
+  TPngFixture adaptive = Fixture(20, 9, 6, 8);
   Save("pngreader", "libpng-adaptive", test::EncodeTestPng(adaptive));
-  Save("pngreader", "libpng-rgb", test::EncodeTestPng(Spec(13, 6, 2, 8)));
+  Save("pngreader", "libpng-rgb", test::EncodeTestPng(Fixture(13, 6, 2, 8)));
 }
 
 // Source width, source height (each a byte mod 25), target width and
@@ -183,11 +183,11 @@ void StreamSeeds()
   TAlphaBitmap late = opaque;
   late.ScanLine(17)[3].alpha = 0;
   Save("stream", "late-transparency", seed(25, EncodePng(late)));
-  TPngFixture interlaced = Spec(13, 11, 6, 8);
+  TPngFixture interlaced = Fixture(13, 11, 6, 8);
   interlaced.Interlaced = true;
   Save("stream", "interlaced", seed(8, test::EncodeTestPng(interlaced)));
   Save("stream", "tall", seed(3, EncodePng(test::MakePhotoLike(3, 200))));
-  Save("stream", "enlarge", seed(60, test::EncodeTestPng(Spec(4, 3, 2, 16))));
+  Save("stream", "enlarge", seed(60, test::EncodeTestPng(Fixture(4, 3, 2, 16))));
 }
 
 // The values to write (4 bytes of a float, a source name ended by a zero

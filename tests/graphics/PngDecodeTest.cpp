@@ -28,21 +28,21 @@ using test::TTempDir;
 
 struct TDecodeCase {
   const char* Name;
-  TPngFixture Spec;
+  TPngFixture Fixture;
   std::vector<TBGRAPixel> Expected;  // row-major
 };
 
-TPngFixture Spec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples,
+TPngFixture Fixture(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples,
               bool interlaced = false)
 {
-  TPngFixture spec;
-  spec.Width = width;
-  spec.Height = height;
-  spec.ColorType = colorType;
-  spec.BitDepth = bitDepth;
-  spec.Interlaced = interlaced;
-  spec.Samples = std::move(samples);
-  return spec;
+  TPngFixture fixture;
+  fixture.Width = width;
+  fixture.Height = height;
+  fixture.ColorType = colorType;
+  fixture.BitDepth = bitDepth;
+  fixture.Interlaced = interlaced;
+  fixture.Samples = std::move(samples);
+  return fixture;
 }
 
 TBGRAPixel Gray(std::uint8_t level, std::uint8_t alpha = 255)
@@ -61,45 +61,45 @@ std::vector<TDecodeCase> DecodeCases()
   // Gray at 1, 2 and 4 bits: levels spread evenly over 0..255.
   for (int depth : {1, 2, 4}) {
     const int top = (1 << depth) - 1;
-    TDecodeCase c{"gray low depth", Spec(4, 2, 0, depth, {}), {}};
+    TDecodeCase c{"gray low depth", Fixture(4, 2, 0, depth, {}), {}};
     for (int i = 0; i < 8; ++i) {
       const int sample = (i * 5) % (top + 1);
-      c.Spec.Samples.push_back(static_cast<std::uint16_t>(sample));
+      c.Fixture.Samples.push_back(static_cast<std::uint16_t>(sample));
       c.Expected.push_back(Gray(static_cast<std::uint8_t>(sample * 255 / top)));
     }
     cases.push_back(c);
   }
-  cases.push_back({"gray 8", Spec(3, 1, 0, 8, {0, 128, 255}), {Gray(0), Gray(128), Gray(255)}});
+  cases.push_back({"gray 8", Fixture(3, 1, 0, 8, {0, 128, 255}), {Gray(0), Gray(128), Gray(255)}});
   // 16-bit samples keep their high byte: 0x12FF is 18, not 19.
-  cases.push_back({"gray 16", Spec(3, 1, 0, 16, {0x12FF, 0xFFFF, 0x0080}), {Gray(18), Gray(255), Gray(0)}});
-  cases.push_back({"gray alpha 8", Spec(2, 1, 4, 8, {200, 0, 7, 255}), {Gray(200, 0), Gray(7, 255)}});
-  cases.push_back({"gray alpha 16", Spec(1, 1, 4, 16, {0x12FF, 0x80FF}), {Gray(18, 128)}});
-  cases.push_back({"rgb 8", Spec(2, 1, 2, 8, {1, 2, 3, 250, 251, 252}), {Rgba(1, 2, 3), Rgba(250, 251, 252)}});
-  cases.push_back({"rgb 16", Spec(1, 1, 2, 16, {0x0102, 0xFEFF, 0x8000}), {Rgba(1, 254, 128)}});
-  cases.push_back({"rgba 8", Spec(2, 1, 6, 8, {1, 2, 3, 0, 4, 5, 6, 77}), {Rgba(1, 2, 3, 0), Rgba(4, 5, 6, 77)}});
-  cases.push_back({"rgba 16", Spec(1, 1, 6, 16, {0x11FF, 0x2200, 0x33AA, 0x44FF}), {Rgba(0x11, 0x22, 0x33, 0x44)}});
+  cases.push_back({"gray 16", Fixture(3, 1, 0, 16, {0x12FF, 0xFFFF, 0x0080}), {Gray(18), Gray(255), Gray(0)}});
+  cases.push_back({"gray alpha 8", Fixture(2, 1, 4, 8, {200, 0, 7, 255}), {Gray(200, 0), Gray(7, 255)}});
+  cases.push_back({"gray alpha 16", Fixture(1, 1, 4, 16, {0x12FF, 0x80FF}), {Gray(18, 128)}});
+  cases.push_back({"rgb 8", Fixture(2, 1, 2, 8, {1, 2, 3, 250, 251, 252}), {Rgba(1, 2, 3), Rgba(250, 251, 252)}});
+  cases.push_back({"rgb 16", Fixture(1, 1, 2, 16, {0x0102, 0xFEFF, 0x8000}), {Rgba(1, 254, 128)}});
+  cases.push_back({"rgba 8", Fixture(2, 1, 6, 8, {1, 2, 3, 0, 4, 5, 6, 77}), {Rgba(1, 2, 3, 0), Rgba(4, 5, 6, 77)}});
+  cases.push_back({"rgba 16", Fixture(1, 1, 6, 16, {0x11FF, 0x2200, 0x33AA, 0x44FF}), {Rgba(0x11, 0x22, 0x33, 0x44)}});
   // Palette at every depth, with a tRNS chunk shorter than the palette.
   for (int depth : {1, 2, 4, 8}) {
-    TDecodeCase c{"palette", Spec(2, 1, 3, depth, {0, 1}), {}};
-    c.Spec.Palette = {{10, 20, 30}, {40, 50, 60}};
-    c.Spec.PaletteAlpha = {128};
+    TDecodeCase c{"palette", Fixture(2, 1, 3, depth, {0, 1}), {}};
+    c.Fixture.Palette = {{10, 20, 30}, {40, 50, 60}};
+    c.Fixture.PaletteAlpha = {128};
     c.Expected = {Rgba(10, 20, 30, 128), Rgba(40, 50, 60, 255)};
     cases.push_back(c);
   }
-  TDecodeCase grayKey{"gray tRNS", Spec(3, 1, 0, 8, {5, 6, 5}), {Gray(5, 0), Gray(6), Gray(5, 0)}};
-  grayKey.Spec.Transparent = std::array<std::uint16_t, 3>{5, 0, 0};
+  TDecodeCase grayKey{"gray tRNS", Fixture(3, 1, 0, 8, {5, 6, 5}), {Gray(5, 0), Gray(6), Gray(5, 0)}};
+  grayKey.Fixture.Transparent = std::array<std::uint16_t, 3>{5, 0, 0};
   cases.push_back(grayKey);
-  TDecodeCase grayKey16{"gray 16 tRNS", Spec(2, 1, 0, 16, {0x1234, 0x12FF}), {Gray(0x12, 0), Gray(0x12)}};
-  grayKey16.Spec.Transparent = std::array<std::uint16_t, 3>{0x1234, 0, 0};
+  TDecodeCase grayKey16{"gray 16 tRNS", Fixture(2, 1, 0, 16, {0x1234, 0x12FF}), {Gray(0x12, 0), Gray(0x12)}};
+  grayKey16.Fixture.Transparent = std::array<std::uint16_t, 3>{0x1234, 0, 0};
   cases.push_back(grayKey16);
-  TDecodeCase rgbKey{"rgb tRNS", Spec(2, 1, 2, 8, {1, 2, 3, 1, 2, 4}), {Rgba(1, 2, 3, 0), Rgba(1, 2, 4)}};
-  rgbKey.Spec.Transparent = std::array<std::uint16_t, 3>{1, 2, 3};
+  TDecodeCase rgbKey{"rgb tRNS", Fixture(2, 1, 2, 8, {1, 2, 3, 1, 2, 4}), {Rgba(1, 2, 3, 0), Rgba(1, 2, 4)}};
+  rgbKey.Fixture.Transparent = std::array<std::uint16_t, 3>{1, 2, 3};
   cases.push_back(rgbKey);
   // Interlaced: every Adam7 pass holds some of these pixels.
-  TDecodeCase interlaced{"interlaced rgba", Spec(9, 9, 6, 8, {}, true), {}};
+  TDecodeCase interlaced{"interlaced rgba", Fixture(9, 9, 6, 8, {}, true), {}};
   for (int i = 0; i < 81; ++i) {
     const auto v = static_cast<std::uint8_t>(i * 3);
-    interlaced.Spec.Samples.insert(interlaced.Spec.Samples.end(), {v, static_cast<std::uint16_t>(255 - v), 7, v});
+    interlaced.Fixture.Samples.insert(interlaced.Fixture.Samples.end(), {v, static_cast<std::uint16_t>(255 - v), 7, v});
     interlaced.Expected.push_back(Rgba(v, static_cast<std::uint8_t>(255 - v), 7, v));
   }
   cases.push_back(interlaced);
@@ -109,12 +109,12 @@ std::vector<TDecodeCase> DecodeCases()
 TEST(PngDecode, EveryColourTypeAndDepth)
 {
   for (const TDecodeCase& c : DecodeCases()) {
-    SCOPED_TRACE(std::string(c.Name) + " depth " + std::to_string(c.Spec.BitDepth));
-    std::istringstream stream(test::EncodeTestPng(c.Spec));
+    SCOPED_TRACE(std::string(c.Name) + " depth " + std::to_string(c.Fixture.BitDepth));
+    std::istringstream stream(test::EncodeTestPng(c.Fixture));
     TAlphaBitmap bitmap;
     bitmap.LoadFromStream(stream);
-    ASSERT_EQ(bitmap.Width(), c.Spec.Width);
-    ASSERT_EQ(bitmap.Height(), c.Spec.Height);
+    ASSERT_EQ(bitmap.Width(), c.Fixture.Width);
+    ASSERT_EQ(bitmap.Height(), c.Fixture.Height);
     for (std::size_t i = 0; i < c.Expected.size(); ++i)
       EXPECT_EQ(bitmap.Data()[i], c.Expected[i]) << "pixel " << i;
   }
@@ -137,7 +137,7 @@ std::string HugeHeaderPng(std::uint32_t width = 100000, std::uint32_t height = 1
 TEST(PngDecode, BadInputNamesTheFileAndTheCause)
 {
   TTempDir dir;
-  const std::string good = test::EncodeTestPng(Spec(8, 8, 6, 8, std::vector<std::uint16_t>(256, 90)));
+  const std::string good = test::EncodeTestPng(Fixture(8, 8, 6, 8, std::vector<std::uint16_t>(256, 90)));
   std::string badCrc = good;
   const std::size_t idat = good.find("IDAT");
   const auto idatLength = static_cast<std::size_t>(static_cast<unsigned char>(good[idat - 1]));  // small image
@@ -208,7 +208,7 @@ TEST(PngDecode, SizeLimits)
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const std::string message = c.message;
     std::istringstream stream(message.empty()
-                                  ? test::EncodeTestPng(Spec(int(c.width), int(c.height), 0, 1, {}))
+                                  ? test::EncodeTestPng(Fixture(int(c.width), int(c.height), 0, 1, {}))
                                   : HugeHeaderPng(c.width, c.height));
     TAlphaBitmap bitmap;
     try {
@@ -362,8 +362,8 @@ TEST(PngDecode, SourcesThatAreNotRegularFiles)
 
 TEST(PngDecode, StreamReadsOneImageAndStopsAfterIt)
 {
-  const std::string first = test::EncodeTestPng(Spec(1, 1, 2, 8, {1, 2, 3}));
-  const std::string second = test::EncodeTestPng(Spec(2, 1, 0, 8, {9, 9}));
+  const std::string first = test::EncodeTestPng(Fixture(1, 1, 2, 8, {1, 2, 3}));
+  const std::string second = test::EncodeTestPng(Fixture(2, 1, 0, 8, {9, 9}));
   std::istringstream stream(first + second);
   TAlphaBitmap bitmap;
   bitmap.LoadFromStream(stream);

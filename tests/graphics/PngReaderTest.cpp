@@ -297,8 +297,8 @@ TEST(PngReader, OtherImagesAreLibpngsAlone)
   test::TPngFixture gray;
   gray.ColorType = 0;
   gray.Samples = {9};
-  for (const test::TPngFixture& spec : {palette, rgb16, interlaced, keyed, gray}) {
-    std::istringstream stream(test::EncodeTestPng(spec));
+  for (const test::TPngFixture& fixture : {palette, rgb16, interlaced, keyed, gray}) {
+    std::istringstream stream(test::EncodeTestPng(fixture));
     EXPECT_FALSE(TPngRowReader(stream).UsesOwnDecoder());
   }
   const TAlphaBitmap photo = test::MakePhotoLike(5, 4);

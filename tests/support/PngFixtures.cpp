@@ -28,23 +28,23 @@ int Channels(int colorType)
 }
 
 // Holds no C++ objects, so libpng's longjmp skips no destructor.
-bool WriteRaw(png_structp png, png_infop info, const TPngFixture* spec, png_bytepp rows, png_colorp palette,
+bool WriteRaw(png_structp png, png_infop info, const TPngFixture* fixture, png_bytepp rows, png_colorp palette,
               png_bytep paletteAlpha, png_color_16p transparent)
 {
   if (setjmp(png_jmpbuf(png)))
     return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec->Width), static_cast<png_uint_32>(spec->Height),
-               spec->BitDepth, spec->ColorType,
-               spec->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(fixture->Width), static_cast<png_uint_32>(fixture->Height),
+               fixture->BitDepth, fixture->ColorType,
+               fixture->Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (spec->ColorType == 3)
-    png_set_PLTE(png, info, palette, static_cast<int>(spec->Palette.size()));
-  if (!spec->PaletteAlpha.empty())
-    png_set_tRNS(png, info, paletteAlpha, static_cast<int>(spec->PaletteAlpha.size()), nullptr);
+  if (fixture->ColorType == 3)
+    png_set_PLTE(png, info, palette, static_cast<int>(fixture->Palette.size()));
+  if (!fixture->PaletteAlpha.empty())
+    png_set_tRNS(png, info, paletteAlpha, static_cast<int>(fixture->PaletteAlpha.size()), nullptr);
   if (transparent != nullptr)
     png_set_tRNS(png, info, nullptr, 0, transparent);
   png_write_info(png, info);
-  if (spec->BitDepth < 8)
+  if (fixture->BitDepth < 8)
     png_set_packing(png);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -53,41 +53,41 @@ bool WriteRaw(png_structp png, png_infop info, const TPngFixture* spec, png_byte
 
 }  // namespace
 
-std::string EncodeTestPng(const TPngFixture& Spec)
+std::string EncodeTestPng(const TPngFixture& Fixture)
 {
-  const int channels = Channels(Spec.ColorType);
-  const int bytesPerSample = Spec.BitDepth == 16 ? 2 : 1;
-  const std::size_t stride = std::size_t(Spec.Width) * channels * bytesPerSample;
-  std::vector<png_byte> pixels(stride * Spec.Height);
-  for (std::size_t i = 0; i < Spec.Samples.size() && i * bytesPerSample < pixels.size(); ++i) {
+  const int channels = Channels(Fixture.ColorType);
+  const int bytesPerSample = Fixture.BitDepth == 16 ? 2 : 1;
+  const std::size_t stride = std::size_t(Fixture.Width) * channels * bytesPerSample;
+  std::vector<png_byte> pixels(stride * Fixture.Height);
+  for (std::size_t i = 0; i < Fixture.Samples.size() && i * bytesPerSample < pixels.size(); ++i) {
     if (bytesPerSample == 2) {
-      pixels[2 * i] = static_cast<png_byte>(Spec.Samples[i] >> 8);
-      pixels[2 * i + 1] = static_cast<png_byte>(Spec.Samples[i] & 0xFF);
+      pixels[2 * i] = static_cast<png_byte>(Fixture.Samples[i] >> 8);
+      pixels[2 * i + 1] = static_cast<png_byte>(Fixture.Samples[i] & 0xFF);
     } else {
-      pixels[i] = static_cast<png_byte>(Spec.Samples[i]);
+      pixels[i] = static_cast<png_byte>(Fixture.Samples[i]);
     }
   }
-  std::vector<png_bytep> rows(Spec.Height);
-  for (int y = 0; y < Spec.Height; ++y)
+  std::vector<png_bytep> rows(Fixture.Height);
+  for (int y = 0; y < Fixture.Height; ++y)
     rows[y] = pixels.data() + y * stride;
   std::vector<png_color> palette;
-  for (const auto& entry : Spec.Palette)
+  for (const auto& entry : Fixture.Palette)
     palette.push_back({entry[0], entry[1], entry[2]});
-  std::vector<png_byte> paletteAlpha(Spec.PaletteAlpha.begin(), Spec.PaletteAlpha.end());
+  std::vector<png_byte> paletteAlpha(Fixture.PaletteAlpha.begin(), Fixture.PaletteAlpha.end());
   png_color_16 transparent{};
-  if (Spec.Transparent) {
-    transparent.gray = (*Spec.Transparent)[0];
-    transparent.red = (*Spec.Transparent)[0];
-    transparent.green = (*Spec.Transparent)[1];
-    transparent.blue = (*Spec.Transparent)[2];
+  if (Fixture.Transparent) {
+    transparent.gray = (*Fixture.Transparent)[0];
+    transparent.red = (*Fixture.Transparent)[0];
+    transparent.green = (*Fixture.Transparent)[1];
+    transparent.blue = (*Fixture.Transparent)[2];
   }
 
   std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
-  const bool written = WriteRaw(png, info, &Spec, rows.data(), palette.data(), paletteAlpha.data(),
-                                Spec.Transparent ? &transparent : nullptr);
+  const bool written = WriteRaw(png, info, &Fixture, rows.data(), palette.data(), paletteAlpha.data(),
+                                Fixture.Transparent ? &transparent : nullptr);
   png_destroy_write_struct(&png, &info);
   if (!written)
     throw std::runtime_error("test PNG could not be written");

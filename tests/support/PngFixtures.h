@@ -26,7 +26,7 @@ struct TPngFixture {
   std::optional<std::array<std::uint16_t, 3>> Transparent;  // tRNS of gray (first) or RGB
 };
 
-[[nodiscard]] std::string EncodeTestPng(const TPngFixture& Spec);
+[[nodiscard]] std::string EncodeTestPng(const TPngFixture& Fixture);
 
 // A photo-like test image: smooth colour fields with fine detail and soft
 // transparency towards the edges, the same for the same arguments.
