@@ -37,13 +37,6 @@ TEST(HostileSources, AreRefusedWithTheCauseWritingNothingWithinLittleMemory)
        "WebP: animation canvas too large: 16383 x 16383 pixels (at most 16777216 pixels)"},
   };
   constexpr long MostKiB = 64 * 1024;
-#ifdef __SANITIZE_ADDRESS__
-  // AddressSanitizer's shadow counts in the peak: an eighth of every
-  // allocation, touched or not. The plain build measures what users get.
-  constexpr bool MemoryMeasured = false;
-#else
-  constexpr bool MemoryMeasured = true;
-#endif
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TTempDir dir;
@@ -57,7 +50,7 @@ TEST(HostileSources, AreRefusedWithTheCauseWritingNothingWithinLittleMemory)
     EXPECT_EQ(run.Report, std::to_string(ceCheckFailed) + "\n\nThe source is not a valid png image file\nCannot read image \"" +
                               (dir / c.Name) + "\": " + c.Cause + "\n");
     EXPECT_GE(run.GrowthKiB, 0);
-    if (MemoryMeasured) {
+    if (test::PeakMemoryIsTheProgramsOwn()) {
       EXPECT_LT(run.GrowthKiB, MostKiB);
     }
     EXPECT_EQ(test::ListDir(dir / "res/drawable-hdpi"), std::vector<std::string>{});

@@ -1,6 +1,8 @@
 #include "tests/support/ChildRun.h"
 
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,17 @@ TChildRun RunInChild(const std::function<std::string()>& Action)
   if (space == std::string::npos)
     return {};
   return {message.substr(space + 1), std::stol(message.substr(0, space))};
+}
+
+bool PeakMemoryIsTheProgramsOwn()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return false;
+#else
+  // valgrind preloads its own libraries into the program it runs.
+  const char* preload = std::getenv("LD_PRELOAD");
+  return preload == nullptr || std::string_view(preload).find("vgpreload") == std::string_view::npos;
+#endif
 }
 
 }  // namespace quillfen::test

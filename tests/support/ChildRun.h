@@ -14,4 +14,9 @@ struct TChildRun {
 
 [[nodiscard]] TChildRun RunInChild(const std::function<std::string()>& Action);
 
+// False where a checking tool's own memory counts in the peak (the
+// sanitizers' shadow, valgrind's): there a growth says nothing about the
+// program, and only the plain build measures what users get.
+[[nodiscard]] bool PeakMemoryIsTheProgramsOwn();
+
 }  // namespace quillfen::test
