@@ -22,7 +22,6 @@ namespace {
 
 struct TCodecContext {
   std::istream* Input = nullptr;
-  std::string* Output = nullptr;
   char Message[256] = {};
   // The last chunk header read: after the header chunks, that of the first IDAT.
   std::uint8_t ChunkHeader[8] = {};
@@ -91,20 +90,6 @@ void ReadBytes(png_structp png, png_bytep data, std::size_t size)
     CheckChunkHeader(png, context, data);
 }
 
-void WriteBytes(png_structp png, png_bytep data, std::size_t size)
-{
-  bool written = false;
-  try {
-    ContextOf(png).Output->append(reinterpret_cast<const char*>(data), size);
-    written = true;
-  } catch (...) {
-  }
-  if (!written)
-    png_error(png, "Out of memory");
-}
-
-void FlushBytes(png_structp) {}
-
 class TPngRead {
 public:
   explicit TPngRead(TCodecContext& context)
@@ -124,26 +109,6 @@ public:
   TPngRead(const TPngRead&) = delete;
   TPngRead& operator=(const TPngRead&) = delete;
   ~TPngRead() { png_destroy_read_struct(&Png, &Info, nullptr); }
-
-  png_structp Png = nullptr;
-  png_infop Info = nullptr;
-};
-
-class TPngWrite {
-public:
-  explicit TPngWrite(TCodecContext& context)
-      : Png(png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning))
-  {
-    if (Png != nullptr)
-      Info = png_create_info_struct(Png);
-    if (Info == nullptr) {
-      png_destroy_write_struct(&Png, nullptr);
-      throw std::bad_alloc();
-    }
-  }
-  TPngWrite(const TPngWrite&) = delete;
-  TPngWrite& operator=(const TPngWrite&) = delete;
-  ~TPngWrite() { png_destroy_write_struct(&Png, &Info); }
 
   png_structp Png = nullptr;
   png_infop Info = nullptr;
@@ -228,43 +193,6 @@ bool ReadEnd(png_structp png)
 }
 
 // IHDR and the settings of every image the tool writes.
-bool BeginWrite(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, bool alpha)
-{
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_set_write_fn(png, nullptr, WriteBytes, FlushBytes);
-  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // One filter for every row instead of trying all five, and run-length
-  // matching at zlib's default level: on resampled images this deflates about
-  // twice as fast as the adaptive filters with hash-chain matching, and the
-  // files come out no larger (bench/README.md).
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  if (!alpha)
-    png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the alpha byte
-  return true;
-}
-
-bool WriteRow(png_structp png, const png_byte* row)
-{
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_write_row(png, row);
-  return true;
-}
-
-bool EndWrite(png_structp png)
-{
-  if (setjmp(png_jmpbuf(png)))
-    return false;
-  png_write_end(png, nullptr);
-  return true;
-}
-
 // libpng reading one image: its handles and what it read of the header.
 struct TLibpngImage {
   TCodecContext Context;
@@ -416,48 +344,6 @@ void TPngRowReader::ReadEnd()
 TAlphaBitmap DecodePng(std::istream& Stream, TPngDecoder Decoder, const TImageLimits& Limits)
 {
   return TPngRowReader(Stream, Decoder, Limits).ReadImage();
-}
-
-struct TPngRowWriter::TState {
-  TCodecContext Context;
-  TPngWrite Writer{Context};
-  std::string Bytes;
-};
-
-TPngRowWriter::TPngRowWriter(int Width, int Height, bool Alpha) : FState(std::make_unique<TState>())
-{
-  FState->Context.Output = &FState->Bytes;
-  if (!BeginWrite(FState->Writer.Png, FState->Writer.Info, static_cast<png_uint_32>(Width),
-                  static_cast<png_uint_32>(Height), Alpha))
-    throw EImageError(FState->Context.Message);
-}
-
-TPngRowWriter::~TPngRowWriter() = default;
-
-void TPngRowWriter::WriteRow(const TBGRAPixel* Row)
-{
-  if (!quillfen::WriteRow(FState->Writer.Png, reinterpret_cast<const png_byte*>(Row)))
-    throw EImageError(FState->Context.Message);
-}
-
-void TPngRowWriter::Finish()
-{
-  if (!EndWrite(FState->Writer.Png))
-    throw EImageError(FState->Context.Message);
-}
-
-std::string& TPngRowWriter::Output()
-{
-  return FState->Bytes;
-}
-
-std::string EncodePng(const TAlphaBitmap& Bitmap)
-{
-  TPngRowWriter writer(Bitmap.Width(), Bitmap.Height(), HasTransparency(Bitmap));
-  for (int y = 0; y < Bitmap.Height(); ++y)
-    writer.WriteRow(Bitmap.ScanLine(y));
-  writer.Finish();
-  return std::move(writer.Output());
 }
 
 }  // namespace quillfen

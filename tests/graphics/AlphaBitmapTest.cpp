@@ -138,6 +138,52 @@ TEST(AlphaBitmap, ColourTypeFollowsTransparency)
   }
 }
 
+// The writer's bytes are libpng's with the same settings, so files do not
+// change with it: every size class of the window zlib is given (and the one
+// the header names), an IDAT split at 8 KiB, both colour types, and random
+// pixels, whose Paeth predictions take every branch.
+TEST(AlphaBitmap, PngFilesAreLibpngsBytes)
+{
+  const auto noise = [](int width, int height, bool opaque) {
+    TAlphaBitmap bitmap(width, height);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        TBGRAPixel& pixel = bitmap.ScanLine(y)[x];
+        for (std::uint8_t* channel : {&pixel.blue, &pixel.green, &pixel.red, &pixel.alpha}) {
+          state = state * 1664525u + 1013904223u;
+          *channel = static_cast<std::uint8_t>(state >> 24);
+        }
+        if (opaque)
+          pixel.alpha = 255;
+      }
+    return bitmap;
+  };
+  const TAlphaBitmap cases[] = {
+      test::MakeUniform(1, 1, {1, 2, 3, 4}), test::MakeUniform(1, 1, {1, 2, 3, 255}), noise(9, 1, false),
+      noise(1, 6, true),  noise(3, 5, false),
+      noise(7, 2, true),  test::MakePhotoLike(24, 24), noise(40, 40, false), noise(64, 64, true),
+      test::MakePhotoLike(300, 211), noise(123, 77, false),
+  };
+  for (const TAlphaBitmap& bitmap : cases) {
+    const bool alpha = HasTransparency(bitmap);
+    SCOPED_TRACE(std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) + (alpha ? " RGBA" : " RGB"));
+    test::TPngFixture fixture;
+    fixture.Width = bitmap.Width();
+    fixture.Height = bitmap.Height();
+    fixture.ColorType = alpha ? 6 : 2;
+    fixture.PaethRunLength = true;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) {
+        const TBGRAPixel pixel = bitmap.ScanLine(y)[x];
+        fixture.Samples.insert(fixture.Samples.end(), {pixel.red, pixel.green, pixel.blue});
+        if (alpha)
+          fixture.Samples.push_back(pixel.alpha);
+      }
+    EXPECT_EQ(EncodePng(bitmap), test::EncodeTestPng(fixture));
+  }
+}
+
 TEST(AlphaBitmap, AssignMakesAnIndependentCopy)
 {
   const TAlphaBitmap source = EveryAlpha();

@@ -59,8 +59,9 @@ TEST(WebpSource, AnAnimationsFirstFrameTakesOneCanvasAndNoMore)
   });
   EXPECT_EQ(run.Report, "4096 x 4096");
   EXPECT_GE(run.GrowthKiB, 0);
-  if (test::PeakMemoryIsTheProgramsOwn())
+  if (test::PeakMemoryIsTheProgramsOwn()) {
     EXPECT_LT(run.GrowthKiB, 64 * 1024);  // less than the one canvas: its empty pages cost nothing until read
+  }
   const TAlphaBitmap decoded = DecodeWebp(canvas);
   EXPECT_EQ(decoded.ScanLine(0)[0], (TBGRAPixel{0, 0, 255, 255}));
   EXPECT_EQ(std::count(decoded.Data(), decoded.Data() + decoded.PixelCount(), TBGRAPixel{0, 0, 0, 0}),

@@ -267,8 +267,9 @@ TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsTakesNoMemory)
     const TChildRead file = ReadInChild([&] { TAlphaBitmap().LoadFromFile(path); });
     EXPECT_EQ(file.Message, "Cannot read image \"" + path + "\": Unexpected end of file");
     EXPECT_GE(file.GrowthKiB, 0);
-    if (test::PeakMemoryIsTheProgramsOwn())
+    if (test::PeakMemoryIsTheProgramsOwn()) {
       EXPECT_LT(file.GrowthKiB, MostKiB);
+    }
     const TChildRead pipe = ReadInChild([&] {
       int ends[2];
       if (::pipe(ends) != 0 || ::write(ends[1], c.bytes.data(), c.bytes.size()) != ssize_t(c.bytes.size()))
@@ -278,8 +279,9 @@ TEST(PngDecode, AChunkClaimingMoreThanTheFileHoldsTakesNoMemory)
     });
     EXPECT_NE(pipe.Message.find("\": Unexpected end of file"), std::string::npos) << pipe.Message;
     EXPECT_GE(pipe.GrowthKiB, 0);
-    if (test::PeakMemoryIsTheProgramsOwn())
+    if (test::PeakMemoryIsTheProgramsOwn()) {
       EXPECT_LT(pipe.GrowthKiB, MostKiB);
+    }
   }
 }
 

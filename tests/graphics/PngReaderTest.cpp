@@ -3,6 +3,8 @@
 // vector and the plain unfiltering; and on every damage it meets, libpng's
 // verdict and message, also when the damage comes after rows already given.
 #include "graphics/PngCodec.h"
+#include "graphics/PngFilter.h"
+#include "graphics/PngUnfilter.h"
 
 #include "tests/support/PngChunks.h"
 #include "tests/support/PngFixtures.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <sstream>
+#include <vector>
 #include <streambuf>
 
 namespace quillfen {
@@ -98,6 +101,34 @@ void ExpectSameAsLibpng(const std::string& png, bool ownExpected)
     EXPECT_TRUE(own == libpng) << "own: " << (own.Decoded ? "decoded" : own.Message)
                                << "; libpng: " << (libpng.Decoded ? "decoded" : libpng.Message);
   }
+}
+
+// The writer's Paeth filter: the vector lanes give the plain code's bytes, at
+// every width around their eight-byte steps, and the reader's unfilter gives
+// the row back.
+TEST(PngFilter, PaethRowsUnfilterToTheRowInVectorLanesAndPlain)
+{
+  std::uint32_t state = 99;
+  const auto random = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<std::uint8_t>(state >> 24);
+  };
+  for (const int channels : {3, 4})
+    for (std::size_t pixels = 1; pixels <= 19; ++pixels) {
+      SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(pixels) + " pixels");
+      const std::size_t size = pixels * static_cast<std::size_t>(channels);
+      std::vector<std::uint8_t> above(size + UnfilterPadding), row(size + UnfilterPadding);
+      for (std::size_t i = 0; i < size; ++i) {
+        above[i] = random();
+        row[i] = i % 5 == 0 ? above[i] : random();  // some ties between the predictors
+      }
+      std::vector<std::uint8_t> vector(size + UnfilterPadding), plain(size);
+      FilterPaethRow(row.data(), above.data(), vector.data(), size, channels, true);
+      FilterPaethRow(row.data(), above.data(), plain.data(), size, channels, false);
+      EXPECT_TRUE(std::equal(plain.begin(), plain.end(), vector.begin()));
+      ASSERT_TRUE(UnfilterRow(4, vector.data(), above.data(), size, channels, false));
+      EXPECT_TRUE(std::equal(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(size), vector.begin()));
+    }
 }
 
 TEST(PngReader, SamePixelsAsLibpngOverFiltersWidthsAndStreams)

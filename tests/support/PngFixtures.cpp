@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <png.h>
+#include <zlib.h>
 #include <stdexcept>
 
 namespace quillfen::test {
@@ -43,6 +44,10 @@ bool WriteRaw(png_structp png, png_infop info, const TPngFixture* fixture, png_b
     png_set_tRNS(png, info, paletteAlpha, static_cast<int>(fixture->PaletteAlpha.size()), nullptr);
   if (transparent != nullptr)
     png_set_tRNS(png, info, nullptr, 0, transparent);
+  if (fixture->PaethRunLength) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_write_info(png, info);
   if (fixture->BitDepth < 8)
     png_set_packing(png);

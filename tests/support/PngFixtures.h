@@ -24,6 +24,9 @@ struct TPngFixture {
   std::vector<std::array<std::uint8_t, 3>> Palette;
   std::vector<std::uint8_t> PaletteAlpha;                  // tRNS of a palette image
   std::optional<std::array<std::uint16_t, 3>> Transparent;  // tRNS of gray (first) or RGB
+  // The Paeth filter on every row and zlib's run-length matching, instead of
+  // libpng's adaptive filters and default matching.
+  bool PaethRunLength = false;
 };
 
 [[nodiscard]] std::string EncodeTestPng(const TPngFixture& Fixture);
