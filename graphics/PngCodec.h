@@ -1,4 +1,5 @@
-// PNG decoding into and encoding from the bitmap's pixel layout, over libpng.
+// PNG decoding into the bitmap's pixel layout (over libpng, with an own reader
+// for the common images) and encoding from it (an own writer over zlib).
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
