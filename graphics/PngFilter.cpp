@@ -1,23 +1,11 @@
 #include "graphics/PngFilter.h"
 
-#include <cstdlib>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace quillfen {
 namespace {
-
-std::uint8_t PaethPredictor(int left, int up, int upLeft)
-{
-  const int toLeft = std::abs(up - upLeft);
-  const int toUp = std::abs(left - upLeft);
-  const int toUpLeft = std::abs(left + up - 2 * upLeft);
-  if (toLeft <= toUp && toLeft <= toUpLeft)
-    return static_cast<std::uint8_t>(left);
-  return static_cast<std::uint8_t>(toUp <= toUpLeft ? up : upLeft);
-}
 
 void FilterPlain(const std::uint8_t* row, const std::uint8_t* previous, std::uint8_t* filtered, std::size_t from,
                  std::size_t size, std::size_t channels)

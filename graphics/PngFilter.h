@@ -6,8 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace quillfen {
+
+// The byte that the Paeth filter predicts from the left, upper and upper
+// left bytes: the one nearest to left + up - upLeft, ties to left, then up.
+inline std::uint8_t PaethPredictor(int Left, int Up, int UpLeft)
+{
+  const int toLeft = std::abs(Up - UpLeft);
+  const int toUp = std::abs(Left - UpLeft);
+  const int toUpLeft = std::abs(Left + Up - 2 * UpLeft);
+  if (toLeft <= toUp && toLeft <= toUpLeft)
+    return static_cast<std::uint8_t>(Left);
+  return static_cast<std::uint8_t>(toUp <= toUpLeft ? Up : UpLeft);
+}
 
 // Filters Size bytes of Row (pixels of Channels bytes, 3 or 4) against
 // Previous, the unfiltered row above (zeros above the first row), into

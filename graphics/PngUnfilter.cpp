@@ -4,6 +4,8 @@
 // pixel at a time, all channels of the pixel in one register.
 #include "graphics/PngUnfilter.h"
 
+#include "graphics/PngFilter.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -15,16 +17,6 @@ namespace quillfen {
 namespace {
 
 enum TFilter { ftNone, ftSub, ftUp, ftAverage, ftPaeth };
-
-std::uint8_t PaethPredictor(int a, int b, int c)
-{
-  const int pa = std::abs(b - c);
-  const int pb = std::abs(a - c);
-  const int pc = std::abs(a + b - 2 * c);
-  if (pa <= pb && pa <= pc)
-    return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
-}
 
 void UnfilterPlain(int filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t size,
                    std::size_t bpp)
