@@ -27,6 +27,13 @@ struct TFixture {
   int MinSdk = 21;
 };
 
+// Named in test output by its name: gtest would otherwise print the object's
+// bytes, padding included.
+void PrintTo(const TFixture& Fixture, std::ostream* Out)
+{
+  *Out << Fixture.Name;
+}
+
 const std::vector<TFixture>& Fixtures()
 {
   static const std::vector<TFixture> fixtures = {
