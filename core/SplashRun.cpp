@@ -166,11 +166,16 @@ std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunF
                                  ": remove it there (the tool does not edit that file)"};
   }
   std::vector<TResourceFile> replaced;
-  for (const TSplashFile& file : outcome.Files)
-    if (file.Role != srColours)
-      for (TResourceFile& other :
-           ConflictingFiles(outcome.Resources, PathCombine(outcome.Resources, file.Folder), file.FileName))
-        replaced.push_back(std::move(other));
+  for (const TSplashFile& file : outcome.Files) {
+    if (file.Role == srColours)
+      continue;
+    // Bitmaps of a vector's name in density folders would win over it.
+    const bool vector = !file.Bitmap() && file.Role != srWindow && file.Folder == "drawable";
+    for (TResourceFile& other :
+         vector ? VectorConflicts(outcome.Resources, file.FileName)
+                : ConflictingFiles(outcome.Resources, PathCombine(outcome.Resources, file.Folder), file.FileName))
+      replaced.push_back(std::move(other));
+  }
   for (const TSplashFile& file : outcome.Files)
     replaced = OtherFiles(file.Path, std::move(replaced));
   std::sort(replaced.begin(), replaced.end(),

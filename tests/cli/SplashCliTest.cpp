@@ -264,7 +264,10 @@ TEST_F(SplashCliTest, VectorLogoIsOneDrawableOnTheCanvasAndLinks)
 {
   test::WriteFileBytes(Dir / "logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"24\">"
                                          "<rect width=\"48\" height=\"24\" fill=\"#3366ff\"/></svg>");
-  const TResult result = Splash({"--splash", Dir / "logo.svg", "--format", "vector", "--icon-background", "#000000"});
+  // Bitmaps of an earlier run would win over the vector: they go with --replace.
+  ASSERT_EQ(Splash({"--splash", Dir / "disc.png"}).Status, 0);
+  const TResult result =
+      Splash({"--splash", Dir / "logo.svg", "--format", "vector", "--icon-background", "#000000", "--replace"});
   ASSERT_EQ(result.Status, 0) << result.Err;
   const std::string vector = test::ReadFileBytes(At("drawable/splash.xml"));
   for (const char* attribute : {"android:width=\"240dp\"", "android:height=\"240dp\"", "<group"})
