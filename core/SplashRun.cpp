@@ -347,6 +347,25 @@ std::string LogoOutsideWarning(const TIconImage& Logo, const TSplashSetting& Set
          std::to_string(FittedLogoDp(Logo, Setting)) + " dp fits it)";
 }
 
+TAlphaBitmap RenderSplashPreview(const TSplashSources& Sources, const TSplashSetting& Setting, int Side)
+{
+  TAlphaBitmap shown = FilledBitmap(Side, Side, IconColour(Setting.Background));
+  const int canvasDp = SplashCanvasDp(Setting);
+  const int zone = std::max(1, Side * SplashZoneDp(Setting) / canvasDp);
+  const int box = std::max(1, std::min(Side, int(std::lround(double(Setting.LogoDp) * Side / canvasDp))));
+  TAlphaBitmap icon = Setting.IconBackground ? FilledBitmap(Side, Side, IconColour(*Setting.IconBackground))
+                                             : TAlphaBitmap(Side, Side);
+  DrawOver(icon, Sources.Logo.Centered(Side, box));
+  TAlphaBitmap circle = CropCentre(icon, zone, zone);
+  ApplyMask(circle, imCircle);
+  TAlphaBitmap placed(Side, Side);
+  const int offset = (Side - zone) / 2;
+  for (int y = 0; y < zone; ++y)
+    std::copy(circle.ScanLine(y), circle.ScanLine(y) + zone, placed.ScanLine(y + offset) + offset);
+  DrawOver(shown, placed);
+  return shown;
+}
+
 TSplashSources LoadSplashSources(const TSplashRequest& Request)
 {
   TSplashSources sources;
@@ -354,6 +373,8 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
   if (vector) {
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg))
       throw EImageError(failure->Cause);
+    // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
+    (void)ConvertSvgToVector(sources.LogoSvg);
     sources.Logo = SvgPixels(sources.LogoSvg);
   } else {
     sources.Logo = TIconImage::Load(Request.Logo);
@@ -365,6 +386,7 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
   if (vector) {
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
       throw EImageError(failure->Cause);
+    (void)ConvertSvgToVector(sources.BrandingSvg);
     sources.Branding = SvgPixels(sources.BrandingSvg);
   } else {
     sources.Branding = TIconImage::Load(Request.BrandingImage);
@@ -374,22 +396,24 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
 
 TSplashOutcome RunSplash(const TSplashRequest& Request, IRunFrontEnd& FrontEnd)
 {
-  TSplashOutcome outcome;
-  outcome.Setting = Request.Setting;
-  TSplashSetting& setting = outcome.Setting;
   TSplashSources sources;
   try {
     sources = LoadSplashSources(Request);
-    // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
-    if (setting.Vector) {
-      (void)ConvertSvgToVector(sources.LogoSvg);
-      if (setting.Branding)
-        (void)ConvertSvgToVector(sources.BrandingSvg);
-    }
   } catch (const std::exception& error) {
+    TSplashOutcome outcome;
+    outcome.Setting = Request.Setting;
     outcome.Failure = SourceFailure(error.what());
     return outcome;
   }
+  return RunSplash(Request, sources, FrontEnd);
+}
+
+TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& Sources, IRunFrontEnd& FrontEnd)
+{
+  TSplashOutcome outcome;
+  outcome.Setting = Request.Setting;
+  TSplashSetting& setting = outcome.Setting;
+  const TSplashSources& sources = Sources;
   if ((outcome.Failure = CheckProject(Request, outcome)) || (outcome.Failure = CheckName(setting)))
     return outcome;
   outcome.MinSdk = ReadMinSdk(outcome.Resources);

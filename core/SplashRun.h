@@ -67,9 +67,18 @@ struct TSplashOutcome {
 // naming the file; for a vector run, ENotVectorDrawable.
 [[nodiscard]] TSplashSources LoadSplashSources(const TSplashRequest& Request);
 
+// The splash screen as Android 12 shows it, Side x Side pixels for the
+// icon's canvas: the window's colour, and the circle it keeps of the
+// icon background and the logo (Setting.LogoDp set).
+[[nodiscard]] TAlphaBitmap RenderSplashPreview(const TSplashSources& Sources, const TSplashSetting& Setting, int Side);
+
 // The run: checks (source, project, name, the values file, other files of
 // the same resources), then every file committed by CommitPlan. Errors
 // while writing (EInOutError) pass to the caller as the icon run's do.
 [[nodiscard]] TSplashOutcome RunSplash(const TSplashRequest& Request, IRunFrontEnd& FrontEnd);
+
+// The same with the images already read (the dialog holds them).
+[[nodiscard]] TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& Sources,
+                                       IRunFrontEnd& FrontEnd);
 
 }  // namespace quillfen
