@@ -7,7 +7,9 @@
 
 #include "android/Densities.h"
 #include "android/Qualifiers.h"
+#include "android/ResourceFiles.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ struct TSplashSetting {
   bool Vector = false;                   // one drawable/NAME.xml per image instead of bitmaps
   std::string Extension = ".png";        // the bitmaps': ".png" or ".webp"
   TQualifiers Qualifiers;                // of every folder written ("night")
-  int MinSdk = 21;
+  int MinSdk = AssumedMinSdk;
 };
 
 enum TSplashFileRole : std::uint8_t { srLogo, srBranding, srColours, srWindow };

@@ -121,16 +121,17 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
   return options;
 }
 
-// A splash screen: the logo came with --splash, the one operand is the
-// project; the size is the logo's in dp.
+// A splash screen: the logo (given as --splash=LOGO, or the first of two
+// operands) and the project; the size is the logo's in dp.
 TCliOptions CheckSplashOptions(TCliOptions options, std::vector<std::string> operands)
 {
-  if (operands.size() != 1)
-    throw EUsageError("--splash takes the LOGO as its value and one PROJECT");
+  const bool logoGiven = !options.Splash->empty();
+  if (operands.size() != (logoGiven ? 1U : 2U) || (!logoGiven && operands.front().empty()))
+    throw EUsageError("--splash takes one LOGO image and the PROJECT");
+  if (!logoGiven)
+    options.Splash = operands.front();
   if (options.Icon)
     throw EUsageError("--splash excludes --launcher and --notification");
-  if (options.Splash->empty())
-    throw EUsageError("--splash needs a logo image");
   if (options.UnitsGiven && options.Units != ukDp)
     throw EUsageError("--unit: the splash screen's logo size is in dp");
   if (options.IconSizePercent)
@@ -149,7 +150,7 @@ TCliOptions CheckSplashOptions(TCliOptions options, std::vector<std::string> ope
     throw EUsageError("--mipmap, --create and --jobs do not apply to a splash screen");
   options.Source = *options.Splash;
   options.Sources = {options.Source};
-  options.Project = operands[0];
+  options.Project = operands.back();
   return options;
 }
 
@@ -305,8 +306,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Icon = kind;
     } else if (name == "--background")
       options.Background = option.Value();
-    else if (name == "--splash")
-      options.Splash = option.Value();
+    else if (name == "--splash")  // its LOGO as "=LOGO" or the first operand
+      options.Splash = option.InlineValue ? option.Value() : std::string();
     else if (name == "--icon-background")
       options.IconBackground = option.Value();
     else if (name == "--branding")
@@ -401,7 +402,7 @@ std::string UsageText()
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
          "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
-         "       quillfen-cli --splash LOGO [OPTION...] PROJECT\n"
+         "       quillfen-cli --splash [OPTION...] LOGO PROJECT\n"
          "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--fail-on error|warning]\n"
          "                          [--baseline FILE] [--write-baseline FILE] [--module NAME] PROJECT\n"
          "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"

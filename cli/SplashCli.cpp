@@ -8,6 +8,7 @@
 #include "core/SplashRun.h"
 #include "files/FileUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <ostream>

@@ -306,9 +306,26 @@ TEST_F(SplashCliTest, PrintsTheThemeItemsAndEditsNoTheme)
   EXPECT_EQ(test::ReadFileBytes(At("values/themes.xml")), themes);
 }
 
+// The logo is the first of the two operands, or the option's own value.
+TEST_F(SplashCliTest, TakesTheLogoBeforeTheProjectOrAsTheOptionsValue)
+{
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--splash", "--background", "#102030", Dir / "disc.png"},
+           {Dir / "disc.png", "--splash", "--background=#102030"},
+           {"--splash=" + Dir / "disc.png", "--background", "#102030"},
+       }) {
+    const TResult result = Splash(arguments);
+    ASSERT_EQ(result.Status, 0) << arguments[0] << "\n" << result.Err;
+    EXPECT_NE(test::ReadFileBytes(At("values/splash_colors.xml")).find("#102030"), std::string::npos);
+    std::filesystem::remove(At("values/splash_colors.xml"));
+  }
+}
+
 TEST_F(SplashCliTest, RefusesOptionsThatDoNotApply)
 {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--splash", "logo.png", "other.png"},
+           {"--splash=logo.png", "other.png"},
            {"--splash", "logo.png", "--icon-background", "red"},
            {"--splash", "logo.png", "--background", "#12345"},
            {"--splash", "logo.png", "--launcher"},
@@ -316,7 +333,7 @@ TEST_F(SplashCliTest, RefusesOptionsThatDoNotApply)
            {"--branding", "b.png", "src.png"},
        }) {
     const TResult result = Splash(arguments);
-    EXPECT_EQ(result.Status, 2) << arguments[2];
+    EXPECT_EQ(result.Status, 2) << arguments[1];
     EXPECT_FALSE(Exists(At("values/splash_colors.xml")));
   }
 }
