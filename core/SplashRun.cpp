@@ -374,7 +374,7 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg))
       throw EImageError(failure->Cause);
     // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
-    (void)ConvertSvgToVector(sources.LogoSvg);
+    sources.Gradients = ConvertSvgToVector(sources.LogoSvg).Gradients;
     sources.Logo = SvgPixels(sources.LogoSvg);
   } else {
     sources.Logo = TIconImage::Load(Request.Logo);
@@ -386,7 +386,8 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
   if (vector) {
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
       throw EImageError(failure->Cause);
-    (void)ConvertSvgToVector(sources.BrandingSvg);
+    for (std::string& gradient : ConvertSvgToVector(sources.BrandingSvg).Gradients)
+      sources.Gradients.push_back(std::move(gradient));
     sources.Branding = SvgPixels(sources.BrandingSvg);
   } else {
     sources.Branding = TIconImage::Load(Request.BrandingImage);
@@ -421,6 +422,16 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
   if (!setting.Vector && setting.Extension == CopyFormatExtensions[ifWebp] &&
       (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
+  // The window background is drawn by the system, never by the support
+  // library: devices before gradients in vectors could not draw it.
+  if (setting.Vector && !sources.Gradients.empty() && setting.MinSdk < VectorGradientMinSdk) {
+    outcome.Failure = TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage),
+                                    "minSdk " + std::to_string(setting.MinSdk) + "; the window background draws the "
+                                    "vector itself, and gradients in a vector drawable need API level " +
+                                    std::to_string(VectorGradientMinSdk) + " (" + sources.Gradients.front() +
+                                    "): make the splash screen as bitmaps"};
+    return outcome;
+  }
   setting.LogoDp =
       setting.LogoDp > 0 ? std::min(setting.LogoDp, SplashCanvasDp(setting)) : FittedLogoDp(sources.Logo, setting);
   outcome.Files = PlanSplashFiles(outcome.Resources, setting);

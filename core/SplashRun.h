@@ -37,6 +37,7 @@ struct TSplashSources {
   TIconImage Branding;
   std::string LogoSvg;
   std::string BrandingSvg;
+  std::vector<std::string> Gradients;  // a vector run's, "line N: <linearGradient>", for the minimum SDK
 };
 
 struct TSplashOutcome {

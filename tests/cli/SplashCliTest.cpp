@@ -277,6 +277,15 @@ TEST_F(SplashCliTest, VectorLogoIsOneDrawableOnTheCanvasAndLinks)
   EXPECT_NE(test::ReadFileBytes(At("drawable-v23/splash_window.xml")).find("android:gravity=\"center\""),
             std::string::npos);
 
+  // Gradients, which the system's window background cannot draw before API 24.
+  test::WriteFileBytes(Dir / "gradient.svg",
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\"><linearGradient "
+                       "id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/>"
+                       "</linearGradient><rect width=\"48\" height=\"48\" fill=\"url(#g)\"/></svg>");
+  const TResult gradient = Splash({"--splash", Dir / "gradient.svg", "--format", "vector"});
+  EXPECT_EQ(gradient.Status, 1);
+  EXPECT_NE(gradient.Err.find("gradients in a vector drawable need API level 24"), std::string::npos) << gradient.Err;
+
   QUILLFEN_REQUIRE_AAPT2_LINK();
   EXPECT_EQ(test::Aapt2LinkRefusal(Res, 21), "");
 }
