@@ -220,7 +220,7 @@ TSplashRequest TSplashScreenDialog::Request() const
     setting.Qualifiers.Before = {"night"};
   setting.Vector = FormatBox->currentIndex() == 2;
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
-  request.Trim = TrimBox->isChecked();
+  request.Trim = TrimBox->isChecked() && !setting.Vector;
   request.Logo = FLogo;
   request.Project = FProject;
   return request;
@@ -276,6 +276,7 @@ void TSplashScreenDialog::SettingChanged()
 {
   IconColourButton->setEnabled(IconBackgroundBox->isChecked());
   SizeSpin->setEnabled(!FitBox->isChecked());
+  TrimBox->setEnabled(FormatBox->currentIndex() != 2);  // a vector logo is converted as it is
   LoadImages();
   RenderPreviews();
   ListPlannedFiles();

@@ -142,6 +142,8 @@ TCliOptions CheckSplashOptions(TCliOptions options, std::vector<std::string> ope
       throw EUsageError(std::string(option) + ": \"" + *colour + "\" is not a colour #RRGGBB");
   if (options.Branding && options.Branding->empty())
     throw EUsageError("--branding needs an image");
+  if (options.Trim && options.Vector)
+    throw EUsageError("--trim cuts a bitmap logo's margin; a vector logo is converted as it is");
   if (options.Monochrome || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
       options.NoPlayStore)
     throw EUsageError("--monochrome, --legacy-shape, --legacy-background, --no-legacy, --no-round and "

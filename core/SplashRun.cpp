@@ -374,7 +374,9 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg))
       throw EImageError(failure->Cause);
     // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
-    sources.Gradients = ConvertSvgToVector(sources.LogoSvg).Gradients;
+    TVectorDrawable logo = ConvertSvgToVector(sources.LogoSvg);
+    sources.Gradients = std::move(logo.Gradients);
+    sources.Notes = std::move(logo.Warnings);
     sources.Logo = SvgPixels(sources.LogoSvg);
   } else {
     sources.Logo = TIconImage::Load(Request.Logo);
@@ -386,8 +388,10 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
   if (vector) {
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
       throw EImageError(failure->Cause);
-    for (std::string& gradient : ConvertSvgToVector(sources.BrandingSvg).Gradients)
-      sources.Gradients.push_back(std::move(gradient));
+    TVectorDrawable branding = ConvertSvgToVector(sources.BrandingSvg);
+    sources.Gradients.insert(sources.Gradients.end(), branding.Gradients.begin(), branding.Gradients.end());
+    for (const std::string& note : branding.Warnings)
+      sources.Notes.push_back(Request.BrandingImage + ": " + note);
     sources.Branding = SvgPixels(sources.BrandingSvg);
   } else {
     sources.Branding = TIconImage::Load(Request.BrandingImage);
@@ -441,6 +445,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
     outcome.Warnings.push_back(std::move(outside));
   for (std::string& warning : Warnings(setting, outcome))
     outcome.Warnings.push_back(std::move(warning));
+  outcome.Warnings.insert(outcome.Warnings.end(), sources.Notes.begin(), sources.Notes.end());
   if (setting.Vector && setting.MinSdk < VectorMinSdk)
     outcome.Warnings.push_back("minSdk " + std::to_string(setting.MinSdk) + ": below API level " +
                                std::to_string(VectorMinSdk) + " the build draws PNGs from the vectors");

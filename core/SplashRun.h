@@ -38,6 +38,7 @@ struct TSplashSources {
   std::string LogoSvg;
   std::string BrandingSvg;
   std::vector<std::string> Gradients;  // a vector run's, "line N: <linearGradient>", for the minimum SDK
+  std::vector<std::string> Notes;      // the converter's: where a vector is close to its SVG but not the same
 };
 
 struct TSplashOutcome {

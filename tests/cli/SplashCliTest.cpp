@@ -335,6 +335,7 @@ TEST_F(SplashCliTest, RefusesOptionsThatDoNotApply)
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"--splash", "logo.png", "other.png"},
            {"--splash=logo.png", "other.png"},
+           {"--splash", "--trim", "--format", "vector", "logo.svg"},
            {"--splash", "logo.png", "--icon-background", "red"},
            {"--splash", "logo.png", "--background", "#12345"},
            {"--splash", "logo.png", "--launcher"},
