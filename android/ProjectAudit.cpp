@@ -2,6 +2,7 @@
 // the build and devices apply.
 #include "android/ProjectAudit.h"
 
+#include "android/IconSet.h"
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
 #include "android/ResourceFiles.h"
@@ -13,6 +14,7 @@
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
 #include "files/InputFile.h"
+#include "graphics/IconImage.h"
 #include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
@@ -586,27 +588,13 @@ private:
     const std::optional<TAlphaBitmap> read = ReadWhole(entry);
     if (!read)
       return;
-    const TAlphaBitmap& image = *read;
-    const TVisibleBox box = VisibleBox(image);
-    if (box.Empty())
-      return;
-    constexpr double LayerDp = 108, SafeDp = 66, ToleranceDp = 0.5;
-    const double dpX = LayerDp / image.Width();
-    const double dpY = LayerDp / image.Height();
-    const double margin = (LayerDp - SafeDp) / 2;
-    const std::pair<const char*, double> overshoots[] = {
-        {"left", margin - box.Left * dpX},
-        {"top", margin - box.Top * dpY},
-        {"right", box.Right * dpX - (LayerDp - margin)},
-        {"bottom", box.Bottom * dpY - (LayerDp - margin)},
-    };
+    constexpr double ToleranceDp = 0.5;
+    const TZoneOvershoot overshoot = ZoneOvershoot(*read, IconLayerDp, IconSafeZoneDp, imSquare);
     std::vector<std::string> sides;
-    double most = 0;
-    for (const auto& [side, dp] : overshoots)
-      if (dp > ToleranceDp) {
-        sides.push_back(side);
-        most = std::max(most, dp);
-      }
+    for (std::size_t side = 0; side < overshoot.Sides.size(); ++side)
+      if (overshoot.Sides[side] > ToleranceDp)
+        sides.push_back(ZoneSideNames[side]);
+    const double most = overshoot.Most();
     if (!sides.empty())
       Add("clipped-by-mask", entry.Shown,
           "the foreground of " + icon.Shown + " shows " + DpText(most) + " dp past the 66 dp safe zone at the " +

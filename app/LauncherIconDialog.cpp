@@ -1,5 +1,7 @@
 #include "app/LauncherIconDialog.h"
 
+#include "app/SplashScreenDialog.h"
+
 #include "files/FileUtils.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
@@ -207,7 +209,14 @@ void TLauncherIconDialog::BuildControls()
   StatusLabel->setWordWrap(true);
   WriteButton = named(new QPushButton("Write", this), "WriteButton");
   auto* closeButton = named(new QPushButton("Close", this), "CloseButton");
+  // The splash screen shows the same logo at an app's start.
+  auto* splashButton = named(new QPushButton("Splash screen...", this), "SplashButton");
+  connect(splashButton, &QPushButton::clicked, this, [this] {
+    TSplashScreenDialog dialog(FSource, FProject, this);
+    dialog.exec();
+  });
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(splashButton);
   buttons->addWidget(StatusLabel, 1);
   buttons->addWidget(WriteButton);
   buttons->addWidget(closeButton);

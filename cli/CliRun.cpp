@@ -8,6 +8,7 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CommandLine.h"
 #include "cli/IconCli.h"
+#include "cli/SplashCli.h"
 #include "cli/ProjectCommands.h"
 #include "cli/SourceBatch.h"
 #include "cli/VectorCli.h"
@@ -224,7 +225,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   TCliOptions options;
   try {
     options = ParseCommandLine(Arguments);
-    if (options.Action == TCliAction::Run && !options.Icon) {
+    if (options.Action == TCliAction::Run && !options.Icon && !options.Splash) {
       CheckNamedSources(options);
       CheckDistinctCopyNames(options);
     }
@@ -246,6 +247,8 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
+  if (options.Splash)
+    return RunSplashCli(options, Out, Err);
   if (options.Icon && !options.Vector)
     return RunIconCli(options, Out, Err);
   if (options.Vector)

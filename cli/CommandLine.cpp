@@ -121,6 +121,41 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
   return options;
 }
 
+// A splash screen: the logo (given as --splash=LOGO, or the first of two
+// operands) and the project; the size is the logo's in dp.
+TCliOptions CheckSplashOptions(TCliOptions options, std::vector<std::string> operands)
+{
+  const bool logoGiven = !options.Splash->empty();
+  if (operands.size() != (logoGiven ? 1U : 2U) || (!logoGiven && operands.front().empty()))
+    throw EUsageError("--splash takes one LOGO image and the PROJECT");
+  if (!logoGiven)
+    options.Splash = operands.front();
+  if (options.Icon)
+    throw EUsageError("--splash excludes --launcher and --notification");
+  if (options.UnitsGiven && options.Units != ukDp)
+    throw EUsageError("--unit: the splash screen's logo size is in dp");
+  if (options.IconSizePercent)
+    throw EUsageError("--size: the splash screen's logo size is in dp");
+  for (const auto& [option, colour] : {std::pair{"--background", options.Background},
+                                       std::pair{"--icon-background", options.IconBackground}})
+    if (colour && !IsIconColour(*colour))
+      throw EUsageError(std::string(option) + ": \"" + *colour + "\" is not a colour #RRGGBB");
+  if (options.Branding && options.Branding->empty())
+    throw EUsageError("--branding needs an image");
+  if (options.Trim && options.Vector)
+    throw EUsageError("--trim cuts a bitmap logo's margin; a vector logo is converted as it is");
+  if (options.Monochrome || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
+      options.NoPlayStore)
+    throw EUsageError("--monochrome, --legacy-shape, --legacy-background, --no-legacy, --no-round and "
+                      "--no-playstore are for --launcher");
+  if (options.Folders.Kind != fkDrawable || options.Jobs != 0 || (options.Create && options.SourceSet.empty()))
+    throw EUsageError("--mipmap, --create and --jobs do not apply to a splash screen");
+  options.Source = *options.Splash;
+  options.Sources = {options.Source};
+  options.Project = operands.back();
+  return options;
+}
+
 // One option as the parsers see it: its name, whether "=value" came with
 // it, and its value, taken on demand from "=value" or the next argument.
 struct TOption {
@@ -273,6 +308,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.Icon = kind;
     } else if (name == "--background")
       options.Background = option.Value();
+    else if (name == "--splash")  // its LOGO as "=LOGO" or the first operand
+      options.Splash = option.InlineValue ? option.Value() : std::string();
+    else if (name == "--icon-background")
+      options.IconBackground = option.Value();
+    else if (name == "--branding")
+      options.Branding = option.Value();
     else if (name == "--monochrome")
       options.Monochrome = option.Value();
     else if (name == "--name")
@@ -329,6 +370,10 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
   // Only WebP has a lossy form; wherever --format stands.
   if (options.Format.Quality != 0 && options.Format.Format != ifWebp)
     throw EUsageError("--quality makes lossy WebP: it needs --format webp");
+  if (options.Splash)
+    return CheckSplashOptions(std::move(options), std::move(operands));
+  if (options.IconBackground || options.Branding)
+    throw EUsageError("--icon-background and --branding are for --splash");
   if (options.Icon)
     return CheckIconOptions(std::move(options), std::move(operands));
   if (options.Vector && (options.Folders.Kind != fkDrawable || !options.Folders.Qualifiers.Empty() ||
@@ -359,6 +404,7 @@ std::string UsageText()
   return "Usage: quillfen-cli [OPTION...] SOURCE... PROJECT\n"
          "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
          "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
+         "       quillfen-cli --splash [OPTION...] LOGO PROJECT\n"
          "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--fail-on error|warning]\n"
          "                          [--baseline FILE] [--write-baseline FILE] [--module NAME] PROJECT\n"
          "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"
@@ -426,6 +472,18 @@ std::string UsageText()
          "  --no-playstore   no Play Store icon\n"
          "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"
          "                   source's alpha, in drawable-mdpi to drawable-xxxhdpi\n"
+         "  --splash LOGO    make an Android 12 splash screen: LOGO on a 288 dp canvas\n"
+         "                   inside the 192 dp circle the system keeps (240 and 160 dp\n"
+         "                   with --icon-background), in drawable-mdpi to -xxxhdpi as\n"
+         "                   NAME.png (default splash), or one drawable/NAME.xml with\n"
+         "                   --format vector; the colours in values/NAME_colors.xml;\n"
+         "                   drawable/NAME_window.xml, the window background before\n"
+         "                   Android 12; the theme items to set are printed.\n"
+         "                   --background COLOR is the window's (default #FFFFFF),\n"
+         "                   --size N the logo's larger side in dp (default: as large\n"
+         "                   as the circle holds it), --night the night variant\n"
+         "  --icon-background COLOR  splash: #RRGGBB circle behind the logo\n"
+         "  --branding IMAGE splash: image at the bottom, 200 x 80 dp (NAME_branding)\n"
          "  --trim           icon sets: cut the source's fully transparent margin before\n"
          "                   sizing it\n"
          "  -j, --jobs N     make N sources at the same time (default: one per processor)\n"

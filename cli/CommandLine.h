@@ -54,6 +54,9 @@ struct TCliOptions {
   bool NoLegacy = false;
   bool NoRound = false;
   bool NoPlayStore = false;
+  std::optional<std::string> Splash;          // --splash LOGO: a splash screen instead of copies
+  std::optional<std::string> IconBackground; // "#RRGGBB" behind the splash screen's logo
+  std::optional<std::string> Branding;       // the splash screen's branding image
   TReportFormat Report = TReportFormat::Text;  // check's output
   std::vector<std::string> Rules;              // check reports only these; all when empty
   TAuditSeverity FailOn = TAuditSeverity::Warning;  // check's findings of this severity or above give status 1

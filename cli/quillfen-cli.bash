@@ -52,11 +52,15 @@ _quillfen_cli()
             _filedir '@(png|PNG)'
             return
             ;;
+        --splash | --branding)
+            _filedir '@(png|PNG|svg|SVG|webp|WEBP|jpg|JPG|jpeg|JPEG|xml)'
+            return
+            ;;
         --legacy-shape)
             COMPREPLY=($(compgen -W 'square rounded-square circle none' -- "$cur"))
             return
             ;;
-        --size | --name | --quality | --legacy-background)
+        --size | --name | --quality | --legacy-background | --icon-background)
             return
             ;;
         --help | -h | --version)
@@ -85,7 +89,7 @@ _quillfen_cli()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--size --unit --mipmap --night --qualifier --create --module --source-set --name --format --quality --dry-run
             --replace --launcher --notification --background --monochrome --trim --legacy-shape
-            --legacy-background --no-legacy --no-round --no-playstore
+            --legacy-background --no-legacy --no-round --no-playstore --splash --icon-background --branding
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -119,47 +119,14 @@ std::string ShownList(const std::vector<TResourceFile>& files)
   return list;
 }
 
-// Why the values file that the set writes cannot be replaced: it holds more
-// than the one colour the set defines there (or cannot be read to tell), and
-// rewriting it would lose the user's other values. Empty when it does not
-// exist or holds exactly that colour.
-std::string ValuesFileFault(const TIconFile& file, const std::string& colour)
-{
-  struct stat info {};
-  if (::lstat(file.Path.c_str(), &info) != 0 && errno == ENOENT)
-    return {};
-  const std::string shown = file.Folder + "/" + file.FileName;
-  const TSmallFile values = ReadSmallFile(file.Path);
-  const std::string& text = values.Text;
-  if (!values.Read())
-    return shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
-                   "that file)";
-  int own = 0;
-  std::string others;
-  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-    if (tag == "resources")
-      return;
-    const std::string* name = FindAttribute(attributes, "name");
-    if (tag == "color" && name && *name == colour && own++ == 0)
-      return;
-    others += (others.empty() ? "" : ", ") + std::string("<") + std::string(tag) +
-              (name ? " name=\"" + *name + "\"" : std::string()) + ">";
-  });
-  if (own == 1 && others.empty())
-    return {};
-  if (others.empty())
-    return shown + " does not hold the colour " + colour + " alone: move or remove it (the tool does not rewrite "
-                   "that file)";
-  return shown + " holds " + others + " besides the colour " + colour +
-         ": move or remove them (the tool does not rewrite that file)";
-}
-
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
                                             TIconOutcome& outcome)
 {
   for (const TIconFile& file : outcome.Files)
     if (file.Role == irBackgroundColour)
-      if (const std::string fault = ValuesFileFault(file, setting.Name + "_background"); !fault.empty())
+      if (const std::string fault =
+              OwnValuesFileFault(file.Path, file.Folder + "/" + file.FileName, {setting.Name + "_background"});
+          !fault.empty())
         return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), fault};
   if (setting.Kind == ikLauncher && !setting.BackgroundImage) {
     const std::string colour = setting.Name + "_background";
@@ -271,6 +238,42 @@ TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources,
 }
 
 }  // namespace
+
+std::string OwnValuesFileFault(const std::string& Path, const std::string& Shown,
+                               const std::vector<std::string>& Colours)
+{
+  struct stat info {};
+  if (::lstat(Path.c_str(), &info) != 0 && errno == ENOENT)
+    return {};
+  const TSmallFile values = ReadSmallFile(Path);
+  const std::string& text = values.Text;
+  if (!values.Read())
+    return Shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
+                   "that file)";
+  std::vector<std::string> own;
+  std::string others;
+  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    if (tag == "resources")
+      return;
+    const std::string* name = FindAttribute(attributes, "name");
+    if (tag == "color" && name && std::find(Colours.begin(), Colours.end(), *name) != Colours.end() &&
+        std::find(own.begin(), own.end(), *name) == own.end()) {
+      own.push_back(*name);
+      return;
+    }
+    others += (others.empty() ? "" : ", ") + std::string("<") + std::string(tag) +
+              (name ? " name=\"" + *name + "\"" : std::string()) + ">";
+  });
+  if (!own.empty() && others.empty())
+    return {};
+  std::string colours;
+  for (const std::string& colour : Colours)
+    colours += (colours.empty() ? "" : " and ") + colour;
+  const std::string what = (Colours.size() == 1 ? "the colour " : "the colours ") + colours;
+  if (others.empty())
+    return Shown + " does not hold " + what + " alone: move or remove it (the tool does not rewrite that file)";
+  return Shown + " holds " + others + " besides " + what + ": move or remove them (the tool does not rewrite that file)";
+}
 
 TBGRAPixel IconColour(const std::string& Text)
 {

@@ -177,6 +177,11 @@ void WriteVector(const TVectorPlan& plan, IRunFrontEnd& frontEnd)
 
 }  // namespace
 
+std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes)
+{
+  return ReadSource(Path, Bytes);
+}
+
 std::string TVectorPlan::Path() const
 {
   return PathCombine(Folder, FileName);

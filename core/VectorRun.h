@@ -69,6 +69,11 @@ struct TVectorOutcome {
 // in a density folder of drawables, where it would win over the vector.
 [[nodiscard]] std::vector<TResourceFile> VectorConflicts(const std::string& Resources, const std::string& FileName);
 
+// Reads the SVG at Path, or a vector drawable at Path as the SVG it draws
+// (its colours resolved from the module's values), into Bytes; a failure
+// names the file and why it cannot become a vector drawable.
+[[nodiscard]] std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes);
+
 // The run. FrontEnd answers whether the conflicting bitmaps go
 // (ReplaceFiles) and is told of the file written and the files removed.
 // Errors while writing (EInOutError) pass to the caller.

@@ -168,6 +168,41 @@ TAlphaBitmap TrimTransparent(const TAlphaBitmap& Source)
   return trimmed;
 }
 
+TZoneOvershoot ZoneOvershoot(const TAlphaBitmap& Image, double LayerDp, double ZoneDp, TIconMask Zone)
+{
+  constexpr std::uint8_t Visible = 16;
+  TZoneOvershoot overshoot;
+  if (Image.Empty())
+    return overshoot;
+  const double dpX = LayerDp / Image.Width();
+  const double dpY = LayerDp / Image.Height();
+  const double half = ZoneDp / 2;
+  for (int y = 0; y < Image.Height(); ++y)
+    for (int x = 0; x < Image.Width(); ++x) {
+      if (Image.ScanLine(y)[x].alpha < Visible)
+        continue;
+      // The pixel's edges, in dp from the centre.
+      const double left = x * dpX - LayerDp / 2, right = left + dpX;
+      const double top = y * dpY - LayerDp / 2, bottom = top + dpY;
+      if (Zone != imCircle) {
+        overshoot.Sides[0] = std::max(overshoot.Sides[0], -half - left);
+        overshoot.Sides[1] = std::max(overshoot.Sides[1], -half - top);
+        overshoot.Sides[2] = std::max(overshoot.Sides[2], right - half);
+        overshoot.Sides[3] = std::max(overshoot.Sides[3], bottom - half);
+        continue;
+      }
+      // The pixel's corner farthest from the centre.
+      const double fx = std::max(-left, right), fy = std::max(-top, bottom);
+      const double past = std::sqrt(fx * fx + fy * fy) - half;
+      if (past <= 0)
+        continue;
+      const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+      const int side = std::fabs(cx) >= std::fabs(cy) ? (cx < 0 ? 0 : 2) : (cy < 0 ? 1 : 3);
+      overshoot.Sides[side] = std::max(overshoot.Sides[side], past);
+    }
+  return overshoot;
+}
+
 bool HasClearPixel(const TAlphaBitmap& Bitmap)
 {
   return std::any_of(Bitmap.Data(), Bitmap.Data() + Bitmap.PixelCount(),

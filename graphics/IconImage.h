@@ -4,6 +4,8 @@
 
 #include "graphics/AlphaBitmap.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace quillfen {
@@ -39,6 +41,18 @@ void ApplyMask(TAlphaBitmap& Bitmap, TIconMask Mask);
 // Source without its margin of fully transparent rows and columns; a
 // bitmap with no visible pixel comes back as it is.
 [[nodiscard]] TAlphaBitmap TrimTransparent(const TAlphaBitmap& Source);
+
+// How far an image's visible pixels (alpha 16 and above: fainter is only
+// anti-aliasing) reach past the zone a mask keeps, centred in it: the image
+// spans LayerDp, the zone ZoneDp. Per side in dp (left, top, right, bottom;
+// for a circle, each pixel counts toward the side it lies most to), 0 where
+// nothing passes.
+struct TZoneOvershoot {
+  std::array<double, 4> Sides{};
+  [[nodiscard]] double Most() const { return *std::max_element(Sides.begin(), Sides.end()); }
+};
+inline constexpr std::array<const char*, 4> ZoneSideNames{"left", "top", "right", "bottom"};
+[[nodiscard]] TZoneOvershoot ZoneOvershoot(const TAlphaBitmap& Image, double LayerDp, double ZoneDp, TIconMask Zone);
 
 // Whether any pixel is fully transparent.
 [[nodiscard]] bool HasClearPixel(const TAlphaBitmap& Bitmap);

@@ -4,6 +4,7 @@
 
 #include "tests/support/PngFixtures.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -98,6 +99,43 @@ TEST(IconImage, TrimTransparentCutsOnlyTheClearMargin)
     const TAlphaBitmap same = TrimTransparent(kept);
     EXPECT_EQ(same.Width(), kept.Width());
     EXPECT_EQ(same.Height(), kept.Height());
+  }
+}
+
+// How far visible pixels reach past a centred zone, per side: a square zone
+// by the pixels' edges, a circle by their farthest corners; faint
+// anti-aliasing does not count.
+TEST(IconImage, ZoneOvershootMeasuresEachSidePastTheZone)
+{
+  const auto filled = [](int left, int top, int right, int bottom, std::uint8_t alpha = 255) {
+    TAlphaBitmap bitmap(100, 100);
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        bitmap.ScanLine(y)[x] = {0, 0, 0, alpha};
+    return bitmap;
+  };
+  struct TCase {
+    const char* What;
+    TAlphaBitmap Image;
+    TIconMask Zone;
+    double Most;                // dp of a 100 dp layer
+    std::array<bool, 4> Sides;  // left, top, right, bottom: past the zone at all
+  };
+  const double corner = 40 * std::sqrt(2.0) - 30;  // an 80 dp square's corner past a 60 dp circle
+  const TCase cases[] = {
+      {"inside a square zone", filled(30, 30, 70, 70), imSquare, 0, {}},
+      {"past a square zone on the left", filled(10, 40, 60, 60), imSquare, 10, {true, false, false, false}},
+      {"a square's corners past a circle", filled(10, 10, 90, 90), imCircle, corner, {true, true, true, true}},
+      {"a bar past a circle at the bottom", filled(45, 50, 55, 95), imCircle, std::hypot(5.0, 45.0) - 30,
+       {false, false, false, true}},
+      {"faint pixels do not count", filled(0, 0, 100, 100, 15), imCircle, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TZoneOvershoot overshoot = ZoneOvershoot(c.Image, 100, 60, c.Zone);
+    EXPECT_NEAR(overshoot.Most(), c.Most, 0.01);
+    for (std::size_t side = 0; side < 4; ++side)
+      EXPECT_EQ(overshoot.Sides[side] > 0.5, c.Sides[side]) << ZoneSideNames[side];
   }
 }
 

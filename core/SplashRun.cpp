@@ -1,0 +1,459 @@
+// The splash run. Its checks come in the icon run's order and with its
+// messages; the colours go into a values file that only the tool writes,
+// since the user's own values files hold their other values too.
+#include "core/SplashRun.h"
+
+#include "android/ProjectFolders.h"
+#include "android/ResourceName.h"
+#include "core/FileCommit.h"
+#include "core/IconRun.h"
+#include "core/VectorRun.h"
+#include "files/FileUtils.h"
+#include "files/SafeFile.h"
+#include "graphics/IconImage.h"
+#include "graphics/PngCodec.h"
+#include "graphics/SvgImage.h"
+#include "graphics/SvgToVector.h"
+#include "graphics/VectorPath.h"
+#include "graphics/WebpEncoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+namespace quillfen {
+namespace {
+
+// Measuring and trimming need pixels: an SVG is drawn this large first.
+constexpr int SampleBox = 1024;
+// Less than this past the circle is the edge's anti-aliasing, not content.
+constexpr double ToleranceDp = 0.5;
+// xxxhdpi's pixels per dp: the logo is judged at the finest density.
+constexpr int JudgedScale = 4;
+
+constexpr std::uint8_t VisibleAlpha = 16;
+
+int Pixels(int Dp, TDotsPerInch Density)
+{
+  return Dp * DensityDpi[Density] / DensityDpi[dpiMedium];
+}
+
+TIconImage SvgPixels(const std::string& svg)
+{
+  const TSvgImage image(svg);
+  const float scale = float(SampleBox) / float(std::max(image.Width(), image.Height()));
+  return TIconImage(image.Render(std::max(1, int(std::nearbyint(float(image.Width()) * scale))),
+                                 std::max(1, int(std::nearbyint(float(image.Height()) * scale)))));
+}
+
+// The image fitted inside Width x Height, keeping its proportions, centred.
+TAlphaBitmap Contained(const TIconImage& image, int width, int height)
+{
+  if (image.Empty())
+    return TAlphaBitmap(width, height);
+  const float scale = std::min(float(width) / float(image.Width()), float(height) / float(image.Height()));
+  const int box = std::max(1, int(std::nearbyint(float(std::max(image.Width(), image.Height())) * scale)));
+  const int side = std::max(width, height);
+  return CropCentre(image.Centered(side, std::min(box, side)), width, height);
+}
+
+std::string DpText(double dp)
+{
+  const long tenths = std::lround(dp * 10);
+  return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// The vector, made at the size it is drawn, put on a canvas of
+// WidthDp x HeightDp with the drawing in its middle: a larger viewport, the
+// drawing moved to its centre by a group.
+std::string OnCanvas(const TVectorDrawable& vector, int widthDp, int heightDp)
+{
+  std::string xml = vector.Xml;
+  const double unitsPerDp = vector.ViewportWidth / vector.WidthDp;
+  const double width = widthDp * unitsPerDp, height = heightDp * unitsPerDp;
+  const auto replace = [&xml](const std::string& from, const std::string& to) {
+    const std::size_t at = xml.find(from);
+    if (at != std::string::npos)
+      xml.replace(at, from.size(), to);
+  };
+  replace("android:width=\"" + PlainNumber(vector.WidthDp, 2) + "dp\"",
+          "android:width=\"" + std::to_string(widthDp) + "dp\"");
+  replace("android:height=\"" + PlainNumber(vector.HeightDp, 2) + "dp\"",
+          "android:height=\"" + std::to_string(heightDp) + "dp\"");
+  replace("android:viewportWidth=\"" + PlainNumber(vector.ViewportWidth, 4) + "\"",
+          "android:viewportWidth=\"" + PlainNumber(width, 4) + "\"");
+  replace("android:viewportHeight=\"" + PlainNumber(vector.ViewportHeight, 4) + "\"",
+          "android:viewportHeight=\"" + PlainNumber(height, 4) + "\"");
+  const std::size_t open = xml.find('>', xml.find("<vector"));
+  const std::size_t close = xml.rfind("</vector>");
+  if (open == std::string::npos || close == std::string::npos || xml[open - 1] == '/')
+    return xml;
+  xml.insert(close, "    </group>\n");
+  xml.insert(open + 1, "\n    <group android:translateX=\"" + PlainNumber((width - vector.ViewportWidth) / 2, 4) +
+                           "\" android:translateY=\"" + PlainNumber((height - vector.ViewportHeight) / 2, 4) +
+                           "\">");
+  return xml;
+}
+
+// The SVG as a vector drawable fitted inside BoxWidth x BoxHeight dp, in
+// the middle of a canvas of CanvasWidth x CanvasHeight dp.
+std::string VectorXml(const std::string& svg, double boxWidth, double boxHeight, int canvasWidth, int canvasHeight)
+{
+  const TSvgImage image(svg);
+  const double scale = std::min(boxWidth / image.Width(), boxHeight / image.Height());
+  return OnCanvas(ConvertSvgToVector(svg, {scale * image.Width(), false}), canvasWidth, canvasHeight);
+}
+
+// How far the logo drawn LogoDp large shows past the circle, judged at xxxhdpi.
+TZoneOvershoot LogoOvershoot(const TIconImage& logo, const TSplashSetting& setting, int logoDp)
+{
+  const int canvas = SplashCanvasDp(setting) * JudgedScale;
+  return ZoneOvershoot(logo.Centered(canvas, std::min(canvas, logoDp * JudgedScale)), SplashCanvasDp(setting),
+                       SplashZoneDp(setting), imCircle);
+}
+
+std::optional<TCheckFailure> SourceFailure(const std::string& cause)
+{
+  return TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), cause};
+}
+
+std::optional<TCheckFailure> CheckProject(const TSplashRequest& request, TSplashOutcome& outcome)
+{
+  const TFolderSet set(fkDrawable, request.Setting.Qualifiers);
+  const TProjectFolders project = FindProjectFolders(request.Project, set, request.Module, request.SourceSet);
+  outcome.Resources = project.Resources;
+  if (!outcome.Resources.empty())
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
+                       ProjectFailureCause(request.Project, request.Module, project, fkDrawable)};
+}
+
+std::optional<TCheckFailure> CheckName(const TSplashSetting& setting)
+{
+  const std::string fault = ResourceNameFault(setting.Name + "_branding.png");
+  if (fault.empty())
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),
+                       "\"" + setting.Name + "\": " + fault + " (try \"" +
+                           ResourceNameOf(SuggestResourceFileName(setting.Name + ".png")) + "\")"};
+}
+
+std::string ShownList(const std::vector<TResourceFile>& files)
+{
+  std::string list;
+  for (const TResourceFile& file : files)
+    list += (list.empty() ? "" : ", ") + file.Shown;
+  return list;
+}
+
+std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunFrontEnd& frontEnd,
+                                            TSplashOutcome& outcome)
+{
+  const std::vector<std::string> colours = SplashColourNames(setting);
+  for (const TSplashFile& file : outcome.Files) {
+    if (file.Role != srColours)
+      continue;
+    if (const std::string fault = OwnValuesFileFault(file.Path, file.Folder + "/" + file.FileName, colours);
+        !fault.empty())
+      return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage), fault};
+    if (file.Folder != "values")
+      continue;
+    for (const std::string& colour : colours)
+      if (const auto definitions = ColourDefinitions(outcome.Resources, colour, file.FileName); !definitions.empty())
+        return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage),
+                             ShownList(definitions) + " already defines the colour " + colour +
+                                 ": remove it there (the tool does not edit that file)"};
+  }
+  std::vector<TResourceFile> replaced;
+  for (const TSplashFile& file : outcome.Files) {
+    if (file.Role == srColours)
+      continue;
+    // Bitmaps of a vector's name in density folders would win over it.
+    const bool vector = !file.Bitmap() && file.Role != srWindow && file.Folder == "drawable";
+    for (TResourceFile& other :
+         vector ? VectorConflicts(outcome.Resources, file.FileName)
+                : ConflictingFiles(outcome.Resources, PathCombine(outcome.Resources, file.Folder), file.FileName))
+      replaced.push_back(std::move(other));
+  }
+  for (const TSplashFile& file : outcome.Files)
+    replaced = OtherFiles(file.Path, std::move(replaced));
+  std::sort(replaced.begin(), replaced.end(),
+            [](const TResourceFile& a, const TResourceFile& b) { return a.Shown < b.Shown; });
+  replaced.erase(std::unique(replaced.begin(), replaced.end(),
+                             [](const TResourceFile& a, const TResourceFile& b) { return a.Shown == b.Shown; }),
+                 replaced.end());
+  outcome.Replaced = std::move(replaced);
+  if (outcome.Replaced.empty())
+    return std::nullopt;
+  if (const std::vector<TResourceFile> outside = FilesOutside(outcome.Resources, outcome.Replaced);
+      !outside.empty()) {
+    outcome.Replaced.clear();
+    return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage), OutsideFilesText(outside)};
+  }
+  if (frontEnd.ReplaceFiles(outcome.Replaced))
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage),
+                       ShownList(outcome.Replaced) + ": another value of a resource the splash screen writes"};
+}
+
+// Files a device prefers to the density copies (drawable-anydpi/NAME.xml),
+// and a night set without the day set it falls back on.
+std::vector<std::string> Warnings(const TSplashSetting& setting, const TSplashOutcome& outcome)
+{
+  std::vector<std::string> warnings;
+  const TFolderSet set(fkDrawable, setting.Qualifiers);
+  for (const std::string suffix : {"", "_branding"}) {
+    TDpiFolders folders;
+    std::string fileName;
+    for (const TSplashFile& file : outcome.Files)
+      if (file.Bitmap() && file.FileName == setting.Name + suffix + setting.Extension) {
+        folders[file.Density] = PathCombine(outcome.Resources, file.Folder);
+        fileName = file.FileName;
+      }
+    if (!fileName.empty())
+      for (const THidingFile& hiding : HidingFiles(outcome.Resources, set, folders, fileName))
+        warnings.push_back(HidingWarning(hiding, setting.MinSdk));
+  }
+  const std::string window = PathCombine(PathCombine(outcome.Resources, "drawable"), setting.Name + "_window.xml");
+  if (!setting.Qualifiers.Empty() && !std::filesystem::exists(window))
+    warnings.push_back("drawable/" + setting.Name + "_window.xml is missing: make the splash screen without --night "
+                       "or --qualifier too, which the " + QualifiedFolderName("values", setting.Qualifiers) +
+                       " set falls back on");
+  return warnings;
+}
+
+std::string BitmapBytes(const TAlphaBitmap& bitmap, const TSplashFile& file, const std::string& extension,
+                        int quality)
+{
+  if (extension == CopyFormatExtensions[ifWebp])
+    return EncodeWebp(bitmap, quality);
+  if (extension != PngExtension)
+    throw EInOutError("Cannot write \"" + file.Path + "\": no encoder for " + extension);
+  return EncodePng(bitmap);
+}
+
+TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& sources, const TSplashOutcome& outcome)
+{
+  const TSplashSetting& setting = outcome.Setting;
+  TFilePlan plan;
+  plan.Resources = outcome.Resources;
+  for (const TSplashFile& file : outcome.Files) {
+    const std::string folder = PathCombine(outcome.Resources, file.Folder);
+    if (std::find(plan.Folders.begin(), plan.Folders.end(), folder) == plan.Folders.end())
+      plan.Folders.push_back(folder);
+    TPlannedFile& planned = plan.Files.emplace_back();
+    planned.Path = file.Path;
+    const bool webp = setting.Extension == CopyFormatExtensions[ifWebp];
+    planned.Format = {webp ? ifWebp : ifPng, webp ? request.Quality : 0};
+    for (const TResourceFile& replaced : outcome.Replaced)
+      if (replaced.Folder == folder && ResourceNameOf(replaced.FileName) == ResourceNameOf(file.FileName))
+        planned.Replaces.push_back(replaced);
+    if (file.Role == srColours)
+      planned.Bytes = SplashColoursXml(setting);
+    else if (file.Role == srWindow)
+      planned.Bytes = SplashWindowXml(setting, file.Folder);
+    else if (setting.Vector && file.Role == srLogo)
+      planned.Bytes = VectorXml(sources.LogoSvg, setting.LogoDp, setting.LogoDp, SplashCanvasDp(setting),
+                                SplashCanvasDp(setting));
+    else if (setting.Vector)
+      planned.Bytes = VectorXml(sources.BrandingSvg, SplashBrandingWidthDp, SplashBrandingHeightDp,
+                                SplashBrandingWidthDp, SplashBrandingHeightDp);
+  }
+  // Files in the way that live in a folder of the same configuration
+  // (drawable-hdpi-v4) go with the first file of their resource.
+  for (const TResourceFile& replaced : outcome.Replaced) {
+    const bool attached = std::any_of(plan.Files.begin(), plan.Files.end(), [&](const TPlannedFile& planned) {
+      return std::any_of(planned.Replaces.begin(), planned.Replaces.end(),
+                         [&](const TResourceFile& file) { return file.Shown == replaced.Shown; });
+    });
+    if (attached)
+      continue;
+    for (std::size_t i = 0; i < outcome.Files.size(); ++i)
+      if (ResourceNameOf(outcome.Files[i].FileName) == ResourceNameOf(replaced.FileName)) {
+        plan.Files[i].Replaces.push_back(replaced);
+        break;
+      }
+  }
+  plan.Producer = [&outcome, &sources, &request](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
+    for (const TSplashFile& file : outcome.Files) {
+      if (!file.Bitmap())
+        continue;
+      TSafeFile safe(file.Path, TLinkPolicy::Replace);
+      safe.Write(BitmapBytes(RenderSplashFile(file, sources, outcome.Setting), file, outcome.Setting.Extension,
+                             request.Quality));
+      safe.Commit();
+      if (!safe.LinkText().empty())
+        linkReplaced(file.Path, safe.LinkText());
+      written(file.Path);
+    }
+  };
+  return plan;
+}
+
+}  // namespace
+
+int FittedLogoDp(const TIconImage& Logo, const TSplashSetting& Setting)
+{
+  const int zone = SplashZoneDp(Setting);
+  const int canvas = SplashCanvasDp(Setting);
+  const TAlphaBitmap sample = Logo.Sample(SampleBox);
+  // The farthest corner of a visible pixel from the middle, in the image's pixels.
+  const double cx = sample.Width() / 2.0, cy = sample.Height() / 2.0;
+  double farthest = 0;
+  for (int y = 0; y < sample.Height(); ++y)
+    for (int x = 0; x < sample.Width(); ++x)
+      if (sample.ScanLine(y)[x].alpha >= VisibleAlpha) {
+        const double dx = std::max(std::fabs(x - cx), std::fabs(x + 1 - cx));
+        const double dy = std::max(std::fabs(y - cy), std::fabs(y + 1 - cy));
+        farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+      }
+  if (farthest <= 0)
+    return zone;
+  const double larger = std::max(sample.Width(), sample.Height());
+  int dp = std::clamp(int(std::floor(zone / 2.0 * larger / farthest)), 1, canvas);
+  // Resampling softens the edge outward a little: shrink by what shows past.
+  for (int pass = 0; pass < 4; ++pass) {
+    const double most = LogoOvershoot(Logo, Setting, dp).Most();
+    if (most <= ToleranceDp || dp <= 1)
+      break;
+    dp = std::max(1, int(std::floor(dp * (zone / 2.0) / (zone / 2.0 + most))));
+  }
+  return dp;
+}
+
+TAlphaBitmap RenderSplashFile(const TSplashFile& File, const TSplashSources& Sources, const TSplashSetting& Setting)
+{
+  if (File.Role == srBranding)
+    return Contained(Sources.Branding, File.Width, File.Height);
+  return Sources.Logo.Centered(File.Width, std::min(File.Width, Pixels(Setting.LogoDp, File.Density)));
+}
+
+std::string LogoOutsideWarning(const TIconImage& Logo, const TSplashSetting& Setting)
+{
+  const int zone = SplashZoneDp(Setting);
+  const TZoneOvershoot overshoot = LogoOvershoot(Logo, Setting, Setting.LogoDp);
+  std::string sides;
+  std::size_t count = 0;
+  for (std::size_t side = 0; side < overshoot.Sides.size(); ++side)
+    if (overshoot.Sides[side] > ToleranceDp)
+      sides += std::string(count++ == 0 ? "" : ", ") + ZoneSideNames[side];
+  if (count == 0)
+    return {};
+  if (const std::size_t comma = sides.rfind(", "); comma != std::string::npos)
+    sides.replace(comma, 2, " and ");
+  return "The logo shows " + DpText(overshoot.Most()) + " dp past the " + std::to_string(zone) +
+         " dp circle at the " + sides + ": the splash screen cuts it off (a --size of " +
+         std::to_string(FittedLogoDp(Logo, Setting)) + " dp fits it)";
+}
+
+TAlphaBitmap RenderSplashPreview(const TSplashSources& Sources, const TSplashSetting& Setting, int Side)
+{
+  TAlphaBitmap shown = FilledBitmap(Side, Side, IconColour(Setting.Background));
+  const int canvasDp = SplashCanvasDp(Setting);
+  const int zone = std::max(1, Side * SplashZoneDp(Setting) / canvasDp);
+  const int box = std::max(1, std::min(Side, int(std::lround(double(Setting.LogoDp) * Side / canvasDp))));
+  TAlphaBitmap icon = Setting.IconBackground ? FilledBitmap(Side, Side, IconColour(*Setting.IconBackground))
+                                             : TAlphaBitmap(Side, Side);
+  DrawOver(icon, Sources.Logo.Centered(Side, box));
+  TAlphaBitmap circle = CropCentre(icon, zone, zone);
+  ApplyMask(circle, imCircle);
+  TAlphaBitmap placed(Side, Side);
+  const int offset = (Side - zone) / 2;
+  for (int y = 0; y < zone; ++y)
+    std::copy(circle.ScanLine(y), circle.ScanLine(y) + zone, placed.ScanLine(y + offset) + offset);
+  DrawOver(shown, placed);
+  return shown;
+}
+
+TSplashSources LoadSplashSources(const TSplashRequest& Request)
+{
+  TSplashSources sources;
+  const bool vector = Request.Setting.Vector;
+  if (vector) {
+    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg))
+      throw EImageError(failure->Cause);
+    // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
+    TVectorDrawable logo = ConvertSvgToVector(sources.LogoSvg);
+    sources.Gradients = std::move(logo.Gradients);
+    sources.Notes = std::move(logo.Warnings);
+    sources.Logo = SvgPixels(sources.LogoSvg);
+  } else {
+    sources.Logo = TIconImage::Load(Request.Logo);
+    if (Request.Trim)
+      sources.Logo = TIconImage(TrimTransparent(sources.Logo.Sample(SampleBox)));
+  }
+  if (!Request.Setting.Branding)
+    return sources;
+  if (vector) {
+    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
+      throw EImageError(failure->Cause);
+    TVectorDrawable branding = ConvertSvgToVector(sources.BrandingSvg);
+    sources.Gradients.insert(sources.Gradients.end(), branding.Gradients.begin(), branding.Gradients.end());
+    for (const std::string& note : branding.Warnings)
+      sources.Notes.push_back(Request.BrandingImage + ": " + note);
+    sources.Branding = SvgPixels(sources.BrandingSvg);
+  } else {
+    sources.Branding = TIconImage::Load(Request.BrandingImage);
+  }
+  return sources;
+}
+
+TSplashOutcome RunSplash(const TSplashRequest& Request, IRunFrontEnd& FrontEnd)
+{
+  TSplashSources sources;
+  try {
+    sources = LoadSplashSources(Request);
+  } catch (const std::exception& error) {
+    TSplashOutcome outcome;
+    outcome.Setting = Request.Setting;
+    outcome.Failure = SourceFailure(error.what());
+    return outcome;
+  }
+  return RunSplash(Request, sources, FrontEnd);
+}
+
+TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& Sources, IRunFrontEnd& FrontEnd)
+{
+  TSplashOutcome outcome;
+  outcome.Setting = Request.Setting;
+  TSplashSetting& setting = outcome.Setting;
+  const TSplashSources& sources = Sources;
+  if ((outcome.Failure = CheckProject(Request, outcome)) || (outcome.Failure = CheckName(setting)))
+    return outcome;
+  outcome.MinSdk = ReadMinSdk(outcome.Resources);
+  setting.MinSdk = outcome.MinSdk.Value;
+  if (!setting.Vector && setting.Extension == CopyFormatExtensions[ifWebp] &&
+      (outcome.Failure = WebpFailure(outcome.MinSdk)))
+    return outcome;
+  // The window background is drawn by the system, never by the support
+  // library: devices before gradients in vectors could not draw it.
+  if (setting.Vector && !sources.Gradients.empty() && setting.MinSdk < VectorGradientMinSdk) {
+    outcome.Failure = TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage),
+                                    "minSdk " + std::to_string(setting.MinSdk) + "; the window background draws the "
+                                    "vector itself, and gradients in a vector drawable need API level " +
+                                    std::to_string(VectorGradientMinSdk) + " (" + sources.Gradients.front() +
+                                    "): make the splash screen as bitmaps"};
+    return outcome;
+  }
+  setting.LogoDp =
+      setting.LogoDp > 0 ? std::min(setting.LogoDp, SplashCanvasDp(setting)) : FittedLogoDp(sources.Logo, setting);
+  outcome.Files = PlanSplashFiles(outcome.Resources, setting);
+  if ((outcome.Failure = CheckConflicts(setting, FrontEnd, outcome)))
+    return outcome;
+  if (std::string outside = LogoOutsideWarning(sources.Logo, setting); !outside.empty())
+    outcome.Warnings.push_back(std::move(outside));
+  for (std::string& warning : Warnings(setting, outcome))
+    outcome.Warnings.push_back(std::move(warning));
+  outcome.Warnings.insert(outcome.Warnings.end(), sources.Notes.begin(), sources.Notes.end());
+  if (setting.Vector && setting.MinSdk < VectorMinSdk)
+    outcome.Warnings.push_back("minSdk " + std::to_string(setting.MinSdk) + ": below API level " +
+                               std::to_string(VectorMinSdk) + " the build draws PNGs from the vectors");
+  outcome.ThemeAdvice = SplashThemeAdvice(setting);
+  if (Request.DryRun)
+    return outcome;
+  CommitPlan(SplashFilePlan(Request, sources, outcome), FrontEnd);
+  return outcome;
+}
+
+}  // namespace quillfen

@@ -1,0 +1,180 @@
+// The splash screen dialog offscreen: its controls and the previews of the
+// circle, Write making what the command makes with the same options, and
+// its opening from the launcher icon dialog.
+#include "app/SplashScreenDialog.h"
+
+#include "app/LauncherIconDialog.h"
+#include "tests/cli/RunCommand.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TemplateProject.h"
+#include "tests/support/Widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace quillfen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An opaque red square: fitted, its corners touch the circle.
+void SaveSquare(const std::string& path)
+{
+  TAlphaBitmap square(40, 40);
+  for (std::size_t i = 0; i < square.PixelCount(); ++i)
+    square.Data()[i] = {0, 0, 255, 255};
+  square.SaveToFile(path);
+}
+
+// Every file under Folder, by its path from there, with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder)
+{
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = test::ReadFileBytes(entry.path().string());
+  return files;
+}
+
+class SplashScreenDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Res = test::MakeTemplateProject(Dir / "MyApp", 21);
+    SaveSquare(Dir / "logo.png");
+    Dialog = std::make_unique<TSplashScreenDialog>(Dir / "logo.png", Dir / "MyApp");
+  }
+  template <typename T>
+  T& Get(const char* name)
+  {
+    T* control = Dialog->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return *control;
+  }
+  QImage PreviewImage(const char* caption) const
+  {
+    for (const auto& [shown, image] : Dialog->Previews())
+      if (shown == caption)
+        return image;
+    ADD_FAILURE() << "no preview " << caption;
+    return {};
+  }
+
+  test::TTempDir Dir;
+  std::string Res;
+  std::unique_ptr<TSplashScreenDialog> Dialog;
+};
+
+TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
+{
+  TSplashRequest request = Dialog->Request();
+  EXPECT_EQ(request.Setting.Name, "splash");
+  EXPECT_EQ(request.Setting.LogoDp, 135) << "a square fitted into the 192 dp circle";
+  EXPECT_FALSE(request.Setting.IconBackground);
+  Dialog->SetBackgroundColour("#00FF00");
+  // As Android 12 shows it: the window's colour around, the logo in the middle.
+  QImage shown = PreviewImage("Android 12 and later");
+  ASSERT_EQ(shown.width(), 144);
+  EXPECT_EQ(shown.pixelColor(2, 2), QColor(0, 255, 0));
+  EXPECT_EQ(shown.pixelColor(72, 72), QColor(255, 0, 0));
+  EXPECT_TRUE(Get<QLabel>("StatusLabel").text().isEmpty()) << Get<QLabel>("StatusLabel").text().toStdString();
+
+  // Full size, the square's corners fall outside the circle: cut off there, and said so.
+  Get<QCheckBox>("FitBox").setChecked(false);
+  Get<QSpinBox>("SizeSpin").setValue(288);
+  EXPECT_EQ(Dialog->Request().Setting.LogoDp, 288);
+  shown = PreviewImage("Android 12 and later");
+  EXPECT_EQ(shown.pixelColor(4, 4), QColor(0, 255, 0));
+  EXPECT_EQ(shown.pixelColor(72, 30), QColor(255, 0, 0));
+  EXPECT_TRUE(Get<QLabel>("StatusLabel").text().contains("past the 192 dp circle"))
+      << Get<QLabel>("StatusLabel").text().toStdString();
+
+  Get<QCheckBox>("IconBackgroundBox").setChecked(true);
+  Dialog->SetIconBackgroundColour("#0000FF");
+  request = Dialog->Request();
+  ASSERT_TRUE(request.Setting.IconBackground);
+  EXPECT_EQ(*request.Setting.IconBackground, "#0000FF");
+  EXPECT_EQ(PreviewImage("Logo and circle").width(), 144);
+}
+
+// The same options in the dialog and on the command line make the same files.
+TEST_F(SplashScreenDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
+{
+  SaveSquare(Dir / "brand.png");
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Options;
+    std::function<void(TSplashScreenDialog&)> Choose;
+  };
+  const TCase cases[] = {
+      {"defaults", {}, [](TSplashScreenDialog&) {}},
+      {"icon background, branding, night, WebP",
+       {"--icon-background", "#123456", "--background", "#ABCDEF", "--branding", Dir / "brand.png", "--night",
+        "--format", "webp"},
+       [&](TSplashScreenDialog& dialog) {
+         dialog.findChild<QCheckBox*>("IconBackgroundBox")->setChecked(true);
+         dialog.SetIconBackgroundColour("#123456");
+         dialog.SetBackgroundColour("#ABCDEF");
+         auto* branding = dialog.findChild<QLineEdit*>("BrandingEdit");
+         branding->setText(QString::fromStdString(Dir / "brand.png"));
+         emit branding->editingFinished();
+         dialog.findChild<QCheckBox*>("NightBox")->setChecked(true);
+         dialog.findChild<QComboBox*>("FormatBox")->setCurrentIndex(1);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string byDialog = Dir.MakeDir(std::string("dialog-") + c.What);
+    const std::string byCommand = Dir.MakeDir(std::string("command-") + c.What);
+    test::MakeTemplateProject(byDialog, 21);
+    test::MakeTemplateProject(byCommand, 21);
+    TSplashScreenDialog dialog(Dir / "logo.png", byDialog);
+    c.Choose(dialog);
+    {
+      test::TBoxRecorder boxes(mrOK);
+      ASSERT_TRUE(dialog.WriteSplash());
+      ASSERT_EQ(boxes.Boxes.size(), 1U);
+      EXPECT_TRUE(boxes.Boxes[0].Text.contains("windowSplashScreenAnimatedIcon")) << boxes.Boxes[0].Text.toStdString();
+    }
+    std::vector<std::string> arguments{"--splash", Dir / "logo.png"};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    arguments.push_back(byCommand);
+    const test::TResult result = test::RunCommand(arguments);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(Files(byDialog), Files(byCommand));
+  }
+}
+
+TEST(SplashScreenDialogOpening, TheLauncherIconDialogOpensItWithItsSource)
+{
+  test::TTempDir dir;
+  SaveSquare(dir / "logo.png");
+  TLauncherIconDialog launcher(dir / "logo.png", dir.Path());
+  auto* button = launcher.findChild<QPushButton*>("SplashButton");
+  ASSERT_NE(button, nullptr);
+  QString opened;
+  int logoDp = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<TSplashScreenDialog*>(QApplication::activeModalWidget())) {
+      opened = dialog->windowTitle();
+      logoDp = dialog->Request().Setting.LogoDp;
+      dialog->close();
+    }
+  });
+  button->click();
+  EXPECT_EQ(opened, "Splash screen");
+  EXPECT_EQ(logoDp, 135) << "the logo is the launcher dialog's source";
+}
+
+}  // namespace
+}  // namespace quillfen
