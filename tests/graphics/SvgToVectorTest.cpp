@@ -28,7 +28,7 @@ struct TFixture {
 };
 
 // Named in test output by its name: gtest would otherwise print the object's
-// bytes, padding included.
+// bytes, padding and the strings' unused buffers included.
 void PrintTo(const TFixture& Fixture, std::ostream* Out)
 {
   *Out << Fixture.Name;

@@ -29,6 +29,13 @@ struct TCase {
   std::string Svg;
 };
 
+// Named in test output by its name: gtest would otherwise print the object's
+// bytes, the strings' unused buffers included.
+void PrintTo(const TCase& Case, std::ostream* Out)
+{
+  *Out << Case.Name;
+}
+
 class VectorDrawings : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(VectorDrawings, DrawLikeAnIndependentDrawing)
