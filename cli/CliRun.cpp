@@ -246,7 +246,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Run:
     break;
   }
-  if (options.Icon && !options.Vector)
+  if (options.Icon && (!options.Vector || *options.Icon == ikLauncher))
     return RunIconCli(options, Out, Err);
   if (options.Vector)
     return RunVectorCli(options, Out, Err);
