@@ -16,6 +16,7 @@
 #include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/VectorImage.h"
 #include "strings/StringUtils.h"
 
 #include <algorithm>
@@ -570,9 +571,55 @@ private:
           highest = &entry;
           highestDensity = *density;
         }
-      if (highest && judged.insert(highest).second)
-        JudgeForeground(*highest, icon);
+      if (highest) {
+        if (judged.insert(highest).second)
+          JudgeForeground(*highest, icon);
+      } else if (const TEntry* vector = ForegroundVector(type, name); vector && judged.insert(vector).second) {
+        JudgeVectorForeground(*vector, icon);
+      }
     }
+  }
+
+  // The vector drawable of a foreground without density bitmaps, in the
+  // folder that devices with adaptive icons take: of those without other
+  // qualifiers than a version or anydpi, the highest version.
+  const TEntry* ForegroundVector(const std::string& type, const std::string& name) const
+  {
+    const TEntry* found = nullptr;
+    for (const TEntry& entry : Entries)
+      if (entry.Folder.Type == type && NamedFormat(entry.FileName) == TImageFormat::Xml && !entry.ReadPath.empty() &&
+          (entry.Folder.Qualifiers.empty() || entry.Folder.Qualifiers == std::vector<std::string>{"anydpi"}) &&
+          ResourceNameOf(entry.FileName) == name && IsVectorDrawable(entry.Head) &&
+          (!found || entry.Folder.Version > found->Folder.Version))
+        found = &entry;
+    return found;
+  }
+
+  // A vector drawable of the project drawn Width x Height, its colours from
+  // the module's values; none when it cannot be read or drawn (a theme
+  // attribute, a colour from elsewhere): the rules that need its pixels
+  // pass it over.
+  std::optional<TAlphaBitmap> DrawVector(const TEntry& entry, int width, int height)
+  {
+    const TSmallFile text = ReadSmallFile(entry.ReadPath, static_cast<std::size_t>(ProjectLimits.EncodedBytes));
+    if (!text.Read())
+      return std::nullopt;
+    if (!Colors)
+      Colors = ValuesColors(Resources);
+    try {
+      return TVectorImage(text.Text, *Colors).Image().Render(width, height);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  // A layer is drawn to the 108 dp bounds whatever the vector's own size: at
+  // 4 px a dp, as the densest screens show it.
+  void JudgeVectorForeground(const TEntry& entry, const TEntry& icon)
+  {
+    constexpr int Side = 432;
+    if (const std::optional<TAlphaBitmap> image = DrawVector(entry, Side, Side))
+      MeasureForeground(entry, icon, *image);
   }
 
   static bool IsAdaptiveIcon(const TEntry& entry)
@@ -583,10 +630,12 @@ private:
 
   void JudgeForeground(const TEntry& entry, const TEntry& icon)
   {
-    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
-    if (!read)
-      return;
-    const TAlphaBitmap& image = *read;
+    if (const std::optional<TAlphaBitmap> read = ReadWhole(entry))
+      MeasureForeground(entry, icon, *read);
+  }
+
+  void MeasureForeground(const TEntry& entry, const TEntry& icon, const TAlphaBitmap& image)
+  {
     const TVisibleBox box = VisibleBox(image);
     if (box.Empty())
       return;
@@ -852,6 +901,7 @@ private:
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
   std::optional<std::map<std::string, std::string>> Bitmaps;
+  std::optional<TColorResolver> Colors;  // the module's colours, read when a vector is first drawn
 };
 
 }  // namespace
