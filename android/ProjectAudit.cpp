@@ -849,6 +849,42 @@ private:
     return *Folders;
   }
 
+  // What missing copies are drawn from: a vector drawable of the resource
+  // in the folder without density, or else in the folder of a density above
+  // the highest bitmap's, is sharp at any size; the copies keep the sizes
+  // the bitmaps give. Else the highest-density bitmap.
+  TDensityCopy SourceCopy(TFolderKind kind, const std::string& name,
+                          const TDensityArray<std::vector<const TEntry*>>& copies, const TDensityCopy& bitmap)
+  {
+    if (bitmap.NinePatch)
+      return bitmap;
+    const TEntry* vector = nullptr;
+    for (TDotsPerInch d : AllDensities)
+      for (const TEntry* entry : copies[d])
+        if (d > bitmap.Density && IsVectorDrawable(entry->Head))
+          vector = entry;
+    const auto plain = DefaultFolderXml().find(std::string(FolderKindNames[kind]) + '/' + name);
+    if (plain != DefaultFolderXml().end() && IsVectorDrawable(plain->second->Head))
+      vector = plain->second;
+    if (!vector)
+      return bitmap;
+    TDensityCopy source = CopyOf(*vector, bitmap.Density);
+    source.Header = {TImageFormat::Xml, bitmap.Header.Width, bitmap.Header.Height};
+    return source;
+  }
+
+  // The XML files in folders without qualifiers, by "<type>/<resource name>".
+  const std::map<std::string, const TEntry*>& DefaultFolderXml()
+  {
+    if (!PlainXml) {
+      PlainXml.emplace();
+      for (const TEntry& entry : Entries)
+        if (entry.Folder.Qualifiers.empty() && !entry.Head.empty())
+          PlainXml->emplace(KeyOf(entry), &entry);
+    }
+    return *PlainXml;
+  }
+
   void JudgeResource(TFolderKind kind, const std::string& name,
                      const TDensityArray<std::vector<const TEntry*>>& copies, const TDensityArray<std::string>& folders)
   {
@@ -877,7 +913,7 @@ private:
         continue;
       const std::string shown = folders[d] + "/" + name;
       Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
-      Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, source});
+      Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, SourceCopy(kind, name, copies, source)});
     }
     // A nine-patch's frame and stretchable parts do not scale with density.
     if (source.Header.Width <= 0 || source.ReadPath.empty() || source.NinePatch)
@@ -901,6 +937,7 @@ private:
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
   std::optional<std::map<std::string, std::string>> Bitmaps;
+  std::optional<std::map<std::string, const TEntry*>> PlainXml;
   std::optional<TColorResolver> Colors;  // the module's colours, read when a vector is first drawn
 };
 
