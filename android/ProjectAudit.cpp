@@ -293,6 +293,9 @@ private:
       JudgeVectorPaths(entry);
     if (IsBitmap(named) && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_"))
       JudgeNotificationIcon(entry);
+    if (named == TImageFormat::Xml && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_") &&
+        IsVectorDrawable(entry.Head))
+      JudgeNotificationVector(entry);
     if (named == TImageFormat::Xml && LacksMonochrome(entry.Head))
       Add("no-monochrome", entry.Shown,
           "an adaptive icon without a <monochrome> layer: no themed icon on Android 13 and later");
@@ -413,6 +416,23 @@ private:
       Add("notification-colours", entry.Shown,
           "a notification icon that is not white: Android keeps only its shape, so its colours are lost; draw it white "
           "on transparent");
+  }
+
+  // A vector notification icon is drawn at 4 px a dp, as the densest
+  // screens show it. Its colours are not judged: a vector is tinted, and
+  // drawn with any colour it shows the same shape.
+  void JudgeNotificationVector(const TEntry& entry)
+  {
+    const std::optional<TAlphaBitmap> image = DrawVector(entry, 0, 0);
+    if (!image)
+      return;
+    JudgeEdges(entry, *image);
+    for (std::size_t i = 0; i < image->PixelCount(); ++i)
+      if (image->Data()[i].alpha < 255)
+        return;
+    Add("notification-colours", entry.Shown,
+        "a notification icon without transparency: Android shows it as a white square; draw its shape on a clear "
+        "background");
   }
 
   void JudgeNinePatch(const TEntry& entry)
@@ -595,10 +615,10 @@ private:
     return found;
   }
 
-  // A vector drawable of the project drawn Width x Height, its colours from
-  // the module's values; none when it cannot be read or drawn (a theme
-  // attribute, a colour from elsewhere): the rules that need its pixels
-  // pass it over.
+  // A vector drawable of the project drawn Width x Height (0 x 0: at 4 px a
+  // dp of its own size), its colours from the module's values; none when it
+  // cannot be read or drawn (a theme attribute, a colour from elsewhere):
+  // the rules that need its pixels pass it over.
   std::optional<TAlphaBitmap> DrawVector(const TEntry& entry, int width, int height)
   {
     const TSmallFile text = ReadSmallFile(entry.ReadPath, static_cast<std::size_t>(ProjectLimits.EncodedBytes));
@@ -607,7 +627,17 @@ private:
     if (!Colors)
       Colors = ValuesColors(Resources);
     try {
-      return TVectorImage(text.Text, *Colors).Image().Render(width, height);
+      const TVectorImage vector(text.Text, *Colors);
+      constexpr double PixelsPerDp = 4;
+      if (width <= 0 || height <= 0) {
+        width = std::max(1, static_cast<int>(std::nearbyint(vector.WidthDp() * PixelsPerDp)));
+        height = std::max(1, static_cast<int>(std::nearbyint(vector.HeightDp() * PixelsPerDp)));
+      }
+      // A few icon sizes at most: a huge declared size is not worth its memory here.
+      constexpr int MaxSide = 1024;
+      if (width > MaxSide || height > MaxSide)
+        return std::nullopt;
+      return vector.Image().Render(width, height);
     } catch (const std::exception&) {
       return std::nullopt;
     }
