@@ -11,6 +11,7 @@
 #include "tests/support/TemplateProject.h"
 
 #include <filesystem>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -126,6 +127,13 @@ TEST_F(VectorLauncherTest, WritesVectorLayersThatTheAdaptiveIconNamesAndTheBuild
       EXPECT_EQ(Text("drawable/ic_launcher_monochrome.xml"), monochromeXml);
     }
 
+    // The tool's output passes its own check; without a monochrome layer it
+    // says so, as the user chose.
+    const TResult check = RunCommand({"check", Project});
+    EXPECT_EQ(check.Status, mono ? 0 : 1) << check.Out << check.Err;
+    std::istringstream lines(check.Out);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.starts_with("checked ") || (!mono && Has(line, ": warning: no-monochrome: "))) << line;
     if (test::Aapt2LinkAvailable()) {
       EXPECT_EQ(test::Aapt2LinkRefusal(Res, c.MinSdk), "");
     }
