@@ -44,6 +44,11 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
 {
   const std::string& name = Setting.Name;
   const bool legacy = Setting.Legacy && Setting.MinSdk < AdaptiveIconSdk;
+  if (Setting.Vector) {
+    Files.push_back(MakeFile(Resources, irForeground, dpiMedium, "drawable", name + "_foreground.xml", 0, 0, 0));
+    if (Setting.Monochrome != mkNone)
+      Files.push_back(MakeFile(Resources, irMonochrome, dpiMedium, "drawable", name + "_monochrome.xml", 0, 0, 0));
+  }
   for (TDotsPerInch density : IconDensities) {
     const std::string folder = DensityFolderName(fkMipmap, density);
     const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
@@ -52,10 +57,11 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
       Files.push_back(MakeFile(Resources, role, density, folder, name + suffix + Setting.Extension, side, canvas,
                                fitted));
     };
-    add(irForeground, "_foreground", layer, layer, box);
+    if (!Setting.Vector)
+      add(irForeground, "_foreground", layer, layer, box);
     if (Setting.BackgroundImage)
       add(irBackground, "_background", layer, layer, 0);
-    if (Setting.Monochrome != mkNone)
+    if (Setting.Monochrome != mkNone && !Setting.Vector)
       add(irMonochrome, "_monochrome", layer, layer, box);
     if (legacy) {
       // The legacy icon is the layers' visible middle (72 dp) shown at 48 dp.
@@ -136,9 +142,10 @@ std::string AdaptiveIconXml(const TIconSetting& Setting)
                     "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n";
   xml += "    <background android:drawable=\"@" + std::string(Setting.BackgroundImage ? "mipmap" : "color") + "/" +
          name + "_background\"/>\n";
-  xml += "    <foreground android:drawable=\"@mipmap/" + name + "_foreground\"/>\n";
+  const std::string layers = Setting.Vector ? "@drawable/" : "@mipmap/";
+  xml += "    <foreground android:drawable=\"" + layers + name + "_foreground\"/>\n";
   if (Setting.Monochrome != mkNone)
-    xml += "    <monochrome android:drawable=\"@mipmap/" + name + "_monochrome\"/>\n";
+    xml += "    <monochrome android:drawable=\"" + layers + name + "_monochrome\"/>\n";
   return xml + "</adaptive-icon>\n";
 }
 

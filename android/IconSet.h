@@ -63,6 +63,9 @@ struct TIconSetting {
   bool Legacy = true;                  // the legacy bitmaps, below the adaptive icons' SDK
   bool Round = true;                   // the round icon: its adaptive XML and legacy bitmaps
   bool PlayStore = true;
+  // The foreground and monochrome layers as vector drawables in drawable/,
+  // sharp at every density; the other files stay bitmaps.
+  bool Vector = false;
 };
 
 // What each file of an icon set holds.

@@ -18,6 +18,7 @@
 #include "graphics/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
+#include "graphics/VectorImage.h"
 #include "strings/StringUtils.h"
 
 #include <algorithm>
@@ -294,6 +295,9 @@ private:
       JudgeVectorPaths(entry);
     if (IsBitmap(named) && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_"))
       JudgeNotificationIcon(entry);
+    if (named == TImageFormat::Xml && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_") &&
+        IsVectorDrawable(entry.Head))
+      JudgeNotificationVector(entry);
     if (named == TImageFormat::Xml && LacksMonochrome(entry.Head))
       Add("no-monochrome", entry.Shown,
           "an adaptive icon without a <monochrome> layer: no themed icon on Android 13 and later");
@@ -414,6 +418,23 @@ private:
       Add("notification-colours", entry.Shown,
           "a notification icon that is not white: Android keeps only its shape, so its colours are lost; draw it white "
           "on transparent");
+  }
+
+  // A vector notification icon is drawn at 4 px a dp, as the densest
+  // screens show it. Its colours are not judged: a vector is tinted, and
+  // drawn with any colour it shows the same shape.
+  void JudgeNotificationVector(const TEntry& entry)
+  {
+    const std::optional<TAlphaBitmap> image = DrawVector(entry, 0, 0);
+    if (!image)
+      return;
+    JudgeEdges(entry, *image);
+    for (std::size_t i = 0; i < image->PixelCount(); ++i)
+      if (image->Data()[i].alpha < 255)
+        return;
+    Add("notification-colours", entry.Shown,
+        "a notification icon without transparency: Android shows it as a white square; draw its shape on a clear "
+        "background");
   }
 
   void JudgeNinePatch(const TEntry& entry)
@@ -572,9 +593,65 @@ private:
           highest = &entry;
           highestDensity = *density;
         }
-      if (highest && judged.insert(highest).second)
-        JudgeForeground(*highest, icon);
+      if (highest) {
+        if (judged.insert(highest).second)
+          JudgeForeground(*highest, icon);
+      } else if (const TEntry* vector = ForegroundVector(type, name); vector && judged.insert(vector).second) {
+        JudgeVectorForeground(*vector, icon);
+      }
     }
+  }
+
+  // The vector drawable of a foreground without density bitmaps, in the
+  // folder that devices with adaptive icons take: of those without other
+  // qualifiers than a version or anydpi, the highest version.
+  const TEntry* ForegroundVector(const std::string& type, const std::string& name) const
+  {
+    const TEntry* found = nullptr;
+    for (const TEntry& entry : Entries)
+      if (entry.Folder.Type == type && NamedFormat(entry.FileName) == TImageFormat::Xml && !entry.ReadPath.empty() &&
+          (entry.Folder.Qualifiers.empty() || entry.Folder.Qualifiers == std::vector<std::string>{"anydpi"}) &&
+          ResourceNameOf(entry.FileName) == name && IsVectorDrawable(entry.Head) &&
+          (!found || entry.Folder.Version > found->Folder.Version))
+        found = &entry;
+    return found;
+  }
+
+  // A vector drawable of the project drawn Width x Height (0 x 0: at 4 px a
+  // dp of its own size), its colours from the module's values; none when it
+  // cannot be read or drawn (a theme attribute, a colour from elsewhere):
+  // the rules that need its pixels pass it over.
+  std::optional<TAlphaBitmap> DrawVector(const TEntry& entry, int width, int height)
+  {
+    const TSmallFile text = ReadSmallFile(entry.ReadPath, static_cast<std::size_t>(ProjectLimits.EncodedBytes));
+    if (!text.Read())
+      return std::nullopt;
+    if (!Colors)
+      Colors = ValuesColors(Resources);
+    try {
+      const TVectorImage vector(text.Text, *Colors);
+      constexpr double PixelsPerDp = 4;
+      if (width <= 0 || height <= 0) {
+        width = std::max(1, static_cast<int>(std::nearbyint(vector.WidthDp() * PixelsPerDp)));
+        height = std::max(1, static_cast<int>(std::nearbyint(vector.HeightDp() * PixelsPerDp)));
+      }
+      // A few icon sizes at most: a huge declared size is not worth its memory here.
+      constexpr int MaxSide = 1024;
+      if (width > MaxSide || height > MaxSide)
+        return std::nullopt;
+      return vector.Image().Render(width, height);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+
+  // A layer is drawn to the 108 dp bounds whatever the vector's own size: at
+  // 4 px a dp, as the densest screens show it.
+  void JudgeVectorForeground(const TEntry& entry, const TEntry& icon)
+  {
+    constexpr int Side = 432;
+    if (const std::optional<TAlphaBitmap> image = DrawVector(entry, Side, Side))
+      MeasureForeground(entry, icon, *image);
   }
 
   static bool IsAdaptiveIcon(const TEntry& entry)
@@ -585,11 +662,14 @@ private:
 
   void JudgeForeground(const TEntry& entry, const TEntry& icon)
   {
-    const std::optional<TAlphaBitmap> read = ReadWhole(entry);
-    if (!read)
-      return;
+    if (const std::optional<TAlphaBitmap> read = ReadWhole(entry))
+      MeasureForeground(entry, icon, *read);
+  }
+
+  void MeasureForeground(const TEntry& entry, const TEntry& icon, const TAlphaBitmap& image)
+  {
     constexpr double ToleranceDp = 0.5;
-    const TZoneOvershoot overshoot = ZoneOvershoot(*read, IconLayerDp, IconSafeZoneDp, imSquare);
+    const TZoneOvershoot overshoot = ZoneOvershoot(image, IconLayerDp, IconSafeZoneDp, imSquare);
     std::vector<std::string> sides;
     for (std::size_t side = 0; side < overshoot.Sides.size(); ++side)
       if (overshoot.Sides[side] > ToleranceDp)
@@ -788,6 +868,42 @@ private:
     return *Folders;
   }
 
+  // What missing copies are drawn from: a vector drawable of the resource
+  // in the folder without density, or else in the folder of a density above
+  // the highest bitmap's, is sharp at any size; the copies keep the sizes
+  // the bitmaps give. Else the highest-density bitmap.
+  TDensityCopy SourceCopy(TFolderKind kind, const std::string& name,
+                          const TDensityArray<std::vector<const TEntry*>>& copies, const TDensityCopy& bitmap)
+  {
+    if (bitmap.NinePatch)
+      return bitmap;
+    const TEntry* vector = nullptr;
+    for (TDotsPerInch d : AllDensities)
+      for (const TEntry* entry : copies[d])
+        if (d > bitmap.Density && IsVectorDrawable(entry->Head))
+          vector = entry;
+    const auto plain = DefaultFolderXml().find(std::string(FolderKindNames[kind]) + '/' + name);
+    if (plain != DefaultFolderXml().end() && IsVectorDrawable(plain->second->Head))
+      vector = plain->second;
+    if (!vector)
+      return bitmap;
+    TDensityCopy source = CopyOf(*vector, bitmap.Density);
+    source.Header = {TImageFormat::Xml, bitmap.Header.Width, bitmap.Header.Height};
+    return source;
+  }
+
+  // The XML files in folders without qualifiers, by "<type>/<resource name>".
+  const std::map<std::string, const TEntry*>& DefaultFolderXml()
+  {
+    if (!PlainXml) {
+      PlainXml.emplace();
+      for (const TEntry& entry : Entries)
+        if (entry.Folder.Qualifiers.empty() && !entry.Head.empty())
+          PlainXml->emplace(KeyOf(entry), &entry);
+    }
+    return *PlainXml;
+  }
+
   void JudgeResource(TFolderKind kind, const std::string& name,
                      const TDensityArray<std::vector<const TEntry*>>& copies, const TDensityArray<std::string>& folders)
   {
@@ -816,7 +932,7 @@ private:
         continue;
       const std::string shown = folders[d] + "/" + name;
       Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
-      Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, source});
+      Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, SourceCopy(kind, name, copies, source)});
     }
     // A nine-patch's frame and stretchable parts do not scale with density.
     if (source.Header.Width <= 0 || source.ReadPath.empty() || source.NinePatch)
@@ -840,6 +956,8 @@ private:
   std::vector<TEntry> Entries;
   mutable std::optional<std::vector<std::string>> Folders;
   std::optional<std::map<std::string, std::string>> Bitmaps;
+  std::optional<std::map<std::string, const TEntry*>> PlainXml;
+  std::optional<TColorResolver> Colors;  // the module's colours, read when a vector is first drawn
 };
 
 }  // namespace

@@ -182,6 +182,8 @@ void TLauncherIconDialog::BuildControls()
   FormatBox = named(new QComboBox(this), "FormatBox");
   FormatBox->addItem("PNG");
   FormatBox->addItem("WebP (lossless)");
+  // The foreground and monochrome layers as vector drawables; the rest stays PNG.
+  FormatBox->addItem("Vector layers");
   form->addRow("Format:", FormatBox);
   GuidesBox = named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
   GuidesBox->setChecked(true);
@@ -280,6 +282,7 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Round = RoundBox->isChecked();
   setting.PlayStore = PlayStoreBox->isChecked();
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
+  setting.Vector = setting.Kind == ikLauncher && FormatBox->currentIndex() == 2;
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
   request.Source = FSource;
   request.Project = FProject;
@@ -386,6 +389,8 @@ void TLauncherIconDialog::LoadImages()
   const std::string& legacy = request.Setting.LegacyBackground;
   if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
     FFailure = "The legacy icon's background \"" + legacy + "\" is not a colour #RRGGBB";
+  else if (request.Setting.Vector && !FSources.Foreground.IsSvg())
+    FFailure = "Vector layers are made from an SVG or a vector drawable source";
   // The run would refuse it: say why now, rather than after Write.
   else if (const std::optional<TCheckFailure> fault = CheckIconSources(request, FSources))
     FFailure = fault->Message + ": " + fault->Cause + ".";

@@ -249,7 +249,7 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   }
   if (options.Splash)
     return RunSplashCli(options, Out, Err);
-  if (options.Icon && !options.Vector)
+  if (options.Icon && (!options.Vector || *options.Icon == ikLauncher))
     return RunIconCli(options, Out, Err);
   if (options.Vector)
     return RunVectorCli(options, Out, Err);

@@ -111,8 +111,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--source-set applies to copies, not to icon sets");
   if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
-  if (options.Vector && launcher)
-    throw EUsageError("--format vector makes notification icons; a launcher icon set is written as bitmaps");
+  if (options.Vector && launcher && options.Trim)
+    throw EUsageError("--trim cuts a bitmap's clear margin: it does not apply to --format vector");
   if (!options.Folders.Qualifiers.Empty())
     throw EUsageError("--night and --qualifier apply to copies, not to icon sets");
   options.Sources = {operands[0]};
@@ -460,7 +460,9 @@ std::string UsageText()
          "                   (default 66) or N% of the layer's 108 dp, and --name NAME\n"
          "                   the icon's (default ic_launcher);\n"
          "                   --format webp makes its bitmaps WebP (the Play Store icon\n"
-         "                   stays PNG)\n"
+         "                   stays PNG); --format vector writes the foreground and\n"
+         "                   monochrome layers as drawable/NAME_foreground.xml and\n"
+         "                   NAME_monochrome.xml from an SVG or a vector drawable\n"
          "  --legacy-shape square|rounded-square|circle|none\n"
          "                   the legacy icon's shape (default rounded-square); none\n"
          "                   is the foreground alone on a clear square\n"

@@ -45,6 +45,7 @@ TIconRequest IconRequest(const TCliOptions& options)
   setting.Legacy = !options.NoLegacy;
   setting.Round = !options.NoRound;
   setting.PlayStore = !options.NoPlayStore;
+  setting.Vector = options.Vector;
   if (options.Background && IsIconColour(*options.Background)) {
     setting.BackgroundColour = *options.Background;
   } else if (options.Background) {
@@ -69,6 +70,8 @@ void PrintDryRun(const TIconOutcome& outcome, std::ostream& out)
       out << " (" << file.Side << " x " << file.Side << ")";
     out << '\n';
   }
+  if (outcome.Difference)
+    out << "foreground vector against its source: " << outcome.Difference->Text() << " at 4 px a dp\n";
   for (const TResourceFile& file : outcome.Replaced)
     out << "replaces " << PathCombine(file.Folder, file.FileName) << '\n';
 }

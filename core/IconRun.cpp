@@ -7,7 +7,9 @@
 #include "android/ResourceName.h"
 #include "android/XmlScan.h"
 #include "core/FileCommit.h"
+#include "core/VectorRun.h"
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 #include "files/SafeFile.h"
 #include "files/SmallFile.h"
 #include "graphics/PngCodec.h"
@@ -119,6 +121,100 @@ std::string ShownList(const std::vector<TResourceFile>& files)
   return list;
 }
 
+// One vector layer from the image at Path, into Xml: its conversion judged
+// by the module's minimum SDK and, unless Compare is false (the same paths
+// as a layer already compared), by how like its source it draws.
+std::optional<TCheckFailure> VectorLayer(const std::string& path, const TIconSetting& setting, bool white,
+                                         bool compare, TIconOutcome& outcome, std::string& xml)
+{
+  std::string svg;
+  if (std::optional<TCheckFailure> failure = ReadVectorSource(path, svg))
+    return failure;
+  TVectorDrawable layer;
+  std::optional<TDrawingDifference> difference;
+  try {
+    layer = IconLayerVector(svg, setting.ForegroundDp, white);
+    if (compare)
+      difference = CompareConversion(svg, ConvertSvgToVector(svg, {double(setting.ForegroundDp), white}), white);
+  } catch (const std::exception& error) {
+    return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), "\"" + path + "\": " + error.what()};
+  }
+  std::vector<std::string> notes;
+  if (std::optional<TCheckFailure> failure = CheckVectorMinSdk(layer, outcome.Resources, outcome.MinSdk, notes))
+    return failure;
+  if (difference) {
+    if (std::optional<TCheckFailure> failure = VectorLikenessFailure(*difference)) {
+      failure->Cause = "\"" + path + "\": " + failure->Cause;
+      return failure;
+    }
+    if (!white)
+      outcome.Difference = difference;
+  }
+  for (const std::string& warning : layer.Warnings)
+    notes.push_back("\"" + path + "\": " + warning);
+  for (std::string& note : notes)
+    if (std::find(outcome.Warnings.begin(), outcome.Warnings.end(), note) == outcome.Warnings.end())
+      outcome.Warnings.push_back(std::move(note));
+  xml = std::move(layer.Xml);
+  return std::nullopt;
+}
+
+// The foreground and monochrome layers as vector drawables; the automatic
+// monochrome layer is the foreground's paths in white.
+std::optional<TCheckFailure> VectorLayers(const TIconRequest& request, const TIconSetting& setting,
+                                          TIconOutcome& outcome)
+{
+  if (std::optional<TCheckFailure> failure =
+          VectorLayer(request.Source, setting, false, true, outcome, outcome.ForegroundVector))
+    return failure;
+  if (setting.Monochrome == mkNone)
+    return std::nullopt;
+  const bool image = setting.Monochrome == mkImage;
+  return VectorLayer(image ? request.MonochromeImage : request.Source, setting, true, image, outcome,
+                     outcome.MonochromeVector);
+}
+
+// Folders whose file of a vector layer's name goes with the layer: a
+// drawable folder that devices prefer to drawable/ (drawable-v24/, the
+// template's place for its foreground, or drawable-anydpi/), and a mipmap
+// density folder, whose bitmap layer no device uses once the adaptive icon
+// names the vector.
+bool LayerFolder(const TResourceFolderName& folder)
+{
+  if (folder.Type == "drawable")
+    return (folder.Qualifiers.empty() && folder.Version > 0) || folder.Qualifiers == std::vector<std::string>{"anydpi"};
+  return folder.Type == "mipmap" && folder.Qualifiers.size() == 1 &&
+         std::find(DensityFolderNames.begin(), DensityFolderNames.end(), folder.Qualifiers[0]) !=
+             DensityFolderNames.end();
+}
+
+// A vector layer in drawable/ is outranked by files of its name in the
+// drawable density folders and in the folders above: all go with --replace.
+void AddVectorLayerConflicts(TIconOutcome& outcome)
+{
+  std::vector<TResourceFile>& replaced = outcome.Replaced;
+  const std::string root = RealPath(outcome.Resources);
+  std::vector<TFolderEntry> folders;
+  for (TFolderEntry& folder : ListFolder(outcome.Resources, root))
+    if (folder.Kind == TEntryKind::Folder && LayerFolder(ParseResourceFolderName(folder.Name)))
+      folders.push_back(std::move(folder));
+  for (const TIconFile& file : outcome.Files) {
+    if (file.Bitmap() || (file.Role != irForeground && file.Role != irMonochrome))
+      continue;
+    for (TResourceFile& other : VectorConflicts(outcome.Resources, file.FileName))
+      replaced.push_back(std::move(other));
+    const std::string resource = ResourceNameOf(file.FileName);
+    for (const TFolderEntry& folder : folders)
+      for (const TFolderEntry& found : ListFolder(folder.Path, root))
+        if (found.Kind != TEntryKind::Folder && ResourceNameOf(found.Name) == resource)
+          replaced.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
+  }
+  std::sort(replaced.begin(), replaced.end(), [](const auto& a, const auto& b) { return a.Shown < b.Shown; });
+  replaced.erase(std::unique(replaced.begin(), replaced.end(),
+                             [](const auto& a, const auto& b) { return a.Shown == b.Shown; }),
+                 replaced.end());
+}
+
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
                                             TIconOutcome& outcome)
 {
@@ -137,6 +233,8 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
                                ": remove it there (the tool does not edit that file)"};
   }
   outcome.Replaced = IconConflicts(outcome.Resources, outcome.Files);
+  if (setting.Vector)
+    AddVectorLayerConflicts(outcome);
   for (const TIconFile& file : outcome.Files)
     outcome.Replaced = OtherFiles(file.Path, std::move(outcome.Replaced));
   if (outcome.Replaced.empty())
@@ -190,6 +288,20 @@ std::string IconBitmapBytes(const TAlphaBitmap& bitmap, const std::string& path,
   return EncodePng(bitmap);
 }
 
+std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, const TIconOutcome& outcome)
+{
+  switch (file.Role) {
+  case irBackgroundColour:
+    return BackgroundColourXml(setting);
+  case irForeground:
+    return outcome.ForegroundVector;
+  case irMonochrome:
+    return outcome.MonochromeVector;
+  default:
+    return AdaptiveIconXml(setting);
+  }
+}
+
 // The set as a plan for the commit step: the XML files ready, each bitmap
 // drawn when its turn comes, and every file in the way attached to the file
 // of its resource.
@@ -208,7 +320,7 @@ TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources,
     const bool webp = file.Role != irPlayStore && setting.Extension == CopyFormatExtensions[ifWebp];
     planned.Format = {webp ? ifWebp : ifPng, webp ? setting.Quality : 0};
     if (!file.Bitmap())
-      planned.Bytes = file.Role == irBackgroundColour ? BackgroundColourXml(setting) : AdaptiveIconXml(setting);
+      planned.Bytes = XmlFileText(file, setting, outcome);
   }
   for (const TResourceFile& replaced : outcome.Replaced) {
     std::size_t owner = 0;
@@ -335,6 +447,15 @@ TAlphaBitmap RenderThemedIcon(const TIconSources& Sources, const TIconSetting& S
   return icon;
 }
 
+TVectorDrawable IconLayerVector(std::string_view SvgText, int ForegroundDp, bool White)
+{
+  TVectorOptions options;
+  options.WidthDp = ForegroundDp;
+  options.White = White;
+  options.LayerDp = IconLayerDp;
+  return ConvertSvgToVector(SvgText, options);
+}
+
 std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources)
 {
   return CheckSources(Request, Sources);
@@ -380,6 +501,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
   if (setting.Extension == CopyFormatExtensions[ifWebp] && (outcome.Failure = WebpFailure(outcome.MinSdk)))
+    return outcome;
+  if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, outcome)))
     return outcome;
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);

@@ -8,6 +8,7 @@
 #include "core/CopyRun.h"
 #include "core/IconSources.h"
 #include "graphics/IconImage.h"
+#include "graphics/VectorImage.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ struct TIconOutcome {
   std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
   std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
   std::vector<std::string> Warnings;     // files of another folder that hide the density files
+  // With TIconSetting::Vector: the layers' vector drawables, and how like
+  // its source the foreground draws (once compared).
+  std::string ForegroundVector;
+  std::string MonochromeVector;
+  std::optional<TDrawingDifference> Difference;
 };
 
 // "#RRGGBB" as a pixel (opaque); see IsIconColour.
@@ -65,6 +71,12 @@ struct TIconOutcome {
 // The source check alone, as the run makes it first: a status-bar picture
 // must have a transparent pixel.
 [[nodiscard]] std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const TIconSources& Sources);
+
+// The launcher icon's foreground layer as a vector drawable: SvgText (an
+// SVG document) fitted to ForegroundDp in the middle of the 108 dp layer, as
+// the bitmap layer places it; White for the monochrome layer, which shows
+// by its alpha alone. Throws ENotVectorDrawable or EImageError.
+[[nodiscard]] TVectorDrawable IconLayerVector(std::string_view SvgText, int ForegroundDp, bool White = false);
 
 // Reads the images a request names (an SVG kept as a document, drawn at
 // each file's size; a trimmed one drawn once, large, and cut). Throws

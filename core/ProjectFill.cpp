@@ -37,6 +37,14 @@ std::string JoinShown(const std::vector<TResourceFile>& files)
   return list;
 }
 
+// A copy's file name: its source's, but a vector drawable's copies are PNGs.
+std::string CopyFileName(const TDensityCopy& source)
+{
+  if (source.Header.Format == TImageFormat::Xml)
+    return ResourceNameOf(source.FileName) + std::string(PngExtension);
+  return source.FileName;
+}
+
 // The copies of one source, made from one reading of it.
 class TSourceFill {
 public:
@@ -52,9 +60,9 @@ public:
       return Skip(missing.Shown, reason);
     if (missing.Source.Header.Format == TImageFormat::WebP && !WebpCause.empty())
       return Skip(missing.Shown, "a WebP copy would not show on every device the module supports: " + WebpCause);
+    const std::string fileName = CopyFileName(missing.Source);
     const std::vector<TResourceFile> others =
-        OtherFiles(PathCombine(missing.Folder, missing.Source.FileName),
-                   ConflictingFiles(Resources, missing.Folder, missing.Source.FileName));
+        OtherFiles(PathCombine(missing.Folder, fileName), ConflictingFiles(Resources, missing.Folder, fileName));
     if (!others.empty() && !Options.Replace)
       return Skip(missing.Shown, "another file of the resource stands in its configuration: " + JoinShown(others));
     if (const std::vector<TResourceFile> outside = FilesOutside(Resources, others); !outside.empty())
@@ -62,8 +70,7 @@ public:
     const TCopySize size = ScaledCopySize(missing.Source, missing.Density);
     // In the source's format: WebP lossless, so that a copy loses nothing more.
     const TOutputFormat format{missing.Source.Header.Format == TImageFormat::WebP ? ifWebp : ifPng, 0};
-    Planned.push_back(
-        {missing.Density, missing.Folder, missing.Source.FileName, {size.Width, size.Height}, others, format});
+    Planned.push_back({missing.Density, missing.Folder, fileName, {size.Width, size.Height}, others, format});
     Shown.push_back(missing.Shown);
   }
 
@@ -125,6 +132,13 @@ private:
     for (const TPlannedCopy& copy : Planned)
       plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
     plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
+      if (source.Header.Format == TImageFormat::Xml) {
+        const TImageFile vector(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
+        if (!vector.Svg())
+          throw EImageError("Cannot read image \"" + source.ReadPath + "\": not a vector drawable");
+        DrawCopies(*vector.Svg(), Planned, onWritten, onLinkReplaced);
+        return;
+      }
       if (!whole && source.Header.Format == TImageFormat::WebP)
         whole = TImageFile(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
       if (whole) {
@@ -196,6 +210,8 @@ std::string FillSkipReason(const TMissingCopy& Missing)
   if (!ResourceNameFault(ResourceNameOf(source.FileName)).empty())
     return source.Shown + " has no valid resource name: rename it first";
   const TImageFormat format = source.Header.Format;
+  if (format == TImageFormat::Xml)
+    return source.Header.Width > 0 && source.Header.Height > 0 ? std::string() : source.Shown + " has no size";
   if (format != TImageFormat::Png && format != TImageFormat::WebP)
     return source.Shown + " is " + std::string(ImageFormatName(format)) +
            ": copies are made from PNG and WebP sources only";

@@ -48,10 +48,9 @@ std::string VectorFileName(const std::string& source, const std::optional<std::s
   return base + std::string(VectorExtension);
 }
 
-// The SVG's bytes; a vector drawable's are those of the SVG it is drawn as,
-// so that it is written again at the size asked for. A source that cannot
-// be read fails like one that cannot be converted.
-std::optional<TCheckFailure> ReadSource(const std::string& path, std::string& bytes)
+}  // namespace
+
+std::optional<TCheckFailure> ReadVectorSource(const std::string& path, std::string& bytes)
 {
   try {
     TInputFile file;
@@ -78,6 +77,8 @@ std::optional<TCheckFailure> ReadSource(const std::string& path, std::string& by
   }
 }
 
+namespace {
+
 std::optional<TCheckFailure> Convert(const std::string& path, const std::string& bytes, double widthDp, bool white,
                                      TVectorPlan& plan)
 {
@@ -101,34 +102,10 @@ std::optional<TCheckFailure> CheckProject(const TVectorRequest& request, TVector
   return std::nullopt;
 }
 
-// Gradients need API level 24 or the support library; below 21 the build
-// draws PNGs from the vector, which is worth a note.
 std::optional<TCheckFailure> CheckMinSdk(TVectorPlan& plan)
 {
   plan.MinSdk = ReadMinSdk(plan.Project.Resources);
-  const TMinSdk& minSdk = *plan.MinSdk;
-  const std::string where = "minSdk " + std::to_string(minSdk.Value) + (minSdk.Found ? " in " : ", assumed: ") +
-                            minSdk.Where;
-  const bool supportLibrary = minSdk.Value < VectorGradientMinSdk && UsesVectorSupportLibrary(plan.Project.Resources);
-  if (!plan.Vector.Gradients.empty() && minSdk.Value < VectorGradientMinSdk && !supportLibrary) {
-    std::string cause = where + "; gradients in a vector drawable need API level " +
-                        std::to_string(VectorGradientMinSdk) + " (Android " + AndroidVersionName(VectorGradientMinSdk) +
-                        ") or vectorDrawables.useSupportLibrary = true:";
-    for (const std::string& gradient : plan.Vector.Gradients)
-      cause += "\n" + gradient;
-    return TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage), cause};
-  }
-  if (!plan.Vector.EvenOdd.empty() && minSdk.Value < VectorGradientMinSdk && !supportLibrary)
-    plan.Notes.push_back(where + ": devices below API level " + std::to_string(VectorGradientMinSdk) +
-                         " fill evenodd shapes as nonzero, so their holes are filled (" + plan.Vector.EvenOdd[0] +
-                         (plan.Vector.EvenOdd.size() > 1 ? " and " + std::to_string(plan.Vector.EvenOdd.size() - 1) +
-                                                               " more"
-                                                         : "") +
-                         "); vectorDrawables.useSupportLibrary = true draws them right");
-  if (minSdk.Value < VectorMinSdk)
-    plan.Notes.push_back(where + ": below API level " + std::to_string(VectorMinSdk) +
-                         " the build draws PNGs from the vector for older devices");
-  return std::nullopt;
+  return CheckVectorMinSdk(plan.Vector, plan.Project.Resources, *plan.MinSdk, plan.Notes);
 }
 
 // A file outside the project (through a linked folder) is never removed, so
@@ -155,12 +132,7 @@ std::optional<TCheckFailure> CheckLikeness(const std::string& source, bool white
   } catch (const std::exception& error) {
     return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), error.what()};
   }
-  if (plan.Difference->Share() <= VisibleDifferenceShare)
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Source, std::string(VectorDiffersMessage),
-                       plan.Difference->Text() + " at 4 px a dp (a pixel differs when a channel is more than " +
-                           std::to_string(DifferingChannel) + " of 255 away; at most " +
-                           PlainNumber(VisibleDifferenceShare * 100, 2) + " % may)"};
+  return VectorLikenessFailure(*plan.Difference);
 }
 
 // The vector as a plan for the commit step: drawable/ made when missing,
@@ -177,9 +149,41 @@ void WriteVector(const TVectorPlan& plan, IRunFrontEnd& frontEnd)
 
 }  // namespace
 
-std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes)
+std::optional<TCheckFailure> CheckVectorMinSdk(const TVectorDrawable& Vector, const std::string& Resources,
+                                               const TMinSdk& MinSdk, std::vector<std::string>& Notes)
 {
-  return ReadSource(Path, Bytes);
+  const std::string where = "minSdk " + std::to_string(MinSdk.Value) + (MinSdk.Found ? " in " : ", assumed: ") +
+                            MinSdk.Where;
+  const bool supportLibrary = MinSdk.Value < VectorGradientMinSdk && UsesVectorSupportLibrary(Resources);
+  if (!Vector.Gradients.empty() && MinSdk.Value < VectorGradientMinSdk && !supportLibrary) {
+    std::string cause = where + "; gradients in a vector drawable need API level " +
+                        std::to_string(VectorGradientMinSdk) + " (Android " + AndroidVersionName(VectorGradientMinSdk) +
+                        ") or vectorDrawables.useSupportLibrary = true:";
+    for (const std::string& gradient : Vector.Gradients)
+      cause += "\n" + gradient;
+    return TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage), cause};
+  }
+  if (!Vector.EvenOdd.empty() && MinSdk.Value < VectorGradientMinSdk && !supportLibrary) {
+    const std::string more =
+        Vector.EvenOdd.size() > 1 ? " and " + std::to_string(Vector.EvenOdd.size() - 1) + " more" : "";
+    Notes.push_back(where + ": devices below API level " + std::to_string(VectorGradientMinSdk) +
+                    " fill evenodd shapes as nonzero, so their holes are filled (" + Vector.EvenOdd[0] + more +
+                    "); vectorDrawables.useSupportLibrary = true draws them right");
+  }
+  if (MinSdk.Value < VectorMinSdk)
+    Notes.push_back(where + ": below API level " + std::to_string(VectorMinSdk) +
+                    " the build draws PNGs from the vector for older devices");
+  return std::nullopt;
+}
+
+std::optional<TCheckFailure> VectorLikenessFailure(const TDrawingDifference& Difference)
+{
+  if (Difference.Share() <= VisibleDifferenceShare)
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Source, std::string(VectorDiffersMessage),
+                       Difference.Text() + " at 4 px a dp (a pixel differs when a channel is more than " +
+                           std::to_string(DifferingChannel) + " of 255 away; at most " +
+                           PlainNumber(VisibleDifferenceShare * 100, 2) + " % may)"};
 }
 
 std::string TVectorPlan::Path() const
@@ -229,7 +233,7 @@ TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& Front
   plan.FileName = VectorFileName(source, Request.Name);
   const double widthDp = VectorWidthDp(Request.Size, Request.Units);
   std::string bytes;
-  outcome.Failure = ReadSource(source, bytes);
+  outcome.Failure = ReadVectorSource(source, bytes);
   if (!outcome.Failure && !(widthDp > 0))
     outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), "The vector's width is 0 dp"};
   if (!outcome.Failure)

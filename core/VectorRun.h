@@ -69,10 +69,21 @@ struct TVectorOutcome {
 // in a density folder of drawables, where it would win over the vector.
 [[nodiscard]] std::vector<TResourceFile> VectorConflicts(const std::string& Resources, const std::string& FileName);
 
-// Reads the SVG at Path, or a vector drawable at Path as the SVG it draws
-// (its colours resolved from the module's values), into Bytes; a failure
-// names the file and why it cannot become a vector drawable.
+// The SVG text of the SVG or vector drawable at Path (a vector drawable's
+// is the SVG it is drawn as, its colours resolved from its module), so that
+// it is converted again at the size asked for. A source that cannot be read
+// fails like one that cannot be converted.
 [[nodiscard]] std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes);
+
+// What the module's minimum SDK says of Vector: gradients below API level 24
+// without the support library are refused; evenodd fills there and any
+// vector below 21 (drawn as PNGs by the build) give a note in Notes.
+[[nodiscard]] std::optional<TCheckFailure> CheckVectorMinSdk(const TVectorDrawable& Vector,
+                                                             const std::string& Resources, const TMinSdk& MinSdk,
+                                                             std::vector<std::string>& Notes);
+
+// The refusal of a conversion that draws visibly unlike its source, or nothing.
+[[nodiscard]] std::optional<TCheckFailure> VectorLikenessFailure(const TDrawingDifference& Difference);
 
 // The run. FrontEnd answers whether the conflicting bitmaps go
 // (ReplaceFiles) and is told of the file written and the files removed.

@@ -839,17 +839,34 @@ TVectorDrawable TConverter::Run()
   } else {
     throw EImageError("SVG: " + std::string(SvgNoSizeText));
   }
-  FResult.WidthDp = FOptions.WidthDp;
-  FResult.HeightDp = FOptions.WidthDp * FResult.ViewportHeight / FResult.ViewportWidth;
-  FPixelsPerUnit = FOptions.WidthDp * XxxhdpiScale / FResult.ViewportWidth;
+  std::optional<TVectorPath> clip;
+  if (FOptions.LayerDp > 0) {
+    // The viewport grows around the picture to the layer's side, in the
+    // picture's own units, so that its numbers stay those of the source.
+    const double pictureW = FResult.ViewportWidth;
+    const double pictureH = FResult.ViewportHeight;
+    const double side = FOptions.LayerDp * std::max(pictureW, pictureH) / FOptions.WidthDp;
+    const double left = (side - pictureW) / 2;
+    const double top = (side - pictureH) / 2;
+    clip = RectPath(left, top, pictureW, pictureH, 0, 0);
+    m = TVecMatrix::Translate(left, top) * m;
+    FResult.ViewportWidth = FResult.ViewportHeight = side;
+    FResult.WidthDp = FResult.HeightDp = FOptions.LayerDp;
+  } else {
+    FResult.WidthDp = FOptions.WidthDp;
+    FResult.HeightDp = FOptions.WidthDp * FResult.ViewportHeight / FResult.ViewportWidth;
+  }
+  FPixelsPerUnit = FResult.WidthDp * XxxhdpiScale / FResult.ViewportWidth;
 
   std::vector<TOut> body;
   CheckRefusals(root, props);
   const double opacity = std::clamp(Number(Property(props, "opacity", "1"), 1), 0.0, 1.0);
-  Frame(m, std::nullopt, frame, body, [&](const TFrame& inner, std::vector<TOut>& out) {
-    TFrame content = inner;
-    content.Opacity = opacity;
-    Children(root, props, content, out);
+  Frame(TVecMatrix(), clip, frame, body, [&](const TFrame& clipped, std::vector<TOut>& inside) {
+    Frame(m, std::nullopt, clipped, inside, [&](const TFrame& inner, std::vector<TOut>& out) {
+      TFrame content = inner;
+      content.Opacity = opacity;
+      Children(root, props, content, out);
+    });
   });
 
   TOut vector{"vector", {{"xmlns:android", "http://schemas.android.com/apk/res/android"}}, std::move(body)};

@@ -28,6 +28,10 @@ struct TVectorOptions {
   // Every colour white, keeping its alpha: a notification icon, which the
   // system tints.
   bool White = false;
+  // Above 0: an adaptive icon's layer, LayerDp square, with the picture
+  // centred in it, its larger side WidthDp and its own viewport clipping it,
+  // as a bitmap layer places and cuts it.
+  double LayerDp = 0;
 };
 
 struct TVectorDrawable {

@@ -28,6 +28,17 @@ const std::string AdaptiveIcon =
     "<background android:drawable=\"@drawable/bg\"/><foreground android:drawable=\"@drawable/fg\"/>";
 const std::string Jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 12) + std::string(64, '\0');
 
+// A 108 dp layer as a vector drawable: a square inset by Inset dp on each
+// side, of Colour.
+std::string SquareVector(int inset, const std::string& colour = "#FFFFFF")
+{
+  const std::string side = std::to_string(108 - 2 * inset);
+  return "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\" android:width=\"108dp\" "
+         "android:height=\"108dp\" android:viewportWidth=\"108\" android:viewportHeight=\"108\"><path "
+         "android:fillColor=\"" + colour + "\" android:pathData=\"M" + std::to_string(inset) + "," +
+         std::to_string(inset) + "h" + side + "v" + side + "h-" + side + "z\"/></vector>";
+}
+
 // What a planted file holds: a PNG of a size, a nine-patch, or bytes.
 struct TPlant {
   std::string Path;
@@ -186,9 +197,25 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
         File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 84))},
        {}},
+      {"an adaptive icon's vector foreground past the safe zone",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome), File("drawable/fg.xml", SquareVector(10))},
+       {{"clipped-by-mask", "drawable/fg.xml"}}},
+      {"an adaptive icon's vector foreground inside the safe zone, the template's drawable-v24 one judged",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome), File("drawable/fg.xml", SquareVector(10)),
+        File("drawable-v24/fg.xml", SquareVector(22)), File("drawable-night/fg.xml", SquareVector(0))},
+       {}},
+      {"a vector foreground whose colour comes from the module's values",
+       {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
+        File("values/colors.xml", "<resources><color name=\"brand\">#FF0000</color></resources>"),
+        File("drawable/fg.xml", SquareVector(4, "@color/brand"))},
+       {{"clipped-by-mask", "drawable/fg.xml"}}},
       {"a notification icon whose content touches its edge",
        {File("drawable-hdpi/ic_stat_full.png", WhiteSquare(36, 0)), File("drawable-mdpi/ic_stat_wide.png", WhiteSquare(24, 1))},
        {{"clipped-by-mask", "drawable-hdpi/ic_stat_full.png"}, {"notification-colours", "drawable-hdpi/ic_stat_full.png"}}},
+      {"vector notification icons: opaque to the edge, and black with a margin",
+       {File("drawable/ic_stat_full.xml", Vector), File("drawable/ic_stat_black.xml", SquareVector(4, "#000000")),
+        File("drawable/ic_stat_tinted.xml", SquareVector(4, "?attr/colorControlNormal"))},
+       {{"clipped-by-mask", "drawable/ic_stat_full.xml"}, {"notification-colours", "drawable/ic_stat_full.xml"}}},
       {"a notification icon that is not white on transparent",
        {Png("drawable-hdpi/ic_stat_blue.png", 24, 24), File("drawable-hdpi/ic_stat_white.png", WhiteOnTransparent()),
         Png("drawable-hdpi/ic_blue.png", 24, 24)},
@@ -218,7 +245,11 @@ TEST(ProjectAudit, ClippedMessagesSayByHowMuchAndWhere)
   TTempDir dir;
   for (const TPlant& plant : {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
                               File("drawable-xxxhdpi/fg.png", WhiteSquare(432, 60)),
-                              File("drawable-xxxhdpi/ic_stat_x.png", WhiteSquare(96, 0))})
+                              File("drawable-xxxhdpi/ic_stat_x.png", WhiteSquare(96, 0)),
+                              File("mipmap-anydpi-v26/ic_vector.xml",
+                                   R"(<adaptive-icon xmlns:android="http://schemas.android.com/apk/res/android">)"
+                                   R"(<foreground android:drawable="@mipmap/ic_vector_fg"/></adaptive-icon>)"),
+                              File("mipmap/ic_vector_fg.xml", SquareVector(12))})
     PlantFile(dir, plant);
   std::vector<std::string> messages;
   for (const TAuditFinding& finding : AuditProject(dir.Path()).Findings)
@@ -229,7 +260,9 @@ TEST(ProjectAudit, ClippedMessagesSayByHowMuchAndWhere)
                           "drawable-xxxhdpi/fg.png: the foreground of mipmap-anydpi-v26/ic_launcher.xml shows 6 dp past "
                           "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it",
                           "drawable-xxxhdpi/ic_stat_x.png: its content touches the left, top, right and bottom edges: "
-                          "the status bar shows it cut off; keep a margin of 1 dp or more"}));
+                          "the status bar shows it cut off; keep a margin of 1 dp or more",
+                          "mipmap/ic_vector_fg.xml: the foreground of mipmap-anydpi-v26/ic_vector.xml shows 9 dp past "
+                          "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it"}));
 }
 
 TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)

@@ -334,6 +334,34 @@ TEST_F(LauncherIconDialogTest, GuidesAndTheFullBleedLayers)
 
 // The dialog's options write what the command writes with the same options,
 // byte for byte, and the Android build takes the project after each.
+// "Vector layers" writes what --format vector writes, and needs a vector source.
+TEST_F(LauncherIconDialogTest, VectorLayersAsTheCommandWritesThem)
+{
+  test::WriteFileBytes(Dir / "star.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<path d="M12 2l3 7h7l-6 4 2 8-6-5-6 5 2-8-6-4h7z" fill="#fc0"/></svg>)");
+  Get<QComboBox>("FormatBox").setCurrentIndex(2);
+  EXPECT_EQ(Get<QLabel>("StatusLabel").text().toStdString(),
+            "Vector layers are made from an SVG or a vector drawable source");
+  EXPECT_FALSE(Get<QPushButton>("WriteButton").isEnabled());
+
+  const std::string window = Dir / "window";
+  const std::string command = Dir / "command";
+  test::MakeTemplateProject(window, 24);
+  test::MakeTemplateProject(command, 24);
+  TLauncherIconDialog dialog(Dir / "star.svg", window);
+  dialog.findChild<QComboBox*>("FormatBox")->setCurrentIndex(2);
+  {
+    test::TBoxRecorder boxes(mrYes);
+    ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+  }
+  const test::TResult result =
+      test::RunCommand({"--launcher", "--format", "vector", "--replace", Dir / "star.svg", command});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto written = FilesBelow(window);
+  EXPECT_TRUE(written.count("app/src/main/res/drawable/ic_launcher_foreground.xml"));
+  EXPECT_TRUE(written == FilesBelow(command));
+}
+
 TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
 {
   QUILLFEN_REQUIRE_AAPT2_LINK();

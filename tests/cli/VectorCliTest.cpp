@@ -165,7 +165,6 @@ TEST_F(VectorCliTest, ANotificationIconIsOneWhiteVectorOf24Dp)
   EXPECT_NE(xml.find(R"(android:width="24dp")"), std::string::npos) << xml;
   EXPECT_NE(xml.find(R"(android:fillColor="#FFFFFF")"), std::string::npos) << xml;
   EXPECT_NE(xml.find(R"(android:strokeColor="#FFFFFF")"), std::string::npos) << xml;
-  EXPECT_EQ(RunCommand({"--launcher", "--format", "vector", Dir / "ic_star.svg", Dir / "MyApp"}).Status, 2);
   QUILLFEN_REQUIRE_AAPT2_LINK();
   EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
 }

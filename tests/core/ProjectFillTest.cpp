@@ -165,3 +165,68 @@ TEST_F(ProjectFillTest, ASourceBeyondTheProjectsLimitsIsSkippedWithTheCause)
 
 }  // namespace
 }  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// A vector drawable of the resource is what its missing copies are drawn
+// from, sharp and at the sizes its bitmaps give; other XML is no source.
+TEST(ProjectFillVectors, MissingCopiesAreDrawnFromTheResourcesVector)
+{
+  const std::string redVector = R"(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="24dp" android:viewportWidth="24" android:viewportHeight="24">
+    <path android:fillColor="@color/flag" android:pathData="M0,0h24v24h-24z"/></vector>)";
+  const std::string shape = R"(<shape xmlns:android="http://schemas.android.com/apk/res/android"/>)";
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<std::string, int>> Bitmaps;  // blue squares: path, side
+    std::pair<std::string, std::string> Xml;            // path, content
+    std::string Source;                                 // the missing copies' source
+    std::vector<std::pair<std::string, int>> Copies;    // path, side; red when drawn from the vector
+  };
+  const TCase cases[] = {
+      {"a vector in the folder without density",
+       {{"drawable-mdpi/ic_flag.png", 24}, {"drawable-hdpi/ic_flag.png", 36}},
+       {"drawable/ic_flag.xml", redVector},
+       "drawable/ic_flag.xml",
+       {{"drawable-xhdpi/ic_flag.png", 48}, {"drawable-xxxhdpi/ic_flag.png", 96}}},
+      {"a vector above the highest bitmap's density",
+       {{"drawable-mdpi/ic_flag.png", 24}, {"drawable-hdpi/ic_flag.png", 36}},
+       {"drawable-xxxhdpi/ic_flag.xml", redVector},
+       "drawable-xxxhdpi/ic_flag.xml",
+       {{"drawable-xhdpi/ic_flag.png", 48}}},
+      {"a shape is no source",
+       {{"drawable-mdpi/ic_flag.png", 24}, {"drawable-xxxhdpi/ic_flag.png", 96}},
+       {"drawable/ic_flag.xml", shape},
+       "drawable-xxxhdpi/ic_flag.png",
+       {{"drawable-hdpi/ic_flag.png", 36}, {"drawable-xhdpi/ic_flag.png", 48}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTempDir dir;
+    for (const char* folder : {"drawable", "drawable-mdpi", "drawable-hdpi", "drawable-xhdpi", "drawable-xxxhdpi", "values"})
+      dir.MakeDir(folder);
+    test::WriteFileBytes(dir / "values/colors.xml", R"(<resources><color name="flag">#FF0000</color></resources>)");
+    for (const auto& [path, side] : c.Bitmaps)
+      test::MakeUniform(side, side, {255, 0, 0, 255}).SaveToFile(dir / path);
+    test::WriteFileBytes(dir / c.Xml.first, c.Xml.second);
+    const TProjectAudit audit = AuditProject(dir.Path());
+    ASSERT_EQ(audit.Missing.size(), c.Copies.size());
+    EXPECT_EQ(audit.Missing[0].Source.Shown, c.Source);
+    TFillRecord record;
+    const TFillOutcome outcome = FillMissingCopies(dir.Path(), audit.Missing, {}, record.Report);
+    EXPECT_EQ(outcome.Written, int(c.Copies.size())) << testing::PrintToString(record.Skipped);
+    const bool vector = c.Source.ends_with(".xml");
+    for (const auto& [path, side] : c.Copies) {
+      TAlphaBitmap copy;
+      copy.LoadFromFile(dir / path);
+      EXPECT_EQ(copy.Width(), side) << path;
+      EXPECT_EQ(copy.Height(), side) << path;
+      EXPECT_EQ(copy.ScanLine(side / 2)[side / 2], (vector ? TBGRAPixel{0, 0, 255, 255} : TBGRAPixel{255, 0, 0, 255}))
+          << path;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillfen

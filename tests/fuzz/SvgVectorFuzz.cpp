@@ -1,5 +1,6 @@
-// Fuzz target: any bytes converted from SVG to a vector drawable; a result
-// must hold plain decimals only and read back as a vector drawable.
+// Fuzz target: any bytes converted from SVG to a vector drawable (also as a
+// launcher icon's layer); a result must hold plain decimals only and read
+// back as a vector drawable.
 #include "graphics/AlphaBitmap.h"
 #include "graphics/SvgToVector.h"
 #include "graphics/VectorImage.h"
@@ -14,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
   if (Size < 1)
     return 0;
-  const double widthDp = 1 + Data[0] % 64;
+  // The first byte: the width, and whether the picture is placed in a launcher icon's layer.
+  TVectorOptions options;
+  options.WidthDp = 1 + Data[0] % 64;
+  options.LayerDp = (Data[0] & 0x40) != 0 ? 108 : 0;
   TVectorDrawable vector;
   try {
-    vector = ConvertSvgToVector(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1), {widthDp});
+    vector = ConvertSvgToVector(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1), options);
   } catch (const EImageError&) {
     return 0;
   } catch (const ENotVectorDrawable&) {

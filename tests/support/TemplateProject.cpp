@@ -24,6 +24,13 @@ const char* const Vector = R"(<vector xmlns:android="http://schemas.android.com/
 </vector>
 )";
 
+// The template's foreground: its figure inside the 66 dp safe zone.
+const char* const ForegroundVector = R"(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="108dp" android:height="108dp" android:viewportWidth="108" android:viewportHeight="108">
+    <path android:fillColor="#FFFFFF" android:pathData="M31,31h46v46h-46z"/>
+</vector>
+)";
+
 }  // namespace
 
 std::string MakeTemplateProject(const std::string& Folder, int MinSdk)
@@ -40,7 +47,7 @@ std::string MakeTemplateProject(const std::string& Folder, int MinSdk)
 </manifest>
 )");
   Put(res + "/drawable/ic_launcher_background.xml", Vector);
-  Put(res + "/drawable-v24/ic_launcher_foreground.xml", Vector);
+  Put(res + "/drawable-v24/ic_launcher_foreground.xml", ForegroundVector);
   for (const char* name : {"ic_launcher", "ic_launcher_round"}) {
     Put(res + "/mipmap-anydpi-v26/" + name + ".xml",
         R"(<?xml version="1.0" encoding="utf-8"?>
