@@ -6,6 +6,7 @@
 #pragma once
 
 #include "android/Densities.h"
+#include "android/Qualifiers.h"
 #include "android/ResourceFiles.h"
 
 #include <cstdint>
@@ -63,6 +64,9 @@ struct TIconSetting {
   bool Legacy = true;                  // the legacy bitmaps, below the adaptive icons' SDK
   bool Round = true;                   // the round icon: its adaptive XML and legacy bitmaps
   bool PlayStore = true;
+  // Of every folder the set writes: a night (or other) variant of the plain
+  // set, which has no Play Store icon of its own.
+  TQualifiers Qualifiers;
 };
 
 // What each file of an icon set holds.
@@ -100,6 +104,13 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 // "mipmap-anydpi" from the minimum SDK that has adaptive icons, else "mipmap-anydpi-v26".
 [[nodiscard]] std::string AdaptiveIconFolder(int MinSdk);
 
+// The same for a set with qualifiers: "mipmap-night-anydpi-v26"; a set's
+// own version qualifier stands when it is at least the adaptive icons' SDK.
+[[nodiscard]] std::string AdaptiveIconFolder(const TIconSetting& Setting);
+
+// "values", or "values-night": where the set's background colour goes.
+[[nodiscard]] std::string IconValuesFolder(const TQualifiers& Qualifiers);
+
 // Every file of the set in Resources, in the order they are written.
 [[nodiscard]] std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting);
 
@@ -121,10 +132,12 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 [[nodiscard]] std::vector<TResourceFile> IconConflicts(const std::string& Resources,
                                                        const std::vector<TIconFile>& Files);
 
-// The other files of Resources' "values" folder that define the colour
-// Colour: a second value the tool must not edit away.
+// The other files of Resources' values folder ValuesFolder ("values",
+// "values-night") that define the colour Colour: a second value the tool
+// must not edit away.
 [[nodiscard]] std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
-                                                           const std::string& OwnFileName);
+                                                           const std::string& OwnFileName,
+                                                           const std::string& ValuesFolder = "values");
 
 // What the module's AndroidManifest.xml (beside Resources) lacks to show the
 // icon named Name: the attributes to set on <application>, or empty.
@@ -135,6 +148,11 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 // icons below their SDK and no mipmap density folder of Resources holds one
 // of its name: a warning, or empty.
 [[nodiscard]] std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting);
+
+// For a set with qualifiers ("night"), what devices they do not match lack
+// when no folder of the set's kind without them holds a resource of its
+// name: a warning, or empty.
+[[nodiscard]] std::string MissingPlainSetWarning(const std::string& Resources, const TIconSetting& Setting);
 
 // Where the Play Store icon goes: beside the resources folder.
 [[nodiscard]] std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name);

@@ -113,8 +113,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
   if (options.Vector && launcher)
     throw EUsageError("--format vector makes notification icons; a launcher icon set is written as bitmaps");
-  if (!options.Folders.Qualifiers.Empty())
-    throw EUsageError("--night and --qualifier apply to copies, not to icon sets");
+  if (options.Vector && !options.Folders.Qualifiers.Empty())
+    throw EUsageError("--format vector writes main's drawable/: --night and --qualifier do not apply");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -382,7 +382,8 @@ std::string UsageText()
          "  --mipmap         write into the mipmap- folders (launcher icons)\n"
          "  --night          write into the night folders (drawable-night-hdpi)\n"
          "  --qualifier Q    put the qualifier Q (ldrtl, land, v31, ...) into each\n"
-         "                   folder's name, in the order Android requires\n"
+         "                   folder's name, in the order Android requires; with\n"
+         "                   --launcher or --notification, a variant of the icon set\n"
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"

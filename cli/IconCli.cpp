@@ -29,6 +29,7 @@ TIconRequest IconRequest(const TCliOptions& options)
   setting.Extension = CopyFormatExtensions[options.Format.Format];
   setting.Quality = options.Format.Quality;
   setting.Trim = options.Trim;
+  setting.Qualifiers = options.Folders.Qualifiers;
   if (setting.Kind == ikNotification) {
     setting.Name = options.Name ? *options.Name : ResourceNameOf(ExtractFileName(options.Source));
     return request;

@@ -163,7 +163,8 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
         return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), fault};
   if (setting.Kind == ikLauncher && !setting.BackgroundImage) {
     const std::string colour = setting.Name + "_background";
-    const auto definitions = ColourDefinitions(outcome.Resources, colour, colour + ".xml");
+    const auto definitions =
+        ColourDefinitions(outcome.Resources, colour, colour + ".xml", IconValuesFolder(setting.Qualifiers));
     if (!definitions.empty())
       return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
                            ShownList(definitions) + " already defines the colour " + colour +
@@ -190,7 +191,7 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
 // with a higher version.
 std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIconOutcome& outcome)
 {
-  const TFolderKind kind = setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
+  const TFolderSet kind{setting.Kind == ikLauncher ? fkMipmap : fkDrawable, setting.Qualifiers};
   std::vector<std::string> warnings;
   std::vector<std::string> names;
   for (const TIconFile& file : outcome.Files)
@@ -386,6 +387,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
     outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name, setting.Round);
   outcome.Warnings = HidingWarnings(setting, outcome);
   if (std::string missing = MissingLegacyIconWarning(outcome.Resources, setting); !missing.empty())
+    outcome.Warnings.push_back(std::move(missing));
+  if (std::string missing = MissingPlainSetWarning(outcome.Resources, setting); !missing.empty())
     outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
