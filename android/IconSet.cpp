@@ -142,7 +142,8 @@ std::vector<TFolderEntry> FolderEntries(const std::string& Resources, const std:
 bool IsLegacyFolderOf(const TResourceFolderName& Folder, const TResourceFolderName& Adaptive)
 {
   if (Folder.Qualifiers.size() != Adaptive.Qualifiers.size() ||
-      (Folder.Version != Adaptive.Version && (Adaptive.Version != 0 || Folder.Version > 4)))
+      (Folder.Version != Adaptive.Version &&
+       (Adaptive.Version != 0 || Folder.Version > EffectiveVersion({Folder.Type, Folder.Qualifiers, 0}))))
     return false;
   for (std::size_t i = 0; i < Folder.Qualifiers.size(); ++i) {
     const bool density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), Folder.Qualifiers[i]) !=
