@@ -177,7 +177,8 @@ std::string AdaptiveIconFolder(int MinSdk)
 std::string AdaptiveIconFolder(const TIconSetting& Setting)
 {
   const int version = SetVersion(Setting.Qualifiers);
-  return SetFolder("mipmap", Setting.Qualifiers, "anydpi", NeedsLegacy(Setting) ? AdaptiveIconSdk : version);
+  const bool v26 = NeedsLegacy(Setting) || (Setting.Overlay && version < AdaptiveIconSdk);
+  return SetFolder("mipmap", Setting.Qualifiers, "anydpi", v26 ? AdaptiveIconSdk : version);
 }
 
 std::string IconValuesFolder(const TQualifiers& Qualifiers)

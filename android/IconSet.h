@@ -67,6 +67,10 @@ struct TIconSetting {
   // Of every folder the set writes: a night (or other) variant of the plain
   // set, which has no Play Store icon of its own.
   TQualifiers Qualifiers;
+  // A flavour's set, which the build merges over main's: its adaptive icons
+  // keep "-v26" even where the flavour needs no legacy icons, or main's
+  // mipmap-anydpi-v26 would win over them on every device.
+  bool Overlay = false;
 };
 
 // What each file of an icon set holds.

@@ -107,8 +107,10 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
     throw EUsageError("--monochrome needs auto, none or an image");
+  if (options.Vector && !options.SourceSet.empty())
+    throw EUsageError("--format vector writes main's drawable/: --source-set does not apply");
   if (!options.SourceSet.empty())
-    throw EUsageError("--source-set applies to copies, not to icon sets");
+    options.Create = false;  // an icon set makes its folders, a new source set's too
   if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
   if (options.Vector && launcher)

@@ -25,6 +25,7 @@ TIconRequest IconRequest(const TCliOptions& options)
   request.Source = options.Source;
   request.Project = options.Project;
   request.Module = options.Module;
+  request.SourceSet = options.SourceSet;
   request.DryRun = options.DryRun;
   setting.Extension = CopyFormatExtensions[options.Format.Format];
   setting.Quality = options.Format.Quality;

@@ -524,6 +524,29 @@ TEST_F(IconCliTest, NightSetChecksItsOwnFolders)
   }
 }
 
+// A flavour's icon set goes into its own source set, over main's: its
+// adaptive icons in mipmap-anydpi-v26 even at minimum SDK 26, where main's
+// would otherwise win over them; main's files and manifest stand as they are.
+TEST_F(IconCliTest, FlavourSetOverMainsLinks)
+{
+  Make(26);
+  const std::string free = Dir / "MyApp/app/src/free/res";
+  const TResult result = RunCommand({"-q", "--launcher", "--source-set", "free", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_TRUE(Exists(free + "/mipmap-anydpi-v26/ic_launcher.xml"));
+  EXPECT_EQ(Load(free + "/mipmap-xxxhdpi/ic_launcher_foreground.png").Width(), 432);
+  EXPECT_FALSE(Exists(free + "/mipmap-hdpi/ic_launcher.png"));
+  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp"))) << "main's icons are not in the way";
+  EXPECT_TRUE(Exists(Dir / "MyApp/app/src/free/ic_launcher-playstore.png"));
+  EXPECT_EQ(RunCommand({"--notification", "--format", "vector", "--source-set", "free", Dir / "fg.png", Dir / "MyApp"})
+                .Status,
+            2);
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkOverlayRefusal(Res, free, 26), "");
+}
+
 TEST_F(IconCliTest, IconUsageErrors)
 {
   Make(24);
