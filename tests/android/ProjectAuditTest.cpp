@@ -275,6 +275,31 @@ TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
   EXPECT_EQ(audit.Missing[0].Folder, dir / "drawable-xhdpi");
 }
 
+// The qualified-set findings say which set lacks what, and where the pixels differ.
+TEST(ProjectAudit, QualifiedSetMessagesNameTheSetsAndTheirDensities)
+{
+  TTempDir dir;
+  for (const TPlant& plant :
+       {Png("drawable-mdpi/ic_a.png", 8, 8), Png("drawable-hdpi/ic_a.png", 12, 12),
+        File("drawable-night-hdpi/ic_a.png", WhiteSquare(14, 2)), File("drawable-night-xxhdpi/ic_a.png", WhiteSquare(24, 2)),
+        File("drawable-ldrtl-night/ic_b.xml", Vector)})
+    PlantFile(dir, plant);
+  TProjectAudit audit = AuditProject(dir.Path());
+  std::erase_if(audit.Findings, [](const TAuditFinding& f) { return f.Rule == "missing-density-folder"; });
+  ASSERT_EQ(Found(audit), (TFound{{"missing-default", "drawable-ldrtl-night/ic_b.xml"},
+                                  {"qualified-size", "drawable-night-hdpi/ic_a.png"},
+                                  {"qualified-densities", "drawable-night-xxhdpi/ic_a.png"}}));
+  EXPECT_EQ(audit.Findings[0].Message,
+            "\"ic_b\" is only in drawable-ldrtl-night: a device that does not match ldrtl-night finds no drawable/ic_b, "
+            "and the app fails where it loads it; add it to drawable-<density> or drawable/");
+  EXPECT_EQ(audit.Findings[1].Message,
+            "14 x 14 pixels, where drawable-hdpi/ic_a.png is 12 x 12: the image moves and resizes when the device "
+            "turns night");
+  EXPECT_EQ(audit.Findings[2].Message,
+            "night copies at hdpi and xxhdpi, plain ones at mdpi and hdpi: night devices at mdpi scale a night copy "
+            "from another density; other devices at xxhdpi scale a plain copy");
+}
+
 // The rules that depend on the module's minimum SDK, in a module whose
 // build file says it.
 TEST(ProjectAudit, RulesOfTheMinimumSdk)
