@@ -40,17 +40,51 @@ TIconFile MakeFile(const std::string& Resources, TIconFileRole Role, TDotsPerInc
   return file;
 }
 
+// The set's "-vNN" qualifier, or 0.
+int SetVersion(const TQualifiers& Qualifiers)
+{
+  int version = 0;
+  for (const std::string& qualifier : Qualifiers.After)
+    if (qualifier.starts_with('v'))
+      version = std::max(version, QualifierVersion(qualifier));
+  return version;
+}
+
+// A folder of Type with the set's qualifiers, Middle where the density goes
+// (nothing when empty), and Version in place of the set's own (none when 0).
+std::string SetFolder(std::string_view Type, const TQualifiers& Qualifiers, std::string_view Middle, int Version)
+{
+  std::string name(Type);
+  for (const std::string& qualifier : Qualifiers.Before)
+    name += "-" + qualifier;
+  if (!Middle.empty())
+    name += "-" + std::string(Middle);
+  for (const std::string& qualifier : Qualifiers.After)
+    if (!qualifier.starts_with('v') || QualifierVersion(qualifier) == 0)
+      name += "-" + qualifier;
+  if (Version > 0)
+    name += "-v" + std::to_string(Version);
+  return name;
+}
+
+// Legacy icons serve devices before adaptive icons: none when the module
+// or the set's own version qualifier leaves no such device.
+bool NeedsLegacy(const TIconSetting& Setting)
+{
+  return Setting.MinSdk < AdaptiveIconSdk && SetVersion(Setting.Qualifiers) < AdaptiveIconSdk;
+}
+
 void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
 {
   const std::string& name = Setting.Name;
-  const bool legacy = Setting.Legacy && Setting.MinSdk < AdaptiveIconSdk;
+  const bool legacy = Setting.Legacy && NeedsLegacy(Setting);
   if (Setting.Vector) {
     Files.push_back(MakeFile(Resources, irForeground, dpiMedium, "drawable", name + "_foreground.xml", 0, 0, 0));
     if (Setting.Monochrome != mkNone)
       Files.push_back(MakeFile(Resources, irMonochrome, dpiMedium, "drawable", name + "_monochrome.xml", 0, 0, 0));
   }
   for (TDotsPerInch density : IconDensities) {
-    const std::string folder = DensityFolderName(fkMipmap, density);
+    const std::string folder = DensityFolderName({fkMipmap, Setting.Qualifiers}, density);
     const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
     const int box = ScaledPixels(Setting.ForegroundDp, 1, 1, density);
     const auto add = [&](TIconFileRole role, const std::string& suffix, int side, int canvas, int fitted) {
@@ -73,13 +107,15 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
         add(irLegacyRound, "_round", side, canvas, fitted);
     }
   }
-  const std::string adaptive = AdaptiveIconFolder(Setting.MinSdk);
+  const std::string adaptive = AdaptiveIconFolder(Setting);
   Files.push_back(MakeFile(Resources, irAdaptive, dpiMedium, adaptive, name + ".xml", 0, 0, 0));
   if (Setting.Round)
     Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
   if (!Setting.BackgroundImage)
-    Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, "values", name + "_background.xml", 0, 0, 0));
-  if (!Setting.PlayStore)
+    Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, IconValuesFolder(Setting.Qualifiers),
+                             name + "_background.xml", 0, 0, 0));
+  // The store shows one icon: the plain set's.
+  if (!Setting.PlayStore || !Setting.Qualifiers.Empty())
     return;
   // The store shows the same visible middle at 512 pixels.
   const int canvas = PlayStoreIconSide * IconLayerDp / IconVisibleDp;
@@ -93,7 +129,8 @@ void PlanNotification(const std::string& Resources, const TIconSetting& Setting,
 {
   for (TDotsPerInch density : IconDensities) {
     const int side = ScaledPixels(NotificationIconDp, 1, 1, density);
-    Files.push_back(MakeFile(Resources, irNotification, density, DensityFolderName(fkDrawable, density),
+    Files.push_back(MakeFile(Resources, irNotification, density,
+                             DensityFolderName({fkDrawable, Setting.Qualifiers}, density),
                              Setting.Name + ".png", side, side,
                              ScaledPixels(NotificationPictureDp, 1, 1, density)));
   }
@@ -103,6 +140,24 @@ void PlanNotification(const std::string& Resources, const TIconSetting& Setting,
 std::vector<TFolderEntry> FolderEntries(const std::string& Resources, const std::string& Folder)
 {
   return ListFolder(Folder, RealPath(Resources));
+}
+
+// Whether Folder is a density folder of the set whose adaptive icon is in Adaptive:
+// its qualifiers with a density for "anydpi", and its version (none, or one
+// a density implies anyway, for a set without).
+bool IsLegacyFolderOf(const TResourceFolderName& Folder, const TResourceFolderName& Adaptive)
+{
+  if (Folder.Qualifiers.size() != Adaptive.Qualifiers.size() ||
+      (Folder.Version != Adaptive.Version &&
+       (Adaptive.Version != 0 || Folder.Version > EffectiveVersion({Folder.Type, Folder.Qualifiers, 0}))))
+    return false;
+  for (std::size_t i = 0; i < Folder.Qualifiers.size(); ++i) {
+    const bool density = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), Folder.Qualifiers[i]) !=
+                         DensityFolderNames.end();
+    if (Adaptive.Qualifiers[i] == "anydpi" ? !density : Folder.Qualifiers[i] != Adaptive.Qualifiers[i])
+      return false;
+  }
+  return true;
 }
 
 void SortUnique(std::vector<TResourceFile>& Files)
@@ -123,6 +178,18 @@ int ForegroundDpFromPercent(float Percent)
 std::string AdaptiveIconFolder(int MinSdk)
 {
   return MinSdk >= AdaptiveIconSdk ? "mipmap-anydpi" : "mipmap-anydpi-v26";
+}
+
+std::string AdaptiveIconFolder(const TIconSetting& Setting)
+{
+  const int version = SetVersion(Setting.Qualifiers);
+  const bool v26 = NeedsLegacy(Setting) || (Setting.Overlay && version < AdaptiveIconSdk);
+  return SetFolder("mipmap", Setting.Qualifiers, "anydpi", v26 ? AdaptiveIconSdk : version);
+}
+
+std::string IconValuesFolder(const TQualifiers& Qualifiers)
+{
+  return SetFolder("values", Qualifiers, {}, SetVersion(Qualifiers));
 }
 
 std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting)
@@ -172,21 +239,24 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
       conflicts.push_back(std::move(other));
     if (file.Role != irAdaptive && file.Role != irAdaptiveRound)
       continue;
-    // Any other anydpi folder: the higher version wins on the devices it serves.
+    // Any other anydpi folder of the set's qualifiers: the higher version
+    // wins on the devices it serves.
     const std::string resource = ResourceNameOf(file.FileName);
+    const TResourceFolderName own = ParseResourceFolderName(file.Folder);
     // From the minimum SDK of adaptive icons on, no device shows a legacy
     // bitmap of the icon: it goes with the resource it belonged to.
-    const bool legacyUnused = file.Folder == AdaptiveIconFolder(AdaptiveIconSdk);
+    const bool legacyUnused = own.Version != AdaptiveIconSdk;
     for (const TFolderEntry& listed : FolderEntries(Resources, Resources)) {
       const std::string& entry = listed.Name;
       if (listed.Kind != TEntryKind::Folder)
         continue;
       const TResourceFolderName parsed = ParseResourceFolderName(entry);
-      const bool legacyFolder = legacyUnused && parsed.Qualifiers.size() == 1 && parsed.Version <= 4 &&
-                                std::find(DensityFolderNames.begin(), DensityFolderNames.end(), parsed.Qualifiers[0]) !=
-                                    DensityFolderNames.end();
+      const bool legacyFolder = legacyUnused && IsLegacyFolderOf(parsed, own);
+      // A set of a version past adaptive icons' own ("-v31") is a variant:
+      // the lower versions' icons serve the devices before it.
+      const bool olderVariant = own.Version > AdaptiveIconSdk && EffectiveVersion(parsed) < own.Version;
       if (entry == file.Folder || parsed.Type != "mipmap" ||
-          (parsed.Qualifiers != std::vector<std::string>{"anydpi"} && !legacyFolder))
+          (parsed.Qualifiers != own.Qualifiers && !legacyFolder) || (!legacyFolder && olderVariant))
         continue;
       const std::string other = PathCombine(Resources, entry);
       for (const TFolderEntry& found : FolderEntries(Resources, other))
@@ -199,10 +269,10 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
 }
 
 std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
-                                             const std::string& OwnFileName)
+                                             const std::string& OwnFileName, const std::string& ValuesFolder)
 {
   std::vector<TResourceFile> found;
-  const std::string folder = PathCombine(Resources, "values");
+  const std::string folder = PathCombine(Resources, ValuesFolder);
   for (const TFolderEntry& file : FolderEntries(Resources, folder)) {
     const std::string& name = file.Name;
     if (name == OwnFileName || !name.ends_with(".xml") || file.Kind != TEntryKind::File)
@@ -218,7 +288,7 @@ std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const
         defines = true;
     });
     if (defines)
-      found.push_back({folder, name, "values/" + name});
+      found.push_back({folder, name, ValuesFolder + "/" + name});
   }
   return found;
 }
@@ -250,7 +320,7 @@ std::string ManifestIconAdvice(const std::string& Resources, const std::string& 
 
 std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting)
 {
-  if (Setting.Kind != ikLauncher || Setting.Legacy || Setting.MinSdk >= AdaptiveIconSdk)
+  if (Setting.Kind != ikLauncher || Setting.Legacy || !NeedsLegacy(Setting))
     return {};
   for (const TFolderEntry& entry : FolderEntries(Resources, Resources)) {
     const TResourceFolderName folder = ParseResourceFolderName(entry.Name);
@@ -262,6 +332,31 @@ std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSe
   }
   return "No legacy icons: devices before Android 8.0 (API level 26) find no mipmap/" + Setting.Name +
          ", and the module's minimum SDK is " + std::to_string(Setting.MinSdk);
+}
+
+std::string MissingPlainSetWarning(const std::string& Resources, const TIconSetting& Setting)
+{
+  if (Setting.Qualifiers.Empty())
+    return {};
+  const std::string_view type = FolderKindNames[Setting.Kind == ikLauncher ? fkMipmap : fkDrawable];
+  for (const TFolderEntry& entry : FolderEntries(Resources, Resources)) {
+    const TResourceFolderName folder = ParseResourceFolderName(entry.Name);
+    const bool plain = std::all_of(folder.Qualifiers.begin(), folder.Qualifiers.end(), [](const std::string& q) {
+      return q == "anydpi" || q == "nodpi" ||
+             std::find(DensityFolderNames.begin(), DensityFolderNames.end(), q) != DensityFolderNames.end();
+    });
+    if (entry.Kind != TEntryKind::Folder || folder.Type != type || !plain)
+      continue;
+    for (const TFolderEntry& file : FolderEntries(Resources, entry.Path))
+      if (file.Kind != TEntryKind::Folder && ResourceNameOf(file.Name) == Setting.Name)
+        return {};
+  }
+  std::string qualifiers;
+  for (const auto* part : {&Setting.Qualifiers.Before, &Setting.Qualifiers.After})
+    for (const std::string& qualifier : *part)
+      qualifiers += (qualifiers.empty() ? "" : "-") + qualifier;
+  return "No " + std::string(type) + "/" + Setting.Name + " without " + qualifiers +
+         ": devices that do not match it find none (make the set without --night or --qualifier too)";
 }
 
 std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name)

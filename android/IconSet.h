@@ -6,6 +6,7 @@
 #pragma once
 
 #include "android/Densities.h"
+#include "android/Qualifiers.h"
 #include "android/ResourceFiles.h"
 
 #include <cstdint>
@@ -66,6 +67,13 @@ struct TIconSetting {
   // The foreground and monochrome layers as vector drawables in drawable/,
   // sharp at every density; the other files stay bitmaps.
   bool Vector = false;
+  // Of every folder the set writes: a night (or other) variant of the plain
+  // set, which has no Play Store icon of its own.
+  TQualifiers Qualifiers;
+  // A flavour's set, which the build merges over main's: its adaptive icons
+  // keep "-v26" even where the flavour needs no legacy icons, or main's
+  // mipmap-anydpi-v26 would win over them on every device.
+  bool Overlay = false;
 };
 
 // What each file of an icon set holds.
@@ -103,6 +111,13 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 // "mipmap-anydpi" from the minimum SDK that has adaptive icons, else "mipmap-anydpi-v26".
 [[nodiscard]] std::string AdaptiveIconFolder(int MinSdk);
 
+// The same for a set with qualifiers: "mipmap-night-anydpi-v26"; a set's
+// own version qualifier stands when it is at least the adaptive icons' SDK.
+[[nodiscard]] std::string AdaptiveIconFolder(const TIconSetting& Setting);
+
+// "values", or "values-night": where the set's background colour goes.
+[[nodiscard]] std::string IconValuesFolder(const TQualifiers& Qualifiers);
+
 // Every file of the set in Resources, in the order they are written.
 [[nodiscard]] std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting);
 
@@ -124,10 +139,12 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 [[nodiscard]] std::vector<TResourceFile> IconConflicts(const std::string& Resources,
                                                        const std::vector<TIconFile>& Files);
 
-// The other files of Resources' "values" folder that define the colour
-// Colour: a second value the tool must not edit away.
+// The other files of Resources' values folder ValuesFolder ("values",
+// "values-night") that define the colour Colour: a second value the tool
+// must not edit away.
 [[nodiscard]] std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
-                                                           const std::string& OwnFileName);
+                                                           const std::string& OwnFileName,
+                                                           const std::string& ValuesFolder = "values");
 
 // What the module's AndroidManifest.xml (beside Resources) lacks to show the
 // icon named Name: the attributes to set on <application>, or empty.
@@ -138,6 +155,11 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 // icons below their SDK and no mipmap density folder of Resources holds one
 // of its name: a warning, or empty.
 [[nodiscard]] std::string MissingLegacyIconWarning(const std::string& Resources, const TIconSetting& Setting);
+
+// For a set with qualifiers ("night"), what devices they do not match lack
+// when no folder of the set's kind without them holds a resource of its
+// name: a warning, or empty.
+[[nodiscard]] std::string MissingPlainSetWarning(const std::string& Resources, const TIconSetting& Setting);
 
 // Where the Play Store icon goes: beside the resources folder.
 [[nodiscard]] std::string PlayStoreIconPath(const std::string& Resources, const std::string& Name);

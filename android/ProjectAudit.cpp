@@ -5,6 +5,7 @@
 #include "android/IconSet.h"
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
+#include "android/QualifiedSets.h"
 #include "android/ResourceFiles.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
@@ -243,6 +244,7 @@ public:
     FindNoDpiAndDensity();
     FindDuplicates();
     FindClippedForegrounds();
+    FindQualifiedSets();
     std::sort(Audit.Findings.begin(), Audit.Findings.end(), [](const auto& a, const auto& b) {
       return a.Path != b.Path ? a.Path < b.Path : a.Rule < b.Rule;
     });
@@ -453,6 +455,37 @@ private:
     }
     if (const std::optional<std::string> fault = NinePatchFault(image))
       Add("nine-patch", entry.Shown, *fault);
+  }
+
+  static std::vector<TSetFile> SetFiles(const std::vector<TEntry>& entries)
+  {
+    std::vector<TSetFile> files;
+    files.reserve(entries.size());
+    for (const TEntry& entry : entries) {
+      const bool read = !entry.ReadPath.empty();
+      files.push_back({entry.Folder, ResourceNameOf(entry.FileName), entry.Shown, IsBitmap(NamedFormat(entry.FileName)),
+                       read ? entry.Header.Width : 0, read ? entry.Header.Height : 0});
+    }
+    return files;
+  }
+
+  // Night and other qualified sets against the plain set; a flavour's
+  // against main's beneath it, as the build merges them.
+  void FindQualifiedSets()
+  {
+    if (std::none_of(Entries.begin(), Entries.end(), [](const TEntry& entry) { return IsQualifiedFolder(entry.Folder); }))
+      return;
+    std::optional<std::vector<TSetFile>> base;
+    const auto baseFiles = [&]() -> const std::vector<TSetFile>& {
+      if (!base) {
+        const std::string main = SourceSetResources(Resources, "main");
+        std::vector<std::string> unread;  // main's own check names them
+        base = main.empty() || main == Resources ? std::vector<TSetFile>{} : SetFiles(ReadResourceFiles(main, unread));
+      }
+      return *base;
+    };
+    for (TAuditFinding& finding : JudgeQualifiedSets(SetFiles(Entries), baseFiles))
+      Audit.Findings.push_back(std::move(finding));
   }
 
   // Files of one resource name in folders of one configuration.

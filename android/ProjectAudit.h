@@ -30,7 +30,7 @@ struct TAuditRule {
   std::string_view Description;
 };
 
-inline constexpr std::array<TAuditRule, 17> AuditRules{{
+inline constexpr std::array<TAuditRule, 20> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists"},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
@@ -61,6 +61,12 @@ inline constexpr std::array<TAuditRule, 17> AuditRules{{
      "A vector's pathData holds numbers that devices before Android 7.0 cannot parse"},
     {"clipped-by-mask", "", TAuditSeverity::Error,
      "An adaptive icon's foreground reaches past the 66 dp safe zone, or a notification icon touches its edge"},
+    {"missing-default", "MissingDefaultResource", TAuditSeverity::Error,
+     "A resource only in qualified folders (drawable-night-hdpi): devices outside them find none"},
+    {"qualified-densities", "", TAuditSeverity::Warning,
+     "A night (or other qualified) set of a bitmap has other densities than its plain set"},
+    {"qualified-size", "", TAuditSeverity::Warning,
+     "A night (or other qualified) copy differs in pixels from the plain copy of its density"},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);

@@ -155,6 +155,22 @@ std::vector<std::string> SourceSetFolders(const std::string& Resources)
   return folders;
 }
 
+std::vector<std::string> SourceSetNames(const std::string& Resources)
+{
+  const std::string anySet = SourceSetResources(Resources, "x");
+  if (anySet.empty())
+    return {};
+  const std::string src = anySet.substr(0, anySet.size() - std::string_view("/x/res").size());
+  const std::string own = ExtractFileName(Resources.substr(0, Resources.find_last_not_of('/') + 1 - 4));
+  std::vector<std::string> names;
+  for (const TFolderEntry& entry : ListFolder(src, RealPath(src)))
+    if (entry.Kind == TEntryKind::Folder && entry.Name != own && !entry.Name.starts_with("test"))
+      names.push_back(entry.Name);
+  std::sort(names.begin(), names.end());
+  names.insert(names.begin(), own);
+  return names;
+}
+
 TProjectFolders FindProjectFolders(const std::string& Project, const TFolderSet& Kind, const std::string& Module,
                                    const std::string& SourceSet)
 {

@@ -69,6 +69,13 @@ struct TProjectFolders {
 // Resources when it is not a source set's.
 [[nodiscard]] std::vector<std::string> SourceSetFolders(const std::string& Resources);
 
+// The names of the module's source sets beside Resources (a source set's
+// ".../src/main/res"): its own first ("main"), then every other folder of
+// its "src" by name, with or without resources yet, but unit tests' ("test",
+// "testDebug"), which take no Android resources. Empty when Resources is
+// not a source set's.
+[[nodiscard]] std::vector<std::string> SourceSetNames(const std::string& Resources);
+
 // The resources of the source set Set beside Resources (".../src/main/res"
 // gives ".../src/Set/res"); empty when Resources is not a source set's.
 [[nodiscard]] std::string SourceSetResources(const std::string& Resources, const std::string& Set);

@@ -300,6 +300,7 @@ void TMainForm::FormCreate()
   AcceptKeysAndDrops();
   FitToButtons(*this, *QuitButton);
   AddIconButton();
+  AddSourceSetBox();
   DetailsBox->SetColor(ScaleColor(DefaultColor(*this), 0.9f));
   DetailsLabel->SetCaption("");
   ReadSettings();
@@ -352,6 +353,49 @@ void TMainForm::AddIconButton()
   connect(IconButton, &QPushButton::clicked, this, [this] { IconButtonClick(); });
 }
 
+// Made here too, for the same reason: it stands under the folders box, the
+// other half of where the copies go.
+void TMainForm::AddSourceSetBox()
+{
+  constexpr int Gap = 7;
+  SourceSetBox = new TComboBox(this);
+  SourceSetBox->setObjectName("SourceSetBox");
+  SourceSetBox->setGeometry(FoldersBox->x(), FoldersBox->geometry().bottom() + 1 + Gap,
+                            ProjectButton->geometry().right() - FoldersBox->x() + 1, FoldersBox->height());
+  SourceSetBox->setToolTip("The module's source set that gets the copies: main, or a product flavour's or build "
+                           "type's (src/<name>/res, made when missing)");
+  SourceSetLabel = new TLabel(this);
+  SourceSetLabel->setObjectName("SourceSetLabel");
+  SourceSetLabel->setText("Source set:");
+  SourceSetLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const int labelLeft = ProjectEdit->x();
+  SourceSetLabel->setGeometry(labelLeft, SourceSetBox->y(), SourceSetBox->x() - Gap - labelLeft,
+                              SourceSetBox->height());
+  SourceSetLabel->setBuddy(SourceSetBox);
+  setTabOrder(FoldersBox, SourceSetBox);
+  setTabOrder(SourceSetBox, IconButton);
+  FillSourceSets({});
+}
+
+void TMainForm::FillSourceSets(const std::string& Keep)
+{
+  std::vector<std::string> modules;
+  const std::string resources = FindResourceFolder(ProjectEdit->text().toStdString(), {}, modules);
+  std::vector<std::string> names = resources.empty() ? std::vector<std::string>{} : SourceSetNames(resources);
+  if (names.empty())
+    names.emplace_back("main");
+  SourceSetBox->clear();
+  for (const std::string& name : names)
+    SourceSetBox->addItem(QString::fromStdString(name));
+  const auto kept = std::find(names.begin(), names.end(), Keep);
+  SourceSetBox->setCurrentIndex(kept == names.end() ? 0 : int(kept - names.begin()));
+}
+
+std::string TMainForm::SelectedSourceSet() const
+{
+  return SourceSetBox->currentIndex() > 0 ? SourceSetBox->currentText().toStdString() : std::string();
+}
+
 void TMainForm::IconButtonClick()
 {
   TLauncherIconDialog dialog(SourceEdit->text().trimmed().toStdString(), ProjectEdit->text().toStdString(), this);
@@ -365,11 +409,13 @@ void TMainForm::ProjectButtonClick()
   if (!DirectoryDialog->Execute())
     return;
   ProjectEdit->setText(DirectoryDialog->FileName);
+  FillSourceSets(SourceSetBox->currentText().toStdString());
   RefreshOutputDetails();
 }
 
 void TMainForm::ProjectEditExit()
 {
+  FillSourceSets(SourceSetBox->currentText().toStdString());
   RefreshOutputDetails();
 }
 
@@ -606,6 +652,8 @@ void TMainForm::ResizeButtonClick()
     valid = LoadSource();
   }
   if (VectorSelected()) {
+    CheckInput(*SourceSetBox, "A vector drawable goes into main's drawable folder: choose main as the source set",
+               SelectedSourceSet().empty());
     RunVector();
     return;
   }
@@ -614,6 +662,7 @@ void TMainForm::ResizeButtonClick()
   request.Units = Details.Units;
   request.Project = ProjectEdit->text().toStdString();
   request.Folders = SelectedFolders();
+  request.SourceSet = SelectedSourceSet();
   request.Format = SelectedFormat();
   // An SVG or a vector drawable is drawn at each copy's size, not resampled from the preview's drawing.
   const bool svg = valid && (IdentifyImageFile(Details.FileName).Format == TImageFormat::Svg ||
@@ -727,6 +776,7 @@ void TMainForm::ReadSettings()
     FoldersBox->setCurrentIndex(folders);
   if (const int format = Filer->ReadInt("format", ifPng, false); format >= 0 && format < FormatBox->count())
     FormatBox->setCurrentIndex(format);
+  FillSourceSets(Filer->ReadStr("sourceset", "", false));
 }
 
 void TMainForm::WriteSettings()
@@ -743,6 +793,8 @@ void TMainForm::WriteSettings()
     Filer->WriteInt("folders", FoldersBox->currentIndex());
   if (FormatBox->currentIndex() != ifPng || Filer->GetDocument()->GetRoot()->FindNode("format"))
     Filer->WriteInt("format", FormatBox->currentIndex());
+  if (SourceSetBox->currentIndex() > 0 || Filer->GetDocument()->GetRoot()->FindNode("sourceset"))
+    Filer->WriteStr("sourceset", SourceSetBox->currentText().toStdString());
   StoreSettings(ApplicationName, Filer);
 }
 
@@ -767,6 +819,7 @@ void TMainForm::OpenDropped(bool Folder, const QString& Path)
 {
   if (Folder) {
     ProjectEdit->setText(Path);
+    FillSourceSets(SourceSetBox->currentText().toStdString());
     RefreshOutputDetails();
   } else {
     SourceEdit->setText(Path);

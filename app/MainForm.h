@@ -61,6 +61,7 @@ private:
   void DefineHandlers();
   void AcceptKeysAndDrops();
   void AddIconButton();
+  void AddSourceSetBox();
 
   // Event handlers.
   void FormCreate();
@@ -91,6 +92,11 @@ private:
   // The unit, the kind of density folder and the copies' format that the boxes select.
   [[nodiscard]] TUnitKind SelectedUnit() const;
   [[nodiscard]] TFolderSet SelectedFolders() const;
+  // The project field's module's source sets in the source set box, Keep
+  // selected when it is one of them; the module's own set otherwise.
+  void FillSourceSets(const std::string& Keep);
+  // The source set the copies go into; empty for the module's own (main).
+  [[nodiscard]] std::string SelectedSourceSet() const;
   [[nodiscard]] TOutputFormat SelectedFormat() const;
   // An SVG source may become one vector drawable: the format box offers
   // "vector" only then.
@@ -132,6 +138,8 @@ private:
   TAlphaImage* PreviewImage = nullptr;
   TButton* QuitButton = nullptr;
   QPushButton* IconButton = nullptr;  // opens the launcher icon dialog
+  TLabel* SourceSetLabel = nullptr;
+  TComboBox* SourceSetBox = nullptr;  // the module's source sets: main, flavours, build types
   TAlphaSpeedButton* SourceButton = nullptr;
   TAlphaSpeedButton* ProjectButton = nullptr;
   TAlphaImage* Shadow = nullptr;

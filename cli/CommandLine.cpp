@@ -107,14 +107,16 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--background: \"" + *options.Background + "\" is not a colour #RRGGBB");
   if (options.Monochrome && options.Monochrome->empty())
     throw EUsageError("--monochrome needs auto, none or an image");
+  if (options.Vector && !options.SourceSet.empty())
+    throw EUsageError("--format vector writes main's drawable/: --source-set does not apply");
   if (!options.SourceSet.empty())
-    throw EUsageError("--source-set applies to copies, not to icon sets");
+    options.Create = false;  // an icon set makes its folders, a new source set's too
   if (options.Create || options.Folders.Kind != fkDrawable || options.Jobs != 0)
     throw EUsageError("--mipmap, --create and --jobs do not apply to icon sets");
   if (options.Vector && launcher && options.Trim)
     throw EUsageError("--trim cuts a bitmap's clear margin: it does not apply to --format vector");
-  if (!options.Folders.Qualifiers.Empty())
-    throw EUsageError("--night and --qualifier apply to copies, not to icon sets");
+  if (options.Vector && !options.Folders.Qualifiers.Empty())
+    throw EUsageError("--format vector writes main's drawable/: --night and --qualifier do not apply");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -428,7 +430,8 @@ std::string UsageText()
          "  --mipmap         write into the mipmap- folders (launcher icons)\n"
          "  --night          write into the night folders (drawable-night-hdpi)\n"
          "  --qualifier Q    put the qualifier Q (ldrtl, land, v31, ...) into each\n"
-         "                   folder's name, in the order Android requires\n"
+         "                   folder's name, in the order Android requires; with\n"
+         "                   --launcher or --notification, a variant of the icon set\n"
          "  --create         make the mdpi to xxxhdpi folders when the resources folder\n"
          "                   has no density folder of the kind\n"
          "  --module NAME    write into the Gradle module NAME (NAME/src/main/res)\n"
@@ -508,7 +511,8 @@ std::string UsageText()
          "                   invalid-name, nine-patch, unused, no-monochrome,\n"
          "                   wrong-format, bitmap-in-default, webp-unsupported,\n"
          "                   vector-and-bitmap, nodpi-and-density, duplicate-config,\n"
-         "                   notification-colours, invalid-vector-path, clipped-by-mask\n"
+         "                   notification-colours, invalid-vector-path, clipped-by-mask,\n"
+         "                   missing-default, qualified-densities, qualified-size\n"
          "  --fail-on SEVERITY  check: the findings that give status 1: error, or\n"
          "                   warning (the default: errors and warnings)\n"
          "  --baseline FILE  check: report only findings that FILE does not record\n"

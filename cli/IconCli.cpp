@@ -25,10 +25,12 @@ TIconRequest IconRequest(const TCliOptions& options)
   request.Source = options.Source;
   request.Project = options.Project;
   request.Module = options.Module;
+  request.SourceSet = options.SourceSet;
   request.DryRun = options.DryRun;
   setting.Extension = CopyFormatExtensions[options.Format.Format];
   setting.Quality = options.Format.Quality;
   setting.Trim = options.Trim;
+  setting.Qualifiers = options.Folders.Qualifiers;
   if (setting.Kind == ikNotification) {
     setting.Name = options.Name ? *options.Name : ResourceNameOf(ExtractFileName(options.Source));
     return request;

@@ -14,7 +14,7 @@ _quillfen_cli()
             COMPREPLY=($(compgen -W 'missing-density missing-density-folder size-mismatch conflict
                 invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
                 vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
-                clipped-by-mask' \
+                clipped-by-mask missing-default qualified-densities qualified-size' \
                 -- "$cur"))
             return
             ;;

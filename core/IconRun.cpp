@@ -92,13 +92,11 @@ std::optional<TCheckFailure> CheckSources(const TIconRequest& request, const TIc
 
 std::optional<TCheckFailure> CheckProject(const TIconRequest& request, TIconOutcome& outcome)
 {
-  std::vector<std::string> modules;
-  outcome.Resources = FindResourceFolder(request.Project, request.Module, modules);
+  const TFolderKind kind = request.Setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
+  const TProjectFolders folders = FindProjectFolders(request.Project, kind, request.Module, request.SourceSet);
+  outcome.Resources = folders.Resources;
   if (!outcome.Resources.empty())
     return std::nullopt;
-  TProjectFolders folders;
-  folders.Modules = modules;
-  const TFolderKind kind = request.Setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
   return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
                        ProjectFailureCause(request.Project, request.Module, folders, kind)};
 }
@@ -226,7 +224,8 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
         return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), fault};
   if (setting.Kind == ikLauncher && !setting.BackgroundImage) {
     const std::string colour = setting.Name + "_background";
-    const auto definitions = ColourDefinitions(outcome.Resources, colour, colour + ".xml");
+    const auto definitions =
+        ColourDefinitions(outcome.Resources, colour, colour + ".xml", IconValuesFolder(setting.Qualifiers));
     if (!definitions.empty())
       return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
                            ShownList(definitions) + " already defines the colour " + colour +
@@ -255,7 +254,7 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
 // with a higher version.
 std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIconOutcome& outcome)
 {
-  const TFolderKind kind = setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
+  const TFolderSet kind{setting.Kind == ikLauncher ? fkMipmap : fkDrawable, setting.Qualifiers};
   std::vector<std::string> warnings;
   std::vector<std::string> names;
   for (const TIconFile& file : outcome.Files)
@@ -497,9 +496,11 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
     outcome.Failure = CheckName(Request.Setting);
   if (outcome.Failure)
     return outcome;
+  std::vector<std::string> modules;
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
+  setting.Overlay = !Request.SourceSet.empty();
   if (setting.Extension == CopyFormatExtensions[ifWebp] && (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
   if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, outcome)))
@@ -508,11 +509,16 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
   if (outcome.Failure)
     return outcome;
+  // A flavour's set stands over main's, whose manifest and icons the build merges beneath it.
+  const std::string main =
+      Request.SourceSet.empty() ? outcome.Resources : FindResourceFolder(Request.Project, Request.Module, modules);
   if (setting.Kind == ikLauncher)
-    outcome.ManifestAdvice = ManifestIconAdvice(outcome.Resources, setting.Name, setting.Round);
+    outcome.ManifestAdvice = ManifestIconAdvice(main, setting.Name, setting.Round);
   outcome.Warnings = HidingWarnings(setting, outcome);
-  if (std::string missing = MissingLegacyIconWarning(outcome.Resources, setting); !missing.empty())
-    outcome.Warnings.push_back(std::move(missing));
+  for (const auto missingIcons : {MissingLegacyIconWarning, MissingPlainSetWarning})
+    if (std::string missing = missingIcons(outcome.Resources, setting);
+        !missing.empty() && (main == outcome.Resources || !missingIcons(main, setting).empty()))
+      outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
   CommitPlan(IconFilePlan(Request, Sources, outcome), FrontEnd);

@@ -27,6 +27,7 @@ struct TIconRequest {
   std::string MonochromeImage;   // when Setting.Monochrome is mkImage
   std::string Project;
   std::string Module;
+  std::string SourceSet;  // the module's source set to write into (src/<set>/res), when not empty
   bool DryRun = false;
 };
 

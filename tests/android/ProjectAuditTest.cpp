@@ -187,7 +187,7 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
       {"the same image under two configurations of one density",
        {Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-night-hdpi/ic_a.png", 12, 12),
         Png("drawable-hdpi/ic_b.png", 12, 12), Png("drawable-night-hdpi/ic_b.png", 12, 13)},
-       {{"duplicate-config", "drawable-night-hdpi/ic_a.png"}}},
+       {{"duplicate-config", "drawable-night-hdpi/ic_a.png"}, {"qualified-size", "drawable-night-hdpi/ic_b.png"}}},
       {"an adaptive icon's foreground past the safe zone",
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome),
         File("mipmap-anydpi-v26/ic_launcher_round.xml", AdaptiveWithMonochrome),
@@ -230,7 +230,30 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
         {"wrong-format", "drawable-hdpi/photo.png"}, {"wrong-format", "drawable-hdpi/torn.png"}}},
       {"bitmaps without density",
        {Png("drawable/bg.png", 8, 8), Png("drawable-night/moon.png", 8, 8), File("drawable/shape.xml", Vector)},
-       {{"bitmap-in-default", "drawable-night/moon.png"}, {"bitmap-in-default", "drawable/bg.png"}}},
+       {{"bitmap-in-default", "drawable-night/moon.png"}, {"missing-default", "drawable-night/moon.png"},
+        {"bitmap-in-default", "drawable/bg.png"}}},
+      {"night sets that match their plain sets",
+       {Png("drawable-ldpi/ic_a.png", 6, 6), Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-xhdpi/ic_a.png", 16, 16),
+        File("drawable-night-hdpi-v8/ic_a.png", WhiteSquare(12, 2)), File("drawable-night-xhdpi/ic_a.png", WhiteSquare(16, 2)),
+        File("drawable/ic_v.xml", Vector), File("drawable-night/ic_v.xml", Vector),
+        File("drawable-night-hdpi/ic_v.png", WhiteSquare(12, 2)), File("mipmap-anydpi-v26/ic_l.xml", Vector),
+        File("mipmap-night-anydpi-v26/ic_l.xml", Vector), Png("drawable-nodpi/ic_n.png", 5, 5),
+        File("drawable-night-hdpi/ic_n.png", WhiteSquare(5, 1))},
+       {}},
+      {"a night set lacking a plain set's density, or with one it lacks",
+       {Png("drawable-mdpi/ic_a.png", 8, 8), Png("drawable-hdpi/ic_a.png", 12, 12), Png("drawable-xhdpi/ic_a.png", 16, 16),
+        File("drawable-night-hdpi/ic_a.png", WhiteSquare(12, 2)), File("drawable-night-xxhdpi/ic_a.png", WhiteSquare(24, 2))},
+       {{"qualified-densities", "drawable-night-xxhdpi/ic_a.png"}}},
+      {"qualified copies of other pixels than the plain one, whatever the qualifiers",
+       {Png("mipmap-hdpi/ic_a.png", 12, 12), File("mipmap-night-hdpi/ic_a.png", WhiteSquare(13, 2)),
+        File("mipmap-ldrtl-hdpi/ic_a.png", WhiteSquare(10, 2))},
+       {{"qualified-size", "mipmap-ldrtl-hdpi/ic_a.png"}, {"qualified-size", "mipmap-night-hdpi/ic_a.png"}}},
+      {"resources only in qualified folders",
+       {File("drawable-night-hdpi/ic_moon.png", WhiteSquare(12, 2)), File("drawable-night-xhdpi/ic_moon.png", WhiteSquare(16, 2)),
+        File("mipmap-night-anydpi-v26/ic_launcher.xml", AdaptiveWithMonochrome), File("drawable-ldrtl/ic_back.xml", Vector),
+        File("drawable/ic_launcher.xml", Vector)},
+       {{"missing-default", "drawable-ldrtl/ic_back.xml"}, {"missing-default", "drawable-night-hdpi/ic_moon.png"},
+        {"missing-default", "mipmap-night-anydpi-v26/ic_launcher.xml"}}},
   };
   for (const auto& c : cases) {
     TTempDir dir;
@@ -283,6 +306,31 @@ TEST(ProjectAudit, MessagesNameTheOtherFilesAndTheSizes)
   EXPECT_EQ(audit.Missing[0].Shown, "drawable-xhdpi/ic_star");
   EXPECT_EQ(audit.Missing[0].Source.Shown, "drawable-xxxhdpi/ic_star.png");
   EXPECT_EQ(audit.Missing[0].Folder, dir / "drawable-xhdpi");
+}
+
+// The qualified-set findings say which set lacks what, and where the pixels differ.
+TEST(ProjectAudit, QualifiedSetMessagesNameTheSetsAndTheirDensities)
+{
+  TTempDir dir;
+  for (const TPlant& plant :
+       {Png("drawable-mdpi/ic_a.png", 8, 8), Png("drawable-hdpi/ic_a.png", 12, 12),
+        File("drawable-night-hdpi/ic_a.png", WhiteSquare(14, 2)), File("drawable-night-xxhdpi/ic_a.png", WhiteSquare(24, 2)),
+        File("drawable-ldrtl-night/ic_b.xml", Vector)})
+    PlantFile(dir, plant);
+  TProjectAudit audit = AuditProject(dir.Path());
+  std::erase_if(audit.Findings, [](const TAuditFinding& f) { return f.Rule == "missing-density-folder"; });
+  ASSERT_EQ(Found(audit), (TFound{{"missing-default", "drawable-ldrtl-night/ic_b.xml"},
+                                  {"qualified-size", "drawable-night-hdpi/ic_a.png"},
+                                  {"qualified-densities", "drawable-night-xxhdpi/ic_a.png"}}));
+  EXPECT_EQ(audit.Findings[0].Message,
+            "\"ic_b\" is only in drawable-ldrtl-night: a device that does not match ldrtl-night finds no drawable/ic_b, "
+            "and the app fails where it loads it; add it to drawable-<density> or drawable/");
+  EXPECT_EQ(audit.Findings[1].Message,
+            "14 x 14 pixels, where drawable-hdpi/ic_a.png is 12 x 12: the image moves and resizes when the device "
+            "turns night");
+  EXPECT_EQ(audit.Findings[2].Message,
+            "night copies at hdpi and xxhdpi, plain ones at mdpi and hdpi: night devices at mdpi scale a night copy "
+            "from another density; other devices at xxhdpi scale a plain copy");
 }
 
 // The rules that depend on the module's minimum SDK, in a module whose
@@ -399,6 +447,22 @@ TEST(ProjectAudit, ScaledPixelsRoundHalvesToEven)
   nine.Header = {TImageFormat::Png, 42, 82};
   EXPECT_EQ(ScaledCopySize(nine, dpiMedium).Width, 12);
   EXPECT_EQ(ScaledCopySize(nine, dpiMedium).Height, 22);
+}
+
+// A flavour's night set stands over main's day set, as the build merges them:
+// judged against main's copies, and never a resource without a default.
+TEST(ProjectAudit, FlavoursNightSetJudgedOverMainsDaySet)
+{
+  TTempDir dir;
+  for (const TPlant& plant : {Png("app/src/main/res/drawable-hdpi/ic_a.png", 12, 12),
+                              Png("app/src/main/res/drawable-xhdpi/ic_a.png", 16, 16),
+                              File("app/src/free/res/drawable-night-hdpi/ic_a.png", WhiteSquare(12, 2)),
+                              File("app/src/free/res/drawable-night-xhdpi/ic_a.png", WhiteSquare(15, 2)),
+                              File("app/src/free/res/drawable-night-hdpi/ic_b.png", WhiteSquare(12, 2))})
+    PlantFile(dir, plant);
+  const TFound expected{{"missing-default", "drawable-night-hdpi/ic_b.png"},
+                        {"qualified-size", "drawable-night-xhdpi/ic_a.png"}};
+  EXPECT_EQ(FoundAsIn(AuditProject(dir / "app/src/free/res"), expected), expected);
 }
 
 }  // namespace

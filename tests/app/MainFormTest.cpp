@@ -843,6 +843,64 @@ TEST_F(MainFormTest, NightFoldersFromTheFoldersBox)
   EXPECT_EQ(ListDir(res + "/drawable-hdpi"), std::vector<std::string>{});
 }
 
+// The source set box lists the project's module's sets, main first; a
+// flavour chosen gets the copies in its own folders, made on request, and
+// the choice is remembered with the project.
+TEST_F(MainFormTest, SourceSetFromTheSourceSetBox)
+{
+  const std::string source = MakeSource("icon.png", 100, 50);
+  TTempDir dir;
+  dir.MakeDir("app/src/main/res/drawable-hdpi");
+  dir.MakeDir("app/src/paid/res");
+  dir.MakeDir("app/src/free/java");
+  dir.MakeDir("app/src/test/java");
+  Start();
+  auto& box = Get<TComboBox>("SourceSetBox");
+  EXPECT_EQ(box.count(), 1);
+  EXPECT_EQ(box.currentText(), "main");
+  const QRect geometry = box.geometry();
+  EXPECT_EQ(geometry.left(), Get("FoldersBox").x());
+  EXPECT_GT(geometry.top(), Get("FoldersBox").geometry().bottom());
+  EXPECT_LT(geometry.bottom(), Get("FormatBox").y());
+  EXPECT_LT(Get("SourceSetLabel").geometry().right(), geometry.left());
+
+  Type("ProjectEdit", dir.Path());
+  ASSERT_EQ(box.count(), 3);
+  EXPECT_EQ((std::vector<QString>{box.itemText(0), box.itemText(1), box.itemText(2)}),
+            (std::vector<QString>{"main", "free", "paid"}));
+  {
+    test::TBoxRecorder boxes(mrYes);
+    Pick("SourceSetBox", 1);
+    Type("SizeEdit", "0.25");
+    Type("SourceEdit", source);
+    Click("ResizeButton");
+    ASSERT_FALSE(boxes.Boxes.empty());
+    EXPECT_EQ(boxes.Boxes.back().Text, "Resize and copy completed");
+  }
+  for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
+    EXPECT_EQ(ListDir(dir / ("app/src/free/res/drawable-" + std::string(density))),
+              (std::vector<std::string>{"icon.png"}))
+        << density;
+  EXPECT_EQ(ListDir(dir / "app/src/main/res/drawable-hdpi"), std::vector<std::string>{});
+  Close();
+  EXPECT_NE(ReadFileBytes(SettingsPath()).find("<sourceset>free</sourceset>"), std::string::npos);
+
+  Start();
+  EXPECT_EQ(Get<TComboBox>("SourceSetBox").currentText(), "free");
+  // A vector drawable goes into main's drawable folder alone.
+  const std::string svg = Work / "badge.svg";
+  test::WriteFileBytes(svg, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'>"
+                            "<circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>");
+  Type("SourceEdit", svg);
+  Pick("FormatBox", 2);
+  BoxesShown().clear();
+  Click("ResizeButton");
+  ASSERT_EQ(BoxesShown().size(), 1u);
+  EXPECT_NE(BoxesShown()[0].Text.toStdString().find("choose main as the source set"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), &Get("SourceSetBox"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "app/src/main/res/drawable"));
+}
+
 TEST_F(MainFormTest, TheFoldersBoxSitsOnTheProjectRowAfterTheProjectField)
 {
   Start();
@@ -868,13 +926,14 @@ TEST_F(MainFormTest, TabCrossesTheButtonBandFromLeftToRight)
   std::vector<std::string> order;
   QWidget* focus = &Get("FoldersBox");
   focus->setFocus(Qt::TabFocusReason);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     QTest::keyClick(focus, Qt::Key_Tab);
     focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     order.push_back(focus->objectName().toStdString());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"IconButton", "FormatBox", "ResizeButton", "DetailsBox", "QuitButton"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"SourceSetBox", "IconButton", "FormatBox", "ResizeButton", "DetailsBox",
+                                            "QuitButton"}));
 }
 
 // The format box takes the free space of the button row, left of Resize and

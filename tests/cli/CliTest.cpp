@@ -715,7 +715,6 @@ TEST_F(CliTest, QualifiedFoldersLinkBesideTheDayOnes)
     EXPECT_EQ(usage.Status, ceUsage) << wrong;
     EXPECT_TRUE(usage.Err.starts_with("quillfen-cli: --qualifier: \"")) << usage.Err;
   }
-  EXPECT_EQ(RunCommand({"--night", "--launcher", Dir / "icon.png", Dir / "app"}).Status, ceUsage);
 
   QUILLFEN_REQUIRE_AAPT2_LINK();
   std::string dump;

@@ -429,6 +429,124 @@ TEST_F(IconCliTest, LauncherOptionsShapeTheFiles)
       << missing.Err;
 }
 
+// A night set stands beside the day set: its folders in Android's qualifier
+// order, its colour in values-night, legacy icons where the day set has
+// them, and no second Play Store icon; the two link together.
+TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
+{
+  struct TRow {
+    int MinSdk;
+    const char* Adaptive;
+    bool Legacy;
+    const char* Linked;  // the night adaptive icon as the build files it
+  };
+  for (const TRow& row : {TRow{21, "mipmap-night-anydpi-v26", true, "res/mipmap-night-anydpi-v26/ic_launcher.xml"},
+                          TRow{26, "mipmap-night-anydpi", false, "res/mipmap-night-anydpi-v21/ic_launcher.xml"}}) {
+    SCOPED_TRACE(row.MinSdk);
+    std::filesystem::remove_all(Dir / "MyApp");
+    Make(row.MinSdk);
+    ASSERT_EQ(RunCommand({"-q", "--launcher", "--replace", Dir / "fg.png", Dir / "MyApp"}).Status, 0);
+    const std::string store = test::ReadFileBytes(Dir / "MyApp/app/src/main/ic_launcher-playstore.png");
+
+    const TResult night =
+        RunCommand({"--launcher", "--night", "--background", "#101010", Dir / "fg.png", Dir / "MyApp"});
+    ASSERT_EQ(night.Status, 0) << night.Err;
+    EXPECT_EQ(night.Err, "") << "the day set is there and the manifest shows the icon";
+    EXPECT_TRUE(Exists(At(std::string(row.Adaptive) + "/ic_launcher_round.xml")));
+    EXPECT_EQ(Load(At("mipmap-night-xxxhdpi/ic_launcher_foreground.png")).Width(), 432);
+    EXPECT_EQ(Exists(At("mipmap-night-hdpi/ic_launcher.png")), row.Legacy);
+    EXPECT_NE(test::ReadFileBytes(At("values-night/ic_launcher_background.xml")).find(">#101010<"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml")).find(">#FFFFFF<"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(Dir / "MyApp/app/src/main/ic_launcher-playstore.png"), store);
+
+    QUILLFEN_REQUIRE_AAPT2_LINK();
+    std::string dump;
+    ASSERT_EQ(test::Aapt2LinkRefusal(Res, row.MinSdk, &dump), "");
+    for (const std::string& file : {std::string(row.Linked), std::string("res/mipmap-night-hdpi-v8/ic_launcher_foreground.png"),
+                                    std::string("res/mipmap-hdpi-v4/ic_launcher_foreground.png")})
+      EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
+  }
+}
+
+// The night set is checked as the day set is: its own values file and
+// files in its folders are in the way, the day set's are not.
+TEST_F(IconCliTest, NightSetChecksItsOwnFolders)
+{
+  Make(24);
+  const auto launcher = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), "--launcher");
+    options.insert(options.end(), {Dir / "fg.png", Dir / "MyApp"});
+    return RunCommand(options);
+  };
+  // No day set of the name: devices in day mode would find no icon.
+  const TResult lonely = launcher({"--night", "--name", "ic_shop", "--dry-run"});
+  EXPECT_EQ(lonely.Status, 0) << lonely.Err;
+  EXPECT_NE(lonely.Err.find("No mipmap/ic_shop without night"), std::string::npos) << lonely.Err;
+  EXPECT_NE(lonely.Out.find(At("mipmap-night-anydpi-v26/ic_shop.xml")), std::string::npos) << lonely.Out;
+  EXPECT_EQ(lonely.Out.find("playstore"), std::string::npos) << lonely.Out;
+  EXPECT_FALSE(Exists(At("mipmap-night-hdpi")));
+
+  const std::string colors = At("values-night/colors.xml");
+  const std::string defined = R"(<resources><color name="ic_launcher_background">#000000</color></resources>)";
+  test::WriteFileBytes(colors, defined);
+  const TResult colour = launcher({"--night", "--replace"});
+  EXPECT_EQ(colour.Status, 1);
+  EXPECT_NE(colour.Err.find("values-night/colors.xml already defines"), std::string::npos) << colour.Err;
+  EXPECT_EQ(test::ReadFileBytes(colors), defined);
+  std::filesystem::remove(colors);
+
+  std::filesystem::create_directories(At("mipmap-night-hdpi"));
+  test::WriteFileBytes(At("mipmap-night-hdpi/ic_launcher_foreground.webp"), "old");
+  const TResult inTheWay = launcher({"--night"});
+  EXPECT_EQ(inTheWay.Status, 1);
+  EXPECT_NE(inTheWay.Err.find("mipmap-night-hdpi/ic_launcher_foreground.webp"), std::string::npos) << inTheWay.Err;
+  EXPECT_EQ(inTheWay.Err.find("mipmap-hdpi/"), std::string::npos) << "the day set is not in the way\n" << inTheWay.Err;
+  ASSERT_EQ(launcher({"-q", "--night", "--replace"}).Status, 0);
+  EXPECT_FALSE(Exists(At("mipmap-night-hdpi/ic_launcher_foreground.webp")));
+  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp"))) << "the template's day icons stay";
+
+  // A version qualifier from adaptive icons on needs no legacy icons.
+  const TResult versioned = launcher({"--qualifier", "v31", "--dry-run"});
+  EXPECT_EQ(versioned.Status, 0) << versioned.Err;
+  EXPECT_NE(versioned.Out.find(At("mipmap-anydpi-v31/ic_launcher.xml")), std::string::npos) << versioned.Out;
+  EXPECT_NE(versioned.Out.find(At("values-v31/ic_launcher_background.xml")), std::string::npos) << versioned.Out;
+  EXPECT_EQ(versioned.Out.find("ic_launcher.png"), std::string::npos) << versioned.Out;
+
+  const TResult status = RunCommand({"-q", "--notification", "--night", "--name", "ic_stat_fg", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(status.Status, 0) << status.Err;
+  EXPECT_EQ(Load(At("drawable-night-xhdpi/ic_stat_fg.png")).Width(), 48);
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{"--notification", "--night", "--format", "vector"},
+        std::vector<std::string>{"--launcher", "--qualifier", "xhdpi"}}) {
+    std::vector<std::string> line = usage;
+    line.insert(line.end(), {Dir / "fg.png", Dir / "MyApp"});
+    EXPECT_EQ(RunCommand(line).Status, 2) << usage[1];
+  }
+}
+
+// A flavour's icon set goes into its own source set, over main's: its
+// adaptive icons in mipmap-anydpi-v26 even at minimum SDK 26, where main's
+// would otherwise win over them; main's files and manifest stand as they are.
+TEST_F(IconCliTest, FlavourSetOverMainsLinks)
+{
+  Make(26);
+  const std::string free = Dir / "MyApp/app/src/free/res";
+  const TResult result = RunCommand({"-q", "--launcher", "--source-set", "free", Dir / "fg.png", Dir / "MyApp"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  EXPECT_TRUE(Exists(free + "/mipmap-anydpi-v26/ic_launcher.xml"));
+  EXPECT_EQ(Load(free + "/mipmap-xxxhdpi/ic_launcher_foreground.png").Width(), 432);
+  EXPECT_FALSE(Exists(free + "/mipmap-hdpi/ic_launcher.png"));
+  EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp"))) << "main's icons are not in the way";
+  EXPECT_TRUE(Exists(Dir / "MyApp/app/src/free/ic_launcher-playstore.png"));
+  EXPECT_EQ(RunCommand({"--notification", "--format", "vector", "--source-set", "free", Dir / "fg.png", Dir / "MyApp"})
+                .Status,
+            2);
+
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  EXPECT_EQ(test::Aapt2LinkOverlayRefusal(Res, free, 26), "");
+}
+
 TEST_F(IconCliTest, IconUsageErrors)
 {
   Make(24);

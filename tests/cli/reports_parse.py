@@ -56,7 +56,7 @@ def main():
         driver = log["runs"][0]["tool"]["driver"]
         assert driver["name"] == "quillfen-cli"
         rules = [r["id"] for r in driver["rules"]]
-        assert len(rules) == 17 and len(set(rules)) == 17, rules
+        assert len(rules) == len(set(rules)) == 20, rules
         assert all(r["shortDescription"]["text"] for r in driver["rules"])
         levels = {r["id"]: r["defaultConfiguration"]["level"] for r in driver["rules"]}
         lint_ids = {r["id"]: r["properties"]["lintId"] for r in driver["rules"]}
