@@ -3,11 +3,15 @@
 // line, or NUL-ended with -0), removals and replaced links on standard error.
 #pragma once
 
+#include "cli/CliRun.h"
 #include "cli/CommandLine.h"
 #include "core/CopyRun.h"
 
-#include <iosfwd>
+#include <exception>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillfen {
@@ -34,5 +38,28 @@ private:
   std::ostream& FErr;
   bool FMakeFolders;
 };
+
+// A set's run (icons, a splash screen) into Outcome as the command reports
+// its failures: a write error (status 3) or a failed check with its cause
+// (status 1; files in the way with the hint that --replace removes them).
+// Nothing when the run succeeded: the caller tells the rest.
+template <typename TOutcome, typename TRun>
+[[nodiscard]] std::optional<int> RunSetCommand(const TRun& Run, TOutcome& Outcome, std::string_view InTheWayMessage,
+                                               std::ostream& Err)
+{
+  try {
+    Outcome = Run();
+  } catch (const std::exception& error) {
+    Err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  if (!Outcome.Failure)
+    return std::nullopt;
+  Err << Outcome.Failure->Message << '\n' << Outcome.Failure->Cause;
+  if (Outcome.Failure->Message == InTheWayMessage && !Outcome.Replaced.empty())
+    Err << " (--replace removes them)";
+  Err << '\n';
+  return ceCheckFailed;
+}
 
 }  // namespace quillfen

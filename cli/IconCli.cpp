@@ -85,19 +85,9 @@ int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   const TIconRequest request = IconRequest(Options);
   TCliFrontEnd frontEnd(Options, Out, Err, true);
   TIconOutcome outcome;
-  try {
-    outcome = RunIconSet(request, frontEnd);
-  } catch (const std::exception& error) {
-    Err << error.what() << '\n';
-    return ceWriteFailed;
-  }
-  if (outcome.Failure) {
-    Err << outcome.Failure->Message << '\n' << outcome.Failure->Cause;
-    if (outcome.Failure->Message == IconConflictMessage && !outcome.Replaced.empty())
-      Err << " (--replace removes them)";
-    Err << '\n';
-    return ceCheckFailed;
-  }
+  if (const std::optional<int> failed =
+          RunSetCommand([&] { return RunIconSet(request, frontEnd); }, outcome, IconConflictMessage, Err))
+    return *failed;
   if (Options.DryRun)
     PrintDryRun(outcome, Out);
   for (const std::string& warning : outcome.Warnings)

@@ -67,19 +67,9 @@ int RunSplashCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Er
   const TSplashRequest request = SplashRequest(Options);
   TCliFrontEnd frontEnd(Options, Out, Err, true);
   TSplashOutcome outcome;
-  try {
-    outcome = RunSplash(request, frontEnd);
-  } catch (const std::exception& error) {
-    Err << error.what() << '\n';
-    return ceWriteFailed;
-  }
-  if (outcome.Failure) {
-    Err << outcome.Failure->Message << '\n' << outcome.Failure->Cause;
-    if (outcome.Failure->Message == SplashConflictMessage && !outcome.Replaced.empty())
-      Err << " (--replace removes them)";
-    Err << '\n';
-    return ceCheckFailed;
-  }
+  if (const std::optional<int> failed =
+          RunSetCommand([&] { return RunSplash(request, frontEnd); }, outcome, SplashConflictMessage, Err))
+    return *failed;
   if (Options.DryRun)
     PrintDryRun(outcome, Out);
   for (const std::string& warning : outcome.Warnings)

@@ -343,6 +343,46 @@ void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd)
   CommitPlan(Plan, report);
 }
 
+std::optional<TCheckFailure> FindSetResources(const std::string& Project, const TFolderSet& Set,
+                                              const std::string& Module, const std::string& SourceSet,
+                                              std::string& Resources)
+{
+  const TProjectFolders folders = FindProjectFolders(Project, Set, Module, SourceSet);
+  Resources = folders.Resources;
+  if (!Resources.empty())
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
+                       ProjectFailureCause(Project, Module, folders, Set)};
+}
+
+std::optional<TCheckFailure> SetNameFailure(const std::string& Name, const std::string& LongestFileName)
+{
+  const std::string fault = ResourceNameFault(LongestFileName);
+  if (fault.empty())
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),
+                       "\"" + Name + "\": " + fault + " (try \"" +
+                           ResourceNameOf(SuggestResourceFileName(Name + ".png")) + "\")"};
+}
+
+std::optional<TCheckFailure> ConfirmReplaced(const std::string& Resources, const std::vector<std::string>& Paths,
+                                             std::vector<TResourceFile>& Replaced, IRunFrontEnd& FrontEnd,
+                                             std::string_view Message, std::string_view Writer)
+{
+  for (const std::string& path : Paths)
+    Replaced = OtherFiles(path, std::move(Replaced));
+  if (Replaced.empty())
+    return std::nullopt;
+  if (const std::vector<TResourceFile> outside = FilesOutside(Resources, Replaced); !outside.empty()) {
+    Replaced.clear();
+    return TCheckFailure{TRunCheck::Project, std::string(Message), OutsideFilesText(outside)};
+  }
+  if (FrontEnd.ReplaceFiles(Replaced))
+    return std::nullopt;
+  return TCheckFailure{TRunCheck::Project, std::string(Message),
+                       ShownList(Replaced) + ": another value of a resource " + std::string(Writer) + " writes"};
+}
+
 TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd)
 {
   TRunOutcome outcome;

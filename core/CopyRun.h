@@ -152,6 +152,28 @@ public:
 // removed or put in a link's place.
 void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd);
 
+// The resources folder of Project's Set for a run of icons or screens
+// (Module and SourceSet as the user gave them), into Resources; the project
+// check's failure when there is none.
+[[nodiscard]] std::optional<TCheckFailure> FindSetResources(const std::string& Project, const TFolderSet& Set,
+                                                            const std::string& Module, const std::string& SourceSet,
+                                                            std::string& Resources);
+
+// The name check of a set of files named Name and more: LongestFileName,
+// the longest of them, must be a valid resource file name.
+[[nodiscard]] std::optional<TCheckFailure> SetNameFailure(const std::string& Name,
+                                                          const std::string& LongestFileName);
+
+// The end of a set's conflict check: Replaced without the set's own files
+// (Paths), refused when any lies outside Resources, else put to FrontEnd;
+// refused with Message when it keeps them ("...: another value of a
+// resource " + Writer + " writes").
+[[nodiscard]] std::optional<TCheckFailure> ConfirmReplaced(const std::string& Resources,
+                                                           const std::vector<std::string>& Paths,
+                                                           std::vector<TResourceFile>& Replaced,
+                                                           IRunFrontEnd& FrontEnd, std::string_view Message,
+                                                           std::string_view Writer);
+
 struct TRunOutcome {
   std::optional<TCheckFailure> Failure;  // the check that failed; then nothing was written
   TCopyPlan Plan;                        // as far as the checks got

@@ -5,11 +5,15 @@
 
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
+#include "android/ResourceName.h"
+#include "graphics/PngCodec.h"
+#include "graphics/WebpEncoder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -186,6 +190,36 @@ std::string OutsideFilesText(const std::vector<TResourceFile>& Outside)
     text += (text.empty() ? "" : ", ") + file.Shown + (place.empty() ? "" : " is " + place);
   }
   return text + ": the tool will not remove a file outside the project";
+}
+
+std::string ShownList(const std::vector<TResourceFile>& Files)
+{
+  std::string list;
+  for (const TResourceFile& file : Files)
+    list += (list.empty() ? "" : ", ") + file.Shown;
+  return list;
+}
+
+void SortUniqueFiles(std::vector<TResourceFile>& Files)
+{
+  std::sort(Files.begin(), Files.end(), [](const TResourceFile& a, const TResourceFile& b) { return a.Shown < b.Shown; });
+  Files.erase(std::unique(Files.begin(), Files.end(),
+                          [](const TResourceFile& a, const TResourceFile& b) { return a.Shown == b.Shown; }),
+              Files.end());
+}
+
+void WriteWholeBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality,
+                      const TCopyWritten& Written, const TLinkReplaced& LinkReplaced)
+{
+  if (Extension != CopyFormatExtensions[ifWebp] && Extension != PngExtension)
+    throw EInOutError("Cannot write \"" + Path + "\": no encoder for " + std::string(Extension));
+  TSafeFile safe(Path, TLinkPolicy::Replace);
+  safe.Write(Extension == PngExtension ? EncodePng(Bitmap) : EncodeWebp(Bitmap, Quality));
+  safe.Commit();
+  if (!safe.LinkText().empty() && LinkReplaced)
+    LinkReplaced(Path, safe.LinkText());
+  if (Written)
+    Written(Path);
 }
 
 }  // namespace quillfen

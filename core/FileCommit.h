@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillfen {
@@ -69,6 +70,17 @@ void CommitPlan(const TFilePlan& Plan, const TCommitReport& Report);
 // Resources (a folder linked from elsewhere): a run must not remove them.
 [[nodiscard]] std::vector<TResourceFile> FilesOutside(const std::string& Resources,
                                                       const std::vector<TResourceFile>& Files);
+
+// "drawable-hdpi/ic.png, drawable/ic.xml": files as the user is shown them.
+[[nodiscard]] std::string ShownList(const std::vector<TResourceFile>& Files);
+
+// Files sorted by what is shown of them, each once.
+void SortUniqueFiles(std::vector<TResourceFile>& Files);
+
+// A bitmap made whole, for a plan's Producer: encoded by Extension (WebP
+// at Quality, else PNG), written as Path, never half-written, and told.
+void WriteWholeBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality,
+                      const TCopyWritten& Written, const TLinkReplaced& LinkReplaced);
 
 // Why the files Outside stay: "drawable-hdpi-v4/ic.webp is /elsewhere/ic.webp:
 // the tool will not remove a file outside the project".

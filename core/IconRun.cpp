@@ -10,10 +10,7 @@
 #include "core/VectorRun.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
-#include "files/SafeFile.h"
 #include "files/SmallFile.h"
-#include "graphics/PngCodec.h"
-#include "graphics/WebpEncoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,30 +90,12 @@ std::optional<TCheckFailure> CheckSources(const TIconRequest& request, const TIc
 std::optional<TCheckFailure> CheckProject(const TIconRequest& request, TIconOutcome& outcome)
 {
   const TFolderKind kind = request.Setting.Kind == ikLauncher ? fkMipmap : fkDrawable;
-  const TProjectFolders folders = FindProjectFolders(request.Project, kind, request.Module, request.SourceSet);
-  outcome.Resources = folders.Resources;
-  if (!outcome.Resources.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
-                       ProjectFailureCause(request.Project, request.Module, folders, kind)};
+  return FindSetResources(request.Project, kind, request.Module, request.SourceSet, outcome.Resources);
 }
 
 std::optional<TCheckFailure> CheckName(const TIconSetting& setting)
 {
-  const std::string fault = ResourceNameFault(setting.Name + ".png");
-  if (fault.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),
-                       "\"" + setting.Name + "\": " + fault + " (try \"" +
-                           ResourceNameOf(SuggestResourceFileName(setting.Name + ".png")) + "\")"};
-}
-
-std::string ShownList(const std::vector<TResourceFile>& files)
-{
-  std::string list;
-  for (const TResourceFile& file : files)
-    list += (list.empty() ? "" : ", ") + file.Shown;
-  return list;
+  return SetNameFailure(setting.Name, setting.Name + ".png");
 }
 
 // One vector layer from the image at Path, into Xml: its conversion judged
@@ -207,10 +186,7 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
         if (found.Kind != TEntryKind::Folder && ResourceNameOf(found.Name) == resource)
           replaced.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
   }
-  std::sort(replaced.begin(), replaced.end(), [](const auto& a, const auto& b) { return a.Shown < b.Shown; });
-  replaced.erase(std::unique(replaced.begin(), replaced.end(),
-                             [](const auto& a, const auto& b) { return a.Shown == b.Shown; }),
-                 replaced.end());
+  SortUniqueFiles(replaced);
 }
 
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
@@ -234,19 +210,10 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
   outcome.Replaced = IconConflicts(outcome.Resources, outcome.Files);
   if (setting.Vector)
     AddVectorLayerConflicts(outcome);
+  std::vector<std::string> paths;
   for (const TIconFile& file : outcome.Files)
-    outcome.Replaced = OtherFiles(file.Path, std::move(outcome.Replaced));
-  if (outcome.Replaced.empty())
-    return std::nullopt;
-  if (const std::vector<TResourceFile> outside = FilesOutside(outcome.Resources, outcome.Replaced);
-      !outside.empty()) {
-    outcome.Replaced.clear();
-    return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), OutsideFilesText(outside)};
-  }
-  if (frontEnd.ReplaceFiles(outcome.Replaced))
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
-                       ShownList(outcome.Replaced) + ": another value of a resource the icon writes"};
+    paths.push_back(file.Path);
+  return ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, IconConflictMessage, "the icon");
 }
 
 // Files that a device prefers to the set's density files: an -anydpi file of
@@ -275,16 +242,6 @@ std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIcon
     }
   }
   return warnings;
-}
-
-std::string IconBitmapBytes(const TAlphaBitmap& bitmap, const std::string& path, std::string_view extension,
-                            int quality)
-{
-  if (extension == CopyFormatExtensions[ifWebp])
-    return EncodeWebp(bitmap, quality);
-  if (extension != PngExtension)
-    throw EInOutError("Cannot write \"" + path + "\": no encoder for " + std::string(extension));
-  return EncodePng(bitmap);
 }
 
 std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, const TIconOutcome& outcome)
@@ -337,12 +294,8 @@ TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources,
         continue;
       const std::string_view extension =
           file.Role == irPlayStore ? std::string_view(PngExtension) : std::string_view(setting.Extension);
-      TSafeFile safe(file.Path, TLinkPolicy::Replace);
-      safe.Write(IconBitmapBytes(RenderIconFile(file, sources, setting), file.Path, extension, setting.Quality));
-      safe.Commit();
-      if (!safe.LinkText().empty())
-        linkReplaced(file.Path, safe.LinkText());
-      written(file.Path);
+      WriteWholeBitmap(RenderIconFile(file, sources, setting), file.Path, extension, setting.Quality, written,
+                       linkReplaced);
     }
   };
   return plan;

@@ -9,13 +9,10 @@
 #include "core/IconRun.h"
 #include "core/VectorRun.h"
 #include "files/FileUtils.h"
-#include "files/SafeFile.h"
 #include "graphics/IconImage.h"
-#include "graphics/PngCodec.h"
 #include "graphics/SvgImage.h"
 #include "graphics/SvgToVector.h"
 #include "graphics/VectorPath.h"
-#include "graphics/WebpEncoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,31 +117,13 @@ std::optional<TCheckFailure> SourceFailure(const std::string& cause)
 
 std::optional<TCheckFailure> CheckProject(const TSplashRequest& request, TSplashOutcome& outcome)
 {
-  const TFolderSet set(fkDrawable, request.Setting.Qualifiers);
-  const TProjectFolders project = FindProjectFolders(request.Project, set, request.Module, request.SourceSet);
-  outcome.Resources = project.Resources;
-  if (!outcome.Resources.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
-                       ProjectFailureCause(request.Project, request.Module, project, fkDrawable)};
+  return FindSetResources(request.Project, TFolderSet(fkDrawable, request.Setting.Qualifiers), request.Module,
+                          request.SourceSet, outcome.Resources);
 }
 
 std::optional<TCheckFailure> CheckName(const TSplashSetting& setting)
 {
-  const std::string fault = ResourceNameFault(setting.Name + "_branding.png");
-  if (fault.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),
-                       "\"" + setting.Name + "\": " + fault + " (try \"" +
-                           ResourceNameOf(SuggestResourceFileName(setting.Name + ".png")) + "\")"};
-}
-
-std::string ShownList(const std::vector<TResourceFile>& files)
-{
-  std::string list;
-  for (const TResourceFile& file : files)
-    list += (list.empty() ? "" : ", ") + file.Shown;
-  return list;
+  return SetNameFailure(setting.Name, setting.Name + "_branding.png");
 }
 
 std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunFrontEnd& frontEnd,
@@ -176,25 +155,13 @@ std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunF
                 : ConflictingFiles(outcome.Resources, PathCombine(outcome.Resources, file.Folder), file.FileName))
       replaced.push_back(std::move(other));
   }
-  for (const TSplashFile& file : outcome.Files)
-    replaced = OtherFiles(file.Path, std::move(replaced));
-  std::sort(replaced.begin(), replaced.end(),
-            [](const TResourceFile& a, const TResourceFile& b) { return a.Shown < b.Shown; });
-  replaced.erase(std::unique(replaced.begin(), replaced.end(),
-                             [](const TResourceFile& a, const TResourceFile& b) { return a.Shown == b.Shown; }),
-                 replaced.end());
+  SortUniqueFiles(replaced);
   outcome.Replaced = std::move(replaced);
-  if (outcome.Replaced.empty())
-    return std::nullopt;
-  if (const std::vector<TResourceFile> outside = FilesOutside(outcome.Resources, outcome.Replaced);
-      !outside.empty()) {
-    outcome.Replaced.clear();
-    return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage), OutsideFilesText(outside)};
-  }
-  if (frontEnd.ReplaceFiles(outcome.Replaced))
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage),
-                       ShownList(outcome.Replaced) + ": another value of a resource the splash screen writes"};
+  std::vector<std::string> paths;
+  for (const TSplashFile& file : outcome.Files)
+    paths.push_back(file.Path);
+  return ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, SplashConflictMessage,
+                         "the splash screen");
 }
 
 // Files a device prefers to the density copies (drawable-anydpi/NAME.xml),
@@ -221,16 +188,6 @@ std::vector<std::string> Warnings(const TSplashSetting& setting, const TSplashOu
                        "or --qualifier too, which the " + QualifiedFolderName("values", setting.Qualifiers) +
                        " set falls back on");
   return warnings;
-}
-
-std::string BitmapBytes(const TAlphaBitmap& bitmap, const TSplashFile& file, const std::string& extension,
-                        int quality)
-{
-  if (extension == CopyFormatExtensions[ifWebp])
-    return EncodeWebp(bitmap, quality);
-  if (extension != PngExtension)
-    throw EInOutError("Cannot write \"" + file.Path + "\": no encoder for " + extension);
-  return EncodePng(bitmap);
 }
 
 TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& sources, const TSplashOutcome& outcome)
@@ -279,13 +236,8 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
     for (const TSplashFile& file : outcome.Files) {
       if (!file.Bitmap())
         continue;
-      TSafeFile safe(file.Path, TLinkPolicy::Replace);
-      safe.Write(BitmapBytes(RenderSplashFile(file, sources, outcome.Setting), file, outcome.Setting.Extension,
-                             request.Quality));
-      safe.Commit();
-      if (!safe.LinkText().empty())
-        linkReplaced(file.Path, safe.LinkText());
-      written(file.Path);
+      WriteWholeBitmap(RenderSplashFile(file, sources, outcome.Setting), file.Path, outcome.Setting.Extension,
+                       request.Quality, written, linkReplaced);
     }
   };
   return plan;
