@@ -1,8 +1,8 @@
 #include "app/LauncherIconDialog.h"
 
+#include "app/SetDialogParts.h"
 #include "app/SplashScreenDialog.h"
 
-#include "files/FileUtils.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
 
@@ -38,16 +38,6 @@ constexpr TBGRAPixel DarkInk{0xF4, 0xDE, 0xC8, 255};
 constexpr TBGRAPixel LightInk{0x4A, 0x38, 0x2A, 255};
 constexpr int MaxPercent = 100;
 
-const char* const ImageFilter = "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
-                                "PNG Image Files (*.png)|*.png";
-
-QImage ToImage(const TAlphaBitmap& Bitmap)
-{
-  QImage image(reinterpret_cast<const uchar*>(Bitmap.Data()), Bitmap.Width(), Bitmap.Height(), Bitmap.Width() * 4,
-               QImage::Format_ARGB32);
-  return image.copy();  // the bitmap goes when the preview is drawn again
-}
-
 // A file of the set at Side pixels: a canvas of LayerDp of which VisibleDp
 // shows, the foreground fitted into BoxDp, as PlanIconFiles lays it out.
 TIconFile PreviewFile(TIconFileRole Role, int Side, int LayerDp, int VisibleDp, int BoxDp)
@@ -68,33 +58,6 @@ TAlphaBitmap FullBleedLayers(const TIconSources& Sources, const TIconSetting& Se
                                   Sources, Setting));
   return layers;
 }
-
-// The run's question asked with a box that names the files in the way; what
-// it writes and removes, noted for the list.
-class TDialogFrontEnd : public IRunFrontEnd {
-public:
-  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>& files) override
-  {
-    Declined = !ShowQuestion("These files would be a second value of the icon's resources:\n\n" +
-                             ConflictList(files) + "\n\nWrite the icon and remove them?");
-    return !Declined;
-  }
-  void CopyWritten(const std::string& path) override { Written.push_back(path); }
-  void FileRemoved(const std::string& path) override { Removed.push_back(path); }
-  bool Declined = false;  // the user answered No: the run ends quietly
-  std::vector<std::string> Written;
-  std::vector<std::string> Removed;  // also told with the icon's completion
-};
-
-// The plan only: files in the way are listed as removed, nobody is asked.
-class TPlanFrontEnd : public IRunFrontEnd {
-public:
-  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return true; }
-};
 
 QString LocalFile(const QMimeData& Data)
 {
@@ -127,71 +90,61 @@ TLauncherIconDialog::~TLauncherIconDialog() = default;
 
 void TLauncherIconDialog::BuildControls()
 {
-  const auto named = [](auto* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-  };
-  const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
-    auto* line = new QHBoxLayout;
-    for (QWidget* control : controls)
-      line->addWidget(control, control == stretched ? 1 : 0);
-    return line;
-  };
   auto* form = new QFormLayout;
-  KindBox = named(new QComboBox(this), "KindBox");
+  KindBox = Named(new QComboBox(this), "KindBox");
   KindBox->addItems({"Launcher icon", "Notification icon"});
   form->addRow("Kind:", KindBox);
-  NameEdit = named(new QLineEdit("ic_launcher", this), "NameEdit");
+  NameEdit = Named(new QLineEdit("ic_launcher", this), "NameEdit");
   form->addRow("Name:", NameEdit);
-  SizeSlider = named(new QSlider(Qt::Horizontal, this), "SizeSlider");
-  SizeSpin = named(new QSpinBox(this), "SizeSpin");
+  SizeSlider = Named(new QSlider(Qt::Horizontal, this), "SizeSlider");
+  SizeSpin = Named(new QSpinBox(this), "SizeSpin");
   SizeSlider->setRange(MinForegroundDp, MaxForegroundDp);
   SizeSpin->setRange(MinForegroundDp, MaxForegroundDp);
   SizeSlider->setValue(DefaultForegroundDp);
   SizeSpin->setValue(DefaultForegroundDp);
-  SizeUnitBox = named(new QComboBox(this), "SizeUnitBox");
+  SizeUnitBox = Named(new QComboBox(this), "SizeUnitBox");
   SizeUnitBox->addItems({"dp", "% of the layer"});
-  form->addRow("Foreground size:", row({SizeSlider, SizeSpin, SizeUnitBox}, SizeSlider));
-  TrimBox = named(new QCheckBox("Trim the source's transparent margin", this), "TrimBox");
+  form->addRow("Foreground size:", ControlRow({SizeSlider, SizeSpin, SizeUnitBox}, SizeSlider));
+  TrimBox = Named(new QCheckBox("Trim the source's transparent margin", this), "TrimBox");
   form->addRow("", TrimBox);
-  ColourButton = named(new QPushButton(this), "ColourButton");
-  BackgroundEdit = named(new QLineEdit(this), "BackgroundEdit");
+  ColourButton = Named(new QPushButton(this), "ColourButton");
+  BackgroundEdit = Named(new QLineEdit(this), "BackgroundEdit");
   BackgroundEdit->setPlaceholderText("or an image file");
   BackgroundButton = BrowseButton(this, "BackgroundButton", "Choose a background image");
-  form->addRow("Background:", row({ColourButton, BackgroundEdit, BackgroundButton}, BackgroundEdit));
-  MonochromeBox = named(new QComboBox(this), "MonochromeBox");
+  form->addRow("Background:", ControlRow({ColourButton, BackgroundEdit, BackgroundButton}, BackgroundEdit));
+  MonochromeBox = Named(new QComboBox(this), "MonochromeBox");
   MonochromeBox->addItems({"From the foreground", "None", "Image"});
-  MonochromeEdit = named(new QLineEdit(this), "MonochromeEdit");
+  MonochromeEdit = Named(new QLineEdit(this), "MonochromeEdit");
   MonochromeEdit->setPlaceholderText("monochrome image file");
   MonochromeButton = BrowseButton(this, "MonochromeButton", "Choose a monochrome image");
-  form->addRow("Monochrome:", row({MonochromeBox, MonochromeEdit, MonochromeButton}, MonochromeEdit));
-  LegacyShapeBox = named(new QComboBox(this), "LegacyShapeBox");
+  form->addRow("Monochrome:", ControlRow({MonochromeBox, MonochromeEdit, MonochromeButton}, MonochromeEdit));
+  LegacyShapeBox = Named(new QComboBox(this), "LegacyShapeBox");
   LegacyShapeBox->addItems({"Square", "Rounded square", "Circle", "None"});
   LegacyShapeBox->setCurrentIndex(lsRoundedSquare);
-  LegacyBackgroundEdit = named(new QLineEdit(this), "LegacyBackgroundEdit");
+  LegacyBackgroundEdit = Named(new QLineEdit(this), "LegacyBackgroundEdit");
   LegacyBackgroundEdit->setPlaceholderText("its background");
   LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
-  form->addRow("Legacy icon:", row({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
-  LegacyBox = named(new QCheckBox("Legacy", this), "LegacyBox");
+  form->addRow("Legacy icon:", ControlRow({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
+  LegacyBox = Named(new QCheckBox("Legacy", this), "LegacyBox");
   LegacyBox->setToolTip("The legacy icons for devices before Android 8.0, when the module's minimum SDK is below 26");
-  RoundBox = named(new QCheckBox("Round", this), "RoundBox");
-  PlayStoreBox = named(new QCheckBox("Play Store", this), "PlayStoreBox");
+  RoundBox = Named(new QCheckBox("Round", this), "RoundBox");
+  PlayStoreBox = Named(new QCheckBox("Play Store", this), "PlayStoreBox");
   for (QCheckBox* box : {LegacyBox, RoundBox, PlayStoreBox})
     box->setChecked(true);
-  form->addRow("Icons:", row({LegacyBox, RoundBox, PlayStoreBox}, nullptr));
-  FormatBox = named(new QComboBox(this), "FormatBox");
+  form->addRow("Icons:", ControlRow({LegacyBox, RoundBox, PlayStoreBox}, nullptr));
+  FormatBox = Named(new QComboBox(this), "FormatBox");
   FormatBox->addItem("PNG");
   FormatBox->addItem("WebP (lossless)");
   // The foreground and monochrome layers as vector drawables; the rest stays PNG.
   FormatBox->addItem("Vector layers");
   form->addRow("Format:", FormatBox);
-  GuidesBox = named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
+  GuidesBox = Named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
   GuidesBox->setChecked(true);
-  FullBleedBox = named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
-  form->addRow("Preview:", row({GuidesBox, FullBleedBox}, nullptr));
+  FullBleedBox = Named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
+  form->addRow("Preview:", ControlRow({GuidesBox, FullBleedBox}, nullptr));
 
-  Preview = named(new TIconPreview(this), "Preview");
-  NoteLabel = named(new QLabel(this), "NoteLabel");
+  Preview = Named(new TIconPreview(this), "Preview");
+  NoteLabel = Named(new QLabel(this), "NoteLabel");
   NoteLabel->setWordWrap(true);
   NoteLabel->hide();
   auto* previewColumn = new QVBoxLayout;
@@ -202,17 +155,13 @@ void TLauncherIconDialog::BuildControls()
   top->addLayout(form);
   top->addLayout(previewColumn, 1);
 
-  FilesView = named(new QPlainTextEdit(this), "FilesView");
-  FilesView->setReadOnly(true);
-  FilesView->setLineWrapMode(QPlainTextEdit::NoWrap);
-  FilesView->setMinimumHeight(7 * fontMetrics().lineSpacing());
-  FilesView->setTabChangesFocus(true);
-  StatusLabel = named(new QLabel(this), "StatusLabel");
+  FilesView = MakeFilesView(*this);
+  StatusLabel = Named(new QLabel(this), "StatusLabel");
   StatusLabel->setWordWrap(true);
-  WriteButton = named(new QPushButton("Write", this), "WriteButton");
-  auto* closeButton = named(new QPushButton("Close", this), "CloseButton");
+  WriteButton = Named(new QPushButton("Write", this), "WriteButton");
+  auto* closeButton = Named(new QPushButton("Close", this), "CloseButton");
   // The splash screen shows the same logo at an app's start.
-  auto* splashButton = named(new QPushButton("Splash screen...", this), "SplashButton");
+  auto* splashButton = Named(new QPushButton("Splash screen...", this), "SplashButton");
   connect(splashButton, &QPushButton::clicked, this, [this] {
     TSplashScreenDialog dialog(FSource, FProject, this);
     dialog.exec();
@@ -232,11 +181,8 @@ void TLauncherIconDialog::BuildControls()
   BackgroundEdit->setAcceptDrops(false);
   MonochromeEdit->setAcceptDrops(false);
   ImageDialog = new TOpenPictureDialog(this);
-  ImageDialog->SetFilter(ImageFilter);
-  // Enter writes (when Write can) and nothing else: no other button is a default.
-  for (QPushButton* button : findChildren<QPushButton*>())
-    button->setAutoDefault(false);
-  WriteButton->setDefault(true);
+  ImageDialog->SetFilter(SetImageFilter);
+  MakeWriteTheDefault(*this, *WriteButton);
   SetBackgroundColour(FColour);
 }
 
@@ -291,10 +237,7 @@ TIconRequest TLauncherIconDialog::Request() const
 
 std::vector<std::pair<QString, QImage>> TLauncherIconDialog::Previews() const
 {
-  std::vector<std::pair<QString, QImage>> previews;
-  for (const TIconPreview::TPicture& picture : Preview->Pictures())
-    previews.emplace_back(picture.Caption, picture.Image);
-  return previews;
+  return CaptionedPictures(*Preview);
 }
 
 void TLauncherIconDialog::SetBackgroundColour(const std::string& Colour)
@@ -302,8 +245,7 @@ void TLauncherIconDialog::SetBackgroundColour(const std::string& Colour)
   if (!IsIconColour(Colour))
     return;
   FColour = Colour;
-  ColourButton->setText(QString::fromStdString(Colour));
-  ColourButton->setStyleSheet(QString("background-color: %1").arg(QString::fromStdString(Colour)));
+  PaintColourButton(*ColourButton, Colour);
   RenderPreviews();
 }
 
@@ -462,74 +404,23 @@ void TLauncherIconDialog::ListPlannedFiles()
   }
   TIconRequest request = Request();
   request.DryRun = true;
-  TPlanFrontEnd frontEnd;
-  TIconOutcome outcome;
-  try {
-    outcome = RunIconSet(request, FSources, frontEnd);
-  } catch (const std::exception& error) {
-    FilesView->setPlainText(QString("Write would fail: ") + error.what());
-    return;
-  }
-  if (outcome.Failure) {
-    FilesView->setPlainText(QString::fromStdString("Write would stop: " + outcome.Failure->Message + ":\n" +
-                                                   outcome.Failure->Cause));
-    return;
-  }
-  QStringList lines{"Write makes these files:"};
-  for (const TIconFile& file : outcome.Files) {
-    QString line = "  " + Shown(file.Path) + "  ";
-    line += file.Bitmap() ? QString("%1 x %1").arg(file.Side) : QString("XML");
-    if (QFileInfo::exists(QString::fromStdString(file.Path)))
-      line += ", replacing the file there";
-    lines.append(line);
-  }
-  for (const TResourceFile& file : outcome.Replaced)
-    lines.append("  and removes " + Shown(PathCombine(file.Folder, file.FileName)));
-  for (const std::string& warning : outcome.Warnings)
-    lines.append(QString::fromStdString("Note: " + warning + "."));
-  FilesView->setPlainText(lines.join('\n'));
-}
-
-QString TLauncherIconDialog::Shown(const std::string& Path) const
-{
-  std::string project = FProject;
-  while (project.size() > 1 && project.back() == '/')
-    project.pop_back();
-  if (!project.empty() && Path.starts_with(project + "/"))
-    return QString::fromStdString(Path.substr(project.size() + 1));
-  return QString::fromStdString(Path);
+  FilesView->setPlainText(PlannedFilesText(
+      FProject, [&](IRunFrontEnd& frontEnd) { return RunIconSet(request, FSources, frontEnd); },
+      [](const TIconFile& file) { return QString("%1 x %1").arg(file.Side); }));
 }
 
 bool TLauncherIconDialog::WriteIcon()
 {
-  TDialogFrontEnd frontEnd;
-  TIconOutcome outcome;
-  try {
-    outcome = RunIconSet(Request(), FSources, frontEnd);
-  } catch (const std::exception& error) {
-    ShowError(error.what());
+  TDialogFrontEnd frontEnd("the icon");
+  const std::optional<TIconOutcome> outcome =
+      WriteWithQuestion(frontEnd, [this](IRunFrontEnd& asked) { return RunIconSet(Request(), FSources, asked); });
+  if (!outcome)
     return false;
-  }
-  if (outcome.Failure && frontEnd.Declined)
-    return false;
-  if (outcome.Failure) {
-    ShowError(outcome.Failure->Message + ":\n" + outcome.Failure->Cause);
-    return false;
-  }
-  QStringList lines{"Written:"};
-  for (const std::string& path : frontEnd.Written)
-    lines.append("  " + Shown(path));
-  if (!frontEnd.Removed.empty())
-    lines.append("Removed:");
-  for (const std::string& path : frontEnd.Removed)
-    lines.append("  " + Shown(path));
-  FilesView->setPlainText(lines.join('\n'));
-  std::string text = "The icon is written: " + std::to_string(outcome.Files.size()) + " files in \"" +
-                     outcome.Resources + "\".";
-  for (const std::string& warning : outcome.Warnings)
-    text += "\n\n" + warning + ".";
-  if (!outcome.ManifestAdvice.empty())
-    text += "\n\n" + outcome.ManifestAdvice + ".";
+  FilesView->setPlainText(WrittenText(FProject, frontEnd));
+  std::string text =
+      WrittenSummary("The icon is written", outcome->Files.size(), outcome->Resources, outcome->Warnings);
+  if (!outcome->ManifestAdvice.empty())
+    text += "\n\n" + outcome->ManifestAdvice + ".";
   for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
     text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
   ShowInformation(text);

@@ -59,8 +59,6 @@ private:
   void ListPlannedFiles();
   // The image field a drop at Position goes to, or none.
   [[nodiscard]] QLineEdit* DropField(const QPoint& Position) const;
-  // Path as the file list shows it: from the project when inside it.
-  [[nodiscard]] QString Shown(const std::string& Path) const;
 
   std::string FSource;
   std::string FProject;

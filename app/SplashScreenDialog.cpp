@@ -1,7 +1,7 @@
 #include "app/SplashScreenDialog.h"
 
+#include "app/SetDialogParts.h"
 #include "core/IconRun.h"
-#include "files/FileUtils.h"
 #include "graphics/IconImage.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
@@ -27,16 +27,6 @@ namespace quillfen {
 namespace {
 
 constexpr int PreviewSide = 144;  // pixels: the 288 dp canvas at half mdpi, large enough to judge
-
-const char* const ImageFilter = "Image Files (*.png *.webp *.jpg *.jpeg *.svg)|*.png;*.webp;*.jpg;*.jpeg;*.svg|"
-                                "PNG Image Files (*.png)|*.png";
-
-QImage ToImage(const TAlphaBitmap& Bitmap)
-{
-  QImage image(reinterpret_cast<const uchar*>(Bitmap.Data()), Bitmap.Width(), Bitmap.Height(), Bitmap.Width() * 4,
-               QImage::Format_ARGB32);
-  return image.copy();  // the bitmap goes when the preview is drawn again
-}
 
 // The circle the system keeps, outlined over Image (the icon's canvas).
 QImage WithCircle(QImage Image, const TSplashSetting& Setting)
@@ -64,38 +54,6 @@ TAlphaBitmap OnChecks(const TAlphaBitmap& Bitmap)
   return checks;
 }
 
-// The run's question asked with a box that names the files in the way.
-class TDialogFrontEnd : public IRunFrontEnd {
-public:
-  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>& files) override
-  {
-    Declined = !ShowQuestion("These files would be a second value of the splash screen's resources:\n\n" +
-                             ConflictList(files) + "\n\nWrite the splash screen and remove them?");
-    return !Declined;
-  }
-  void CopyWritten(const std::string& path) override { Written.push_back(path); }
-  void FileRemoved(const std::string& path) override { Removed.push_back(path); }
-  bool Declined = false;
-  std::vector<std::string> Written;
-  std::vector<std::string> Removed;
-};
-
-// The plan only: files in the way are listed as removed, nobody is asked.
-class TPlanFrontEnd : public IRunFrontEnd {
-public:
-  bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
-  bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
-  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return true; }
-};
-
-void PaintColourButton(QPushButton& Button, const std::string& Colour)
-{
-  Button.setText(QString::fromStdString(Colour));
-  Button.setStyleSheet(QString("background-color: %1").arg(QString::fromStdString(Colour)));
-}
-
 }  // namespace
 
 TSplashScreenDialog::TSplashScreenDialog(std::string Logo, std::string Project, QWidget* Parent)
@@ -111,60 +69,46 @@ TSplashScreenDialog::~TSplashScreenDialog() = default;
 
 void TSplashScreenDialog::BuildControls()
 {
-  const auto named = [](auto* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-  };
-  const auto row = [](std::initializer_list<QWidget*> controls, QWidget* stretched) {
-    auto* line = new QHBoxLayout;
-    for (QWidget* control : controls)
-      line->addWidget(control, control == stretched ? 1 : 0);
-    return line;
-  };
   auto* form = new QFormLayout;
-  NameEdit = named(new QLineEdit("splash", this), "NameEdit");
+  NameEdit = Named(new QLineEdit("splash", this), "NameEdit");
   form->addRow("Name:", NameEdit);
-  ColourButton = named(new QPushButton(this), "ColourButton");
+  ColourButton = Named(new QPushButton(this), "ColourButton");
   form->addRow("Background:", ColourButton);
-  IconBackgroundBox = named(new QCheckBox("Circle behind the logo", this), "IconBackgroundBox");
-  IconColourButton = named(new QPushButton(this), "IconColourButton");
-  form->addRow("Icon background:", row({IconBackgroundBox, IconColourButton}, nullptr));
-  FitBox = named(new QCheckBox("Fit the circle", this), "FitBox");
+  IconBackgroundBox = Named(new QCheckBox("Circle behind the logo", this), "IconBackgroundBox");
+  IconColourButton = Named(new QPushButton(this), "IconColourButton");
+  form->addRow("Icon background:", ControlRow({IconBackgroundBox, IconColourButton}, nullptr));
+  FitBox = Named(new QCheckBox("Fit the circle", this), "FitBox");
   FitBox->setChecked(true);
   FitBox->setToolTip("As large as the circle the system keeps holds the logo");
-  SizeSpin = named(new QSpinBox(this), "SizeSpin");
+  SizeSpin = Named(new QSpinBox(this), "SizeSpin");
   SizeSpin->setRange(1, SplashIconDp);
   SizeSpin->setSuffix(" dp");
   SizeSpin->setValue(SplashCircleDp);
-  form->addRow("Logo size:", row({FitBox, SizeSpin}, nullptr));
-  TrimBox = named(new QCheckBox("Trim the logo's transparent margin", this), "TrimBox");
+  form->addRow("Logo size:", ControlRow({FitBox, SizeSpin}, nullptr));
+  TrimBox = Named(new QCheckBox("Trim the logo's transparent margin", this), "TrimBox");
   form->addRow("", TrimBox);
-  BrandingEdit = named(new QLineEdit(this), "BrandingEdit");
+  BrandingEdit = Named(new QLineEdit(this), "BrandingEdit");
   BrandingEdit->setPlaceholderText("none: an image shown at the bottom");
-  BrandingButton = named(new QToolButton(this), "BrandingButton");
+  BrandingButton = Named(new QToolButton(this), "BrandingButton");
   BrandingButton->setText("...");
   BrandingButton->setToolTip("Choose a branding image");
-  form->addRow("Branding:", row({BrandingEdit, BrandingButton}, BrandingEdit));
-  NightBox = named(new QCheckBox("Night variant (drawable-night, values-night)", this), "NightBox");
+  form->addRow("Branding:", ControlRow({BrandingEdit, BrandingButton}, BrandingEdit));
+  NightBox = Named(new QCheckBox("Night variant (drawable-night, values-night)", this), "NightBox");
   form->addRow("", NightBox);
-  FormatBox = named(new QComboBox(this), "FormatBox");
+  FormatBox = Named(new QComboBox(this), "FormatBox");
   FormatBox->addItems({"PNG", "WebP (lossless)", "Vector drawable (from an SVG)"});
   form->addRow("Format:", FormatBox);
 
-  Preview = named(new TIconPreview(this), "Preview");
+  Preview = Named(new TIconPreview(this), "Preview");
   auto* top = new QHBoxLayout;
   top->addLayout(form);
   top->addWidget(Preview, 1);
 
-  FilesView = named(new QPlainTextEdit(this), "FilesView");
-  FilesView->setReadOnly(true);
-  FilesView->setLineWrapMode(QPlainTextEdit::NoWrap);
-  FilesView->setMinimumHeight(7 * fontMetrics().lineSpacing());
-  FilesView->setTabChangesFocus(true);
-  StatusLabel = named(new QLabel(this), "StatusLabel");
+  FilesView = MakeFilesView(*this);
+  StatusLabel = Named(new QLabel(this), "StatusLabel");
   StatusLabel->setWordWrap(true);
-  WriteButton = named(new QPushButton("Write", this), "WriteButton");
-  auto* closeButton = named(new QPushButton("Close", this), "CloseButton");
+  WriteButton = Named(new QPushButton("Write", this), "WriteButton");
+  auto* closeButton = Named(new QPushButton("Close", this), "CloseButton");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(StatusLabel, 1);
   buttons->addWidget(WriteButton);
@@ -176,11 +120,8 @@ void TSplashScreenDialog::BuildControls()
   connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
   ImageDialog = new TOpenPictureDialog(this);
-  ImageDialog->SetFilter(ImageFilter);
-  // Enter writes (when Write can) and nothing else: no other button is a default.
-  for (QPushButton* button : findChildren<QPushButton*>())
-    button->setAutoDefault(false);
-  WriteButton->setDefault(true);
+  ImageDialog->SetFilter(SetImageFilter);
+  MakeWriteTheDefault(*this, *WriteButton);
   PaintColourButton(*ColourButton, FColour);
   PaintColourButton(*IconColourButton, FIconColour);
 }
@@ -228,38 +169,33 @@ TSplashRequest TSplashScreenDialog::Request() const
 
 std::vector<std::pair<QString, QImage>> TSplashScreenDialog::Previews() const
 {
-  std::vector<std::pair<QString, QImage>> previews;
-  for (const TIconPreview::TPicture& picture : Preview->Pictures())
-    previews.emplace_back(picture.Caption, picture.Image);
-  return previews;
+  return CaptionedPictures(*Preview);
 }
 
 void TSplashScreenDialog::SetBackgroundColour(const std::string& Colour)
 {
-  if (!IsIconColour(Colour))
-    return;
-  FColour = Colour;
-  PaintColourButton(*ColourButton, Colour);
-  SettingChanged();
+  TakeColour(FColour, *ColourButton, Colour);
 }
 
 void TSplashScreenDialog::SetIconBackgroundColour(const std::string& Colour)
 {
+  TakeColour(FIconColour, *IconColourButton, Colour);
+}
+
+void TSplashScreenDialog::TakeColour(std::string& Field, QPushButton& Button, const std::string& Colour)
+{
   if (!IsIconColour(Colour))
     return;
-  FIconColour = Colour;
-  PaintColourButton(*IconColourButton, Colour);
+  Field = Colour;
+  PaintColourButton(Button, Colour);
   SettingChanged();
 }
 
 void TSplashScreenDialog::ChooseColour(std::string& Colour, QPushButton& Button, const char* Title)
 {
   const QColor colour = QColorDialog::getColor(QColor(QString::fromStdString(Colour)), this, Title);
-  if (!colour.isValid())
-    return;
-  Colour = colour.name(QColor::HexRgb).toUpper().toStdString();
-  PaintColourButton(Button, Colour);
-  SettingChanged();
+  if (colour.isValid())
+    TakeColour(Colour, Button, colour.name(QColor::HexRgb).toUpper().toStdString());
 }
 
 void TSplashScreenDialog::ChooseBranding()
@@ -344,74 +280,22 @@ void TSplashScreenDialog::ListPlannedFiles()
   }
   TSplashRequest request = Request();
   request.DryRun = true;
-  TPlanFrontEnd frontEnd;
-  TSplashOutcome outcome;
-  try {
-    outcome = RunSplash(request, FSources, frontEnd);
-  } catch (const std::exception& error) {
-    FilesView->setPlainText(QString("Write would fail: ") + error.what());
-    return;
-  }
-  if (outcome.Failure) {
-    FilesView->setPlainText(QString::fromStdString("Write would stop: " + outcome.Failure->Message + ":\n" +
-                                                   outcome.Failure->Cause));
-    return;
-  }
-  QStringList lines{"Write makes these files:"};
-  for (const TSplashFile& file : outcome.Files) {
-    QString line = "  " + Shown(file.Path) + "  ";
-    line += file.Bitmap() ? QString("%1 x %2").arg(file.Width).arg(file.Height) : QString("XML");
-    if (QFileInfo::exists(QString::fromStdString(file.Path)))
-      line += ", replacing the file there";
-    lines.append(line);
-  }
-  for (const TResourceFile& file : outcome.Replaced)
-    lines.append("  and removes " + Shown(PathCombine(file.Folder, file.FileName)));
-  for (const std::string& warning : outcome.Warnings)
-    lines.append(QString::fromStdString("Note: " + warning + "."));
-  FilesView->setPlainText(lines.join('\n'));
-}
-
-QString TSplashScreenDialog::Shown(const std::string& Path) const
-{
-  std::string project = FProject;
-  while (project.size() > 1 && project.back() == '/')
-    project.pop_back();
-  if (!project.empty() && Path.starts_with(project + "/"))
-    return QString::fromStdString(Path.substr(project.size() + 1));
-  return QString::fromStdString(Path);
+  FilesView->setPlainText(PlannedFilesText(
+      FProject, [&](IRunFrontEnd& frontEnd) { return RunSplash(request, FSources, frontEnd); },
+      [](const TSplashFile& file) { return QString("%1 x %2").arg(file.Width).arg(file.Height); }));
 }
 
 bool TSplashScreenDialog::WriteSplash()
 {
-  TDialogFrontEnd frontEnd;
-  TSplashOutcome outcome;
-  try {
-    outcome = RunSplash(Request(), FSources, frontEnd);
-  } catch (const std::exception& error) {
-    ShowError(error.what());
+  TDialogFrontEnd frontEnd("the splash screen");
+  const std::optional<TSplashOutcome> outcome = WriteWithQuestion(
+      frontEnd, [this](IRunFrontEnd& asked) { return RunSplash(Request(), FSources, asked); });
+  if (!outcome)
     return false;
-  }
-  if (outcome.Failure && frontEnd.Declined)
-    return false;
-  if (outcome.Failure) {
-    ShowError(outcome.Failure->Message + ":\n" + outcome.Failure->Cause);
-    return false;
-  }
-  QStringList lines{"Written:"};
-  for (const std::string& path : frontEnd.Written)
-    lines.append("  " + Shown(path));
-  if (!frontEnd.Removed.empty())
-    lines.append("Removed:");
-  for (const std::string& path : frontEnd.Removed)
-    lines.append("  " + Shown(path));
-  FilesView->setPlainText(lines.join('\n'));
-  std::string text = "The splash screen is written: " + std::to_string(outcome.Files.size()) + " files in \"" +
-                     outcome.Resources + "\".";
-  for (const std::string& warning : outcome.Warnings)
-    text += "\n\n" + warning + ".";
-  text += "\n\n" + outcome.ThemeAdvice;
-  ShowInformation(text);
+  FilesView->setPlainText(WrittenText(FProject, frontEnd));
+  ShowInformation(WrittenSummary("The splash screen is written", outcome->Files.size(), outcome->Resources,
+                                 outcome->Warnings) +
+                  "\n\n" + outcome->ThemeAdvice);
   return true;
 }
 

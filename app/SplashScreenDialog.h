@@ -45,13 +45,14 @@ public:
 private:
   void BuildControls();
   void ConnectControls();
+  // Colour (when it is one) into Field, shown on Button.
+  void TakeColour(std::string& Field, QPushButton& Button, const std::string& Colour);
   void ChooseColour(std::string& Colour, QPushButton& Button, const char* Title);
   void ChooseBranding();
   void SettingChanged();
   void LoadImages();
   void RenderPreviews();
   void ListPlannedFiles();
-  [[nodiscard]] QString Shown(const std::string& Path) const;
 
   std::string FLogo;
   std::string FProject;

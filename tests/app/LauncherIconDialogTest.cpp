@@ -6,6 +6,7 @@
 #include "toolkit/Dialogs.h"
 
 #include "app/MainForm.h"
+#include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
@@ -37,7 +38,7 @@
 namespace quillfen {
 namespace {
 
-class LauncherIconDialogTest : public ::testing::Test {
+class LauncherIconDialogTest : public test::TDialogFixture<TLauncherIconDialog> {
 protected:
   void SetUp() override
   {
@@ -49,25 +50,6 @@ protected:
     foreground.SaveToFile(Dir / "fg.png");
     Dialog = std::make_unique<TLauncherIconDialog>(Dir / "fg.png", Dir / "MyApp");
   }
-  template <typename T>
-  T& Get(const char* name)
-  {
-    T* control = Dialog->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return *control;
-  }
-  QImage PreviewImage(const char* caption) const
-  {
-    for (const auto& [shown, image] : Dialog->Previews())
-      if (shown == caption)
-        return image;
-    ADD_FAILURE() << "no preview " << caption;
-    return {};
-  }
-
-  test::TTempDir Dir;
-  std::string Res;
-  std::unique_ptr<TLauncherIconDialog> Dialog;
 };
 
 TEST_F(LauncherIconDialogTest, ControlsDriveTheRequestAndThePreviews)

@@ -4,6 +4,7 @@
 #include "app/SplashScreenDialog.h"
 
 #include "app/LauncherIconDialog.h"
+#include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -46,7 +48,7 @@ std::map<std::string, std::string> Files(const std::string& folder)
   return files;
 }
 
-class SplashScreenDialogTest : public ::testing::Test {
+class SplashScreenDialogTest : public test::TDialogFixture<TSplashScreenDialog> {
 protected:
   void SetUp() override
   {
@@ -54,25 +56,6 @@ protected:
     SaveSquare(Dir / "logo.png");
     Dialog = std::make_unique<TSplashScreenDialog>(Dir / "logo.png", Dir / "MyApp");
   }
-  template <typename T>
-  T& Get(const char* name)
-  {
-    T* control = Dialog->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return *control;
-  }
-  QImage PreviewImage(const char* caption) const
-  {
-    for (const auto& [shown, image] : Dialog->Previews())
-      if (shown == caption)
-        return image;
-    ADD_FAILURE() << "no preview " << caption;
-    return {};
-  }
-
-  test::TTempDir Dir;
-  std::string Res;
-  std::unique_ptr<TSplashScreenDialog> Dialog;
 };
 
 TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
@@ -105,6 +88,39 @@ TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
   ASSERT_TRUE(request.Setting.IconBackground);
   EXPECT_EQ(*request.Setting.IconBackground, "#0000FF");
   EXPECT_EQ(PreviewImage("Logo and circle").width(), 144);
+}
+
+// A file in the way is named in the question; No ends quietly, Yes writes and removes it.
+TEST_F(SplashScreenDialogTest, WriteAsksAboutFilesInTheWay)
+{
+  const std::string inTheWay = Res + "/drawable-hdpi/splash.webp";
+  fs::create_directories(Res + "/drawable-hdpi");
+  SaveSquare(inTheWay);
+  {
+    test::TBoxRecorder boxes(mrNo);
+    EXPECT_FALSE(Dialog->WriteSplash());
+    ASSERT_EQ(boxes.Boxes.size(), 1U);
+    EXPECT_EQ(boxes.Boxes[0].Type, mtConfirmation);
+    const QString& question = boxes.Boxes[0].Text;
+    EXPECT_TRUE(question.startsWith("These files would be a second value of the splash screen's resources:\n\n"))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains("drawable-hdpi/splash.webp")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith("\n\nWrite the splash screen and remove them?")) << question.toStdString();
+  }
+  EXPECT_TRUE(fs::exists(inTheWay));
+  EXPECT_FALSE(fs::exists(Res + "/drawable-hdpi/splash.png"));
+  {
+    test::TBoxRecorder boxes(mrYes);
+    EXPECT_TRUE(Dialog->WriteSplash());
+    ASSERT_EQ(boxes.Boxes.size(), 2U);
+    EXPECT_EQ(boxes.Boxes[1].Type, mtInformation);
+    EXPECT_TRUE(boxes.Boxes[1].Text.startsWith("The splash screen is written: ")) << boxes.Boxes[1].Text.toStdString();
+  }
+  EXPECT_FALSE(fs::exists(inTheWay));
+  EXPECT_TRUE(fs::exists(Res + "/drawable-hdpi/splash.png"));
+  EXPECT_TRUE(Get<QPlainTextEdit>("FilesView").toPlainText().contains(
+      "Removed:\n  app/src/main/res/drawable-hdpi/splash.webp"))
+      << Get<QPlainTextEdit>("FilesView").toPlainText().toStdString();
 }
 
 // The same options in the dialog and on the command line make the same files.
