@@ -155,27 +155,17 @@ void TLauncherIconDialog::BuildControls()
   top->addLayout(form);
   top->addLayout(previewColumn, 1);
 
-  FilesView = MakeFilesView(*this);
-  StatusLabel = Named(new QLabel(this), "StatusLabel");
-  StatusLabel->setWordWrap(true);
-  WriteButton = Named(new QPushButton("Write", this), "WriteButton");
-  auto* closeButton = Named(new QPushButton("Close", this), "CloseButton");
+  const TWriteControls lower = LayOutWriteControls(*this, top);
+  FilesView = lower.FilesView;
+  StatusLabel = lower.StatusLabel;
+  WriteButton = lower.WriteButton;
   // The splash screen shows the same logo at an app's start.
   auto* splashButton = Named(new QPushButton("Splash screen...", this), "SplashButton");
   connect(splashButton, &QPushButton::clicked, this, [this] {
     TSplashScreenDialog dialog(FSource, FProject, this);
     dialog.exec();
   });
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(splashButton);
-  buttons->addWidget(StatusLabel, 1);
-  buttons->addWidget(WriteButton);
-  buttons->addWidget(closeButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(FilesView, 1);
-  layout->addLayout(buttons);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  lower.Buttons->insertWidget(0, splashButton);
 
   // The image fields take files only through the dialog's own drop, never as text.
   BackgroundEdit->setAcceptDrops(false);

@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace quillfen {
 
@@ -47,14 +49,28 @@ QHBoxLayout* ControlRow(std::initializer_list<QWidget*> Controls, QWidget* Stret
   return line;
 }
 
-QPlainTextEdit* MakeFilesView(QWidget& Dialog)
+TWriteControls LayOutWriteControls(QDialog& Dialog, QLayout* Top)
 {
-  auto* view = Named(new QPlainTextEdit(&Dialog), "FilesView");
-  view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
-  view->setMinimumHeight(7 * Dialog.fontMetrics().lineSpacing());
-  view->setTabChangesFocus(true);
-  return view;
+  TWriteControls controls;
+  controls.FilesView = Named(new QPlainTextEdit(&Dialog), "FilesView");
+  controls.FilesView->setReadOnly(true);
+  controls.FilesView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  controls.FilesView->setMinimumHeight(7 * Dialog.fontMetrics().lineSpacing());
+  controls.FilesView->setTabChangesFocus(true);
+  controls.StatusLabel = Named(new QLabel(&Dialog), "StatusLabel");
+  controls.StatusLabel->setWordWrap(true);
+  controls.WriteButton = Named(new QPushButton("Write", &Dialog), "WriteButton");
+  auto* closeButton = Named(new QPushButton("Close", &Dialog), "CloseButton");
+  controls.Buttons = new QHBoxLayout;
+  controls.Buttons->addWidget(controls.StatusLabel, 1);
+  controls.Buttons->addWidget(controls.WriteButton);
+  controls.Buttons->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(&Dialog);
+  layout->addLayout(Top);
+  layout->addWidget(controls.FilesView, 1);
+  layout->addLayout(controls.Buttons);
+  QObject::connect(closeButton, &QPushButton::clicked, &Dialog, &QDialog::reject);
+  return controls;
 }
 
 void PaintColourButton(QPushButton& Button, const std::string& Colour)

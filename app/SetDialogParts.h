@@ -19,6 +19,8 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -49,8 +51,16 @@ TControl* Named(TControl* Control, const char* Name)
 // Controls side by side, Stretched (if any) taking the room left.
 [[nodiscard]] QHBoxLayout* ControlRow(std::initializer_list<QWidget*> Controls, QWidget* Stretched);
 
-// The read-only list of the files Write makes, then of those it made.
-[[nodiscard]] QPlainTextEdit* MakeFilesView(QWidget& Dialog);
+// The dialog's lower part, under its Top: the list of the files Write makes
+// (then of those it made), and a row of the status, Write and Close, which
+// closes the dialog. Buttons is that row, for a dialog to add to.
+struct TWriteControls {
+  QPlainTextEdit* FilesView = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QPushButton* WriteButton = nullptr;
+  QHBoxLayout* Buttons = nullptr;
+};
+[[nodiscard]] TWriteControls LayOutWriteControls(QDialog& Dialog, QLayout* Top);
 
 // Button showing Colour ("#RRGGBB") as its text and its face.
 void PaintColourButton(QPushButton& Button, const std::string& Colour);

@@ -104,20 +104,10 @@ void TSplashScreenDialog::BuildControls()
   top->addLayout(form);
   top->addWidget(Preview, 1);
 
-  FilesView = MakeFilesView(*this);
-  StatusLabel = Named(new QLabel(this), "StatusLabel");
-  StatusLabel->setWordWrap(true);
-  WriteButton = Named(new QPushButton("Write", this), "WriteButton");
-  auto* closeButton = Named(new QPushButton("Close", this), "CloseButton");
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(StatusLabel, 1);
-  buttons->addWidget(WriteButton);
-  buttons->addWidget(closeButton);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(FilesView, 1);
-  layout->addLayout(buttons);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  const TWriteControls lower = LayOutWriteControls(*this, top);
+  FilesView = lower.FilesView;
+  StatusLabel = lower.StatusLabel;
+  WriteButton = lower.WriteButton;
 
   ImageDialog = new TOpenPictureDialog(this);
   ImageDialog->SetFilter(SetImageFilter);
