@@ -193,6 +193,8 @@ int HexDigit(char c)
 
 std::optional<TCssColor> HexColor(std::string_view hex)
 {
+  if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8)
+    return std::nullopt;
   int d[8];
   for (std::size_t i = 0; i < hex.size(); ++i)
     if ((d[i] = HexDigit(hex[i])) < 0)

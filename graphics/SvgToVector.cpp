@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -855,6 +856,18 @@ TVectorDrawable TConverter::Run()
   } else {
     FResult.WidthDp = FOptions.WidthDp;
     FResult.HeightDp = FOptions.WidthDp * FResult.ViewportHeight / FResult.ViewportWidth;
+  }
+  // The sizes are written as plain decimals (four places for the viewport,
+  // two for dp): ones that would read as 0, or run to dozens of digits, make
+  // a vector drawable that no device can draw.
+  const auto writable = [](double value, double least) { return std::isfinite(value) && value >= least && value < 1e12; };
+  if (!writable(FResult.ViewportWidth, 0.0001) || !writable(FResult.ViewportHeight, 0.0001) ||
+      !writable(FResult.HeightDp, 0.01))
+  {
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", vb ? vb->W : FResult.ViewportWidth, vb ? vb->H : FResult.ViewportHeight);
+    throw EImageError("SVG: a picture of " + std::string(size) +
+                      " units cannot be held in a vector drawable (its shape or size is too extreme)");
   }
   FPixelsPerUnit = FResult.WidthDp * XxxhdpiScale / FResult.ViewportWidth;
 
