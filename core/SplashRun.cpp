@@ -12,7 +12,6 @@
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "graphics/SvgToVector.h"
-#include "graphics/VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,45 +60,17 @@ std::string DpText(double dp)
   return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
 }
 
-// The vector, made at the size it is drawn, put on a canvas of
-// WidthDp x HeightDp with the drawing in its middle: a larger viewport, the
-// drawing moved to its centre by a group.
-std::string OnCanvas(const TVectorDrawable& vector, int widthDp, int heightDp)
-{
-  std::string xml = vector.Xml;
-  const double unitsPerDp = vector.ViewportWidth / vector.WidthDp;
-  const double width = widthDp * unitsPerDp, height = heightDp * unitsPerDp;
-  const auto replace = [&xml](const std::string& from, const std::string& to) {
-    const std::size_t at = xml.find(from);
-    if (at != std::string::npos)
-      xml.replace(at, from.size(), to);
-  };
-  replace("android:width=\"" + PlainNumber(vector.WidthDp, 2) + "dp\"",
-          "android:width=\"" + std::to_string(widthDp) + "dp\"");
-  replace("android:height=\"" + PlainNumber(vector.HeightDp, 2) + "dp\"",
-          "android:height=\"" + std::to_string(heightDp) + "dp\"");
-  replace("android:viewportWidth=\"" + PlainNumber(vector.ViewportWidth, 4) + "\"",
-          "android:viewportWidth=\"" + PlainNumber(width, 4) + "\"");
-  replace("android:viewportHeight=\"" + PlainNumber(vector.ViewportHeight, 4) + "\"",
-          "android:viewportHeight=\"" + PlainNumber(height, 4) + "\"");
-  const std::size_t open = xml.find('>', xml.find("<vector"));
-  const std::size_t close = xml.rfind("</vector>");
-  if (open == std::string::npos || close == std::string::npos || xml[open - 1] == '/')
-    return xml;
-  xml.insert(close, "    </group>\n");
-  xml.insert(open + 1, "\n    <group android:translateX=\"" + PlainNumber((width - vector.ViewportWidth) / 2, 4) +
-                           "\" android:translateY=\"" + PlainNumber((height - vector.ViewportHeight) / 2, 4) +
-                           "\">");
-  return xml;
-}
-
 // The SVG as a vector drawable fitted inside BoxWidth x BoxHeight dp, in
 // the middle of a canvas of CanvasWidth x CanvasHeight dp.
 std::string VectorXml(const std::string& svg, double boxWidth, double boxHeight, int canvasWidth, int canvasHeight)
 {
   const TSvgImage image(svg);
   const double scale = std::min(boxWidth / image.Width(), boxHeight / image.Height());
-  return OnCanvas(ConvertSvgToVector(svg, {scale * image.Width(), false}), canvasWidth, canvasHeight);
+  TVectorOptions options;
+  options.WidthDp = scale * std::max(image.Width(), image.Height());
+  options.LayerDp = canvasWidth;
+  options.LayerHeightDp = canvasHeight;
+  return ConvertSvgToVector(svg, options).Xml;
 }
 
 // How far the logo drawn LogoDp large shows past the circle, judged at xxxhdpi.

@@ -842,17 +842,22 @@ TVectorDrawable TConverter::Run()
   }
   std::optional<TVectorPath> clip;
   if (FOptions.LayerDp > 0) {
-    // The viewport grows around the picture to the layer's side, in the
-    // picture's own units, so that its numbers stay those of the source.
+    // The viewport grows around the picture to the canvas, in the picture's
+    // own units, so that its numbers stay those of the source.
     const double pictureW = FResult.ViewportWidth;
     const double pictureH = FResult.ViewportHeight;
-    const double side = FOptions.LayerDp * std::max(pictureW, pictureH) / FOptions.WidthDp;
-    const double left = (side - pictureW) / 2;
-    const double top = (side - pictureH) / 2;
+    const double heightDp = FOptions.LayerHeightDp > 0 ? FOptions.LayerHeightDp : FOptions.LayerDp;
+    const double unitsPerDp = std::max(pictureW, pictureH) / FOptions.WidthDp;
+    const double canvasW = FOptions.LayerDp * unitsPerDp;
+    const double canvasH = heightDp * unitsPerDp;
+    const double left = (canvasW - pictureW) / 2;
+    const double top = (canvasH - pictureH) / 2;
     clip = RectPath(left, top, pictureW, pictureH, 0, 0);
     m = TVecMatrix::Translate(left, top) * m;
-    FResult.ViewportWidth = FResult.ViewportHeight = side;
-    FResult.WidthDp = FResult.HeightDp = FOptions.LayerDp;
+    FResult.ViewportWidth = canvasW;
+    FResult.ViewportHeight = canvasH;
+    FResult.WidthDp = FOptions.LayerDp;
+    FResult.HeightDp = heightDp;
   } else {
     FResult.WidthDp = FOptions.WidthDp;
     FResult.HeightDp = FOptions.WidthDp * FResult.ViewportHeight / FResult.ViewportWidth;

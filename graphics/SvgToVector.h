@@ -28,10 +28,12 @@ struct TVectorOptions {
   // Every colour white, keeping its alpha: a notification icon, which the
   // system tints.
   bool White = false;
-  // Above 0: an adaptive icon's layer, LayerDp square, with the picture
+  // Above 0: a canvas LayerDp wide (an adaptive icon's layer, a splash
+  // screen's icon) and LayerHeightDp high (LayerDp when 0), with the picture
   // centred in it, its larger side WidthDp and its own viewport clipping it,
   // as a bitmap layer places and cuts it.
   double LayerDp = 0;
+  double LayerHeightDp = 0;
 };
 
 struct TVectorDrawable {

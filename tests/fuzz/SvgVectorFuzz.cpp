@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
   if (Size < 1)
     return 0;
-  // The first byte: the width, and whether the picture is placed in a launcher icon's layer.
+  // The first byte: the width, and whether the picture is placed on a canvas
+  // (a launcher icon's square layer, or a wide one as a splash branding's).
   TVectorOptions options;
   options.WidthDp = 1 + Data[0] % 64;
   options.LayerDp = (Data[0] & 0x40) != 0 ? 108 : 0;
+  options.LayerHeightDp = (Data[0] & 0x80) != 0 ? 40 : 0;
   TVectorDrawable vector;
   try {
     vector = ConvertSvgToVector(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1), options);
