@@ -315,6 +315,17 @@ TMinSdk ReadMinSdk(const std::string& Resources)
   return {AssumedMinSdk, false, notFound, {}};
 }
 
+std::string ModuleBuildCode(const std::string& Resources)
+{
+  const TModuleFiles files = ModuleOf(Resources);
+  if (files.Module.empty())
+    return {};
+  for (const char* name : {"build.gradle.kts", "build.gradle"})
+    if (const TSmallFile text = ReadSmallFile((files.Module / name).string()); text.Exists)
+      return text.Read() ? WithoutComments(text.Text) : std::string();
+  return {};
+}
+
 std::string WebpUnsupportedCause(const TMinSdk& MinSdk)
 {
   if (!MinSdk.Known())

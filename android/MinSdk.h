@@ -33,6 +33,12 @@ struct TMinSdk {
 // one. AssumedMinSdk when nothing says it.
 [[nodiscard]] TMinSdk ReadMinSdk(const std::string& Resources);
 
+// The code of the build file of the module whose resources folder is
+// Resources (found as ReadMinSdk finds it): its text without comments, with
+// string literals blanked but for their quotes and digits. Empty when there
+// is none or it cannot be read.
+[[nodiscard]] std::string ModuleBuildCode(const std::string& Resources);
+
 // The lowest value that a build file's text gives, or 0: a literal, or a
 // catalog entry looked up in Catalog (a libs.versions.toml's text; may be empty).
 [[nodiscard]] int MinSdkFromBuildText(std::string_view BuildText, std::string_view Catalog);

@@ -9,9 +9,12 @@ namespace {
 
 TEST(VectorSupport, ReadsTheSettingInEachFormAndNotInComments)
 {
+  // A long comment first: the scan must not grow with it (a backtracking
+  // pattern ran out of stack on such files).
+  const std::string longComment = "/*" + std::string(400000, 'x') + "*/\nvectorDrawables.useSupportLibrary = true";
   const struct {
     const char* File;
-    const char* Text;
+    std::string Text;
     bool Uses;
   } cases[] = {
       {"build.gradle.kts", "android { defaultConfig { vectorDrawables.useSupportLibrary = true } }", true},
@@ -21,9 +24,12 @@ TEST(VectorSupport, ReadsTheSettingInEachFormAndNotInComments)
       {"build.gradle.kts", "// vectorDrawables.useSupportLibrary = true", false},
       {"build.gradle", "/* vectorDrawables { useSupportLibrary true } */", false},
       {"build.gradle.kts", "", false},
+      {"build.gradle.kts", "val note = \"vectorDrawables.useSupportLibrary = true\"", false},
+      {"build.gradle.kts", "vectorDrawables.useSupportLibraryX = true", false},
+      {"build.gradle", longComment, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Text);
+    SCOPED_TRACE(c.Text.substr(0, 80));
     const test::TTempDir dir;
     const std::string res = dir.MakeDir("app/src/main/res");
     test::WriteFileBytes(dir / (std::string("app/") + c.File), c.Text);
