@@ -46,22 +46,50 @@ std::string ExifSegment(int orientation, bool bigEndian)
   return s;
 }
 
+// libjpeg compressing into memory, with its defaults for Width x Height
+// pixels of Components channels in ColorSpace; the caller sets the rest,
+// starts and writes the rows, then takes the bytes with Finish.
+class TJpegMemoryWriter {
+public:
+  TJpegMemoryWriter(int width, int height, int components, J_COLOR_SPACE colorSpace)
+  {
+    Info.err = jpeg_std_error(&FErrors);
+    jpeg_create_compress(&Info);
+    jpeg_mem_dest(&Info, &FBuffer, &FSize);
+    Info.image_width = static_cast<JDIMENSION>(width);
+    Info.image_height = static_cast<JDIMENSION>(height);
+    Info.input_components = components;
+    Info.in_color_space = colorSpace;
+    jpeg_set_defaults(&Info);
+  }
+  TJpegMemoryWriter(const TJpegMemoryWriter&) = delete;
+  TJpegMemoryWriter& operator=(const TJpegMemoryWriter&) = delete;
+  ~TJpegMemoryWriter()
+  {
+    jpeg_destroy_compress(&Info);
+    std::free(FBuffer);
+  }
+
+  std::string Finish()
+  {
+    jpeg_finish_compress(&Info);
+    return std::string(reinterpret_cast<const char*>(FBuffer), FSize);
+  }
+
+  jpeg_compress_struct Info{};
+
+private:
+  jpeg_error_mgr FErrors{};
+  unsigned char* FBuffer = nullptr;
+  unsigned long FSize = 0;
+};
+
 }  // namespace
 
 std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientation, bool BigEndian, bool Grey)
 {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(Bitmap.Width());
-  info.image_height = static_cast<JDIMENSION>(Bitmap.Height());
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
+  TJpegMemoryWriter writer(Bitmap.Width(), Bitmap.Height(), 3, JCS_RGB);
+  jpeg_compress_struct& info = writer.Info;
   if (Grey)
     jpeg_set_colorspace(&info, JCS_GRAYSCALE);
   jpeg_set_quality(&info, Quality, TRUE);
@@ -82,11 +110,7 @@ std::string EncodeTestJpeg(const TAlphaBitmap& Bitmap, int Quality, int Orientat
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
+  return writer.Finish();
 }
 
 namespace {
@@ -170,18 +194,8 @@ std::string RiffChunk(const std::string& type, const std::string& data)
 
 std::string JpegScanBomb(int Side, int Repeats)
 {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(Side);
-  info.image_height = static_cast<JDIMENSION>(Side);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
+  TJpegMemoryWriter writer(Side, Side, 1, JCS_GRAYSCALE);
+  jpeg_compress_struct& info = writer.Info;
   // The DC scan, then every AC coefficient at full precision: a scan that
   // may follow itself without breaking the progression.
   static const jpeg_scan_info scans[] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
@@ -193,10 +207,7 @@ std::string JpegScanBomb(int Side, int Repeats)
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
+  std::string bytes = writer.Finish();
   const std::size_t last = bytes.rfind("\xff\xda");
   const std::string scan = bytes.substr(last, bytes.size() - 2 - last);
   std::string repeats;
