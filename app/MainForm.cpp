@@ -11,7 +11,7 @@
 #include "core/CopyRun.h"
 #include "core/VectorRun.h"
 #include "files/InputFile.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 #include "files/FileUtils.h"
 #include "graphics/ImageHeader.h"
 #include "layout/PlatformLayout.h"

@@ -23,7 +23,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/PngCodec.h"
 #include "graphics/SvgImage.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PngFixtures.h"

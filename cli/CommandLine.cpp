@@ -1,7 +1,7 @@
 // Parsing "quillfen-cli [OPTION...] SOURCE... PROJECT".
 #include "cli/CommandLine.h"
 
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 
 #include <charconv>
 #include <functional>

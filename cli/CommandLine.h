@@ -3,7 +3,7 @@
 
 #include "android/IconSet.h"
 #include "android/Qualifiers.h"
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 #include "core/ImageDetails.h"
 #include "graphics/ImageFileWriter.h"
 

@@ -2,7 +2,7 @@
 // and its findings in the form a person, a script or a CI system reads.
 #include "cli/ProjectCommands.h"
 
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 #include "android/ProjectFolders.h"
 #include "cli/CliRun.h"
 #include "core/DensityRun.h"

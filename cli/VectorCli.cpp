@@ -7,7 +7,7 @@
 #include "cli/CliRun.h"
 #include "core/VectorRun.h"
 #include "files/FileUtils.h"
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <ostream>
 

@@ -1,6 +1,7 @@
 #include "controls/AlphaImage.h"
 
 #include "controls/BitmapDraw.h"
+#include "vector/ImageFile.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -96,7 +97,7 @@ void TAlphaImage::SetImage(const TAlphaBitmap& Value)
 void TAlphaImage::LoadFromFile(const std::string& FileName)
 {
   update();
-  FImage.LoadFromFile(FileName);
+  FImage = LoadImageFile(FileName);
 }
 
 void TAlphaImage::Clear()

@@ -13,7 +13,7 @@
 #include "core/ImageDetails.h"
 #include "files/InputFile.h"
 #include "graphics/AlphaBitmap.h"
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/PngFileReader.h"
 #include "graphics/SvgImage.h"
 

@@ -8,7 +8,7 @@
 #include "core/CopyRun.h"
 #include "core/IconSources.h"
 #include "graphics/IconImage.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 
 #include <optional>
 #include <string>

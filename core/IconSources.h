@@ -5,7 +5,7 @@
 #pragma once
 
 #include "graphics/AlphaBitmap.h"
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 
 #include <memory>
 #include <string>

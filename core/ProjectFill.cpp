@@ -9,7 +9,7 @@
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
 #include "strings/StringUtils.h"

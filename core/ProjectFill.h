@@ -4,7 +4,7 @@
 // copy.
 #pragma once
 
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 
 #include <functional>
 #include <string>

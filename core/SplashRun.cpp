@@ -11,7 +11,7 @@
 #include "files/FileUtils.h"
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
-#include "graphics/SvgToVector.h"
+#include "vector/SvgToVector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
 #include "files/InputFile.h"
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/PngFileReader.h"
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 #include "android/ResourceFiles.h"
 #include "core/CopyRun.h"
 #include "core/ImageDetails.h"
-#include "graphics/SvgToVector.h"
-#include "graphics/VectorImage.h"
+#include "vector/SvgToVector.h"
+#include "vector/VectorImage.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
-#include "graphics/ImageFile.h"
+#include "graphics/ImageDecode.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"

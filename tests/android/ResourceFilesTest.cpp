@@ -2,7 +2,7 @@
 // value and the folders that a device prefers, checked against the Android
 // build itself where aapt2 and the framework are installed.
 #include "android/ResourceFiles.h"
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"

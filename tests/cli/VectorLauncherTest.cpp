@@ -4,7 +4,7 @@
 #include "core/IconRun.h"
 #include "core/VectorRun.h"
 #include "graphics/AlphaBitmap.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/TempDir.h"

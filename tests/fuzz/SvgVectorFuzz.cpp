@@ -2,8 +2,8 @@
 // launcher icon's layer); a result must hold plain decimals only and read
 // back as a vector drawable.
 #include "graphics/AlphaBitmap.h"
-#include "graphics/SvgToVector.h"
-#include "graphics/VectorImage.h"
+#include "vector/SvgToVector.h"
+#include "vector/VectorImage.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes read as a vector drawable and, when they read,
 // drawn at a small size.
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <string_view>

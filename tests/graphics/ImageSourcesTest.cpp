@@ -1,7 +1,7 @@
 // JPEG, WebP and SVG sources: decoded against the libraries' own encoders,
 // turned as their EXIF orientation says, refused with a cause when damaged
 // or too large, and an SVG drawn without reaching outside itself.
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/SvgImage.h"
 #include "graphics/WebpCodec.h"
@@ -136,7 +136,7 @@ TEST(ImageSources, DamagedOrOversizedFilesFailWithTheCauseAndTheFile)
     const std::string error = ErrorOf([&] { TImageFile file(dir / c.Name); (void)file.ReadImage(); });
     EXPECT_EQ(error.rfind("Cannot read image \"" + (dir / c.Name) + "\": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.Cause), std::string::npos) << error;
-    EXPECT_EQ(ErrorOf([&] { TAlphaBitmap b; b.LoadFromFile(dir / c.Name); }), error);
+    EXPECT_EQ(ErrorOf([&] { (void)LoadImageFile(dir / c.Name); }), error);
   }
 }
 

@@ -1,7 +1,7 @@
 // A JPEG read a row at a time gives the pixels of the whole-image decoder,
 // byte for byte; a picture its orientation turns or turns upside down is
 // decoded whole instead, and damage found among the rows names the file.
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/JpegCodec.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PngFixtures.h"

@@ -1,9 +1,9 @@
 // The SVG converter judged three ways: Android's build accepts each result,
 // the result draws like its source, and what a vector drawable cannot hold
 // is refused with its line.
-#include "graphics/SvgToVector.h"
-#include "graphics/VectorImage.h"
-#include "graphics/VectorPath.h"
+#include "vector/SvgToVector.h"
+#include "vector/VectorImage.h"
+#include "vector/VectorPath.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/TempDir.h"
 

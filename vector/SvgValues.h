@@ -3,7 +3,7 @@
 // preserveAspectRatio; and colours written as "#RRGGBB" or "#AARRGGBB".
 #pragma once
 
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <cstdint>
 #include <optional>

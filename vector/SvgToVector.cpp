@@ -4,14 +4,14 @@
 // shapes' alphas), and the viewport that percentages refer to. A
 // translation, rotation or uniform scale becomes a <group> while nothing is
 // folded yet, so that a stroke keeps exactly the width SVG gives it.
-#include "graphics/SvgToVector.h"
+#include "vector/SvgToVector.h"
 
 #include "graphics/AlphaBitmap.h"
-#include "graphics/CssColor.h"
+#include "vector/CssColor.h"
 #include "graphics/SvgImage.h"
-#include "graphics/SvgStyle.h"
-#include "graphics/SvgValues.h"
-#include "graphics/VectorPath.h"
+#include "vector/SvgStyle.h"
+#include "vector/SvgValues.h"
+#include "vector/VectorPath.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

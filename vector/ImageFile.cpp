@@ -1,57 +1,25 @@
 // The format is told from the first bytes, peeked so that a pipe still
 // reaches the PNG reader whole.
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 
+#include "graphics/ImageDecode.h"
 #include "graphics/JpegCodec.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 #include "graphics/WebpCodec.h"
 #include "strings/ShellQuote.h"
 
-#include <iterator>
-
 namespace quillfen {
 
-namespace {
-
-// GIFs and XML that is neither SVG nor a vector drawable are recognised
-// only to say what they are.
-std::string UnsupportedText(TImageFormat format)
+TAlphaBitmap LoadImageFile(const std::string& FileName)
 {
-  return "a " + std::string(ImageFormatName(format)) +
-         " file is not an image that can be resized (PNG, JPEG, WebP or SVG)";
-}
-
-}  // namespace
-
-std::string ReadImageBytes(TInputFile& file, const TImageLimits& limits)
-{
-  std::string data;
-  char buffer[64 * 1024];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    data.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (static_cast<std::int64_t>(data.size()) > limits.EncodedBytes)
-      throw EImageError("File too large: more than " + std::to_string(limits.EncodedBytes) + " bytes");
+  TInputFile file;
+  OpenImageFile(FileName, file);
+  if (IdentifyImage(file.Peek(ImageHeadBytes)).Format != TImageFormat::Xml) {
+    TAlphaBitmap image;
+    image.LoadFromFile(FileName);
+    return image;
   }
-  return data;
-}
-
-TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data, const TImageLimits& Limits)
-{
-  switch (Format) {
-  case TImageFormat::Jpeg: return DecodeJpeg(Data, Limits);
-  case TImageFormat::WebP: return DecodeWebp(Data, Limits);
-  case TImageFormat::Svg: {
-    const TSvgImage svg(Data, Limits);
-    return svg.Render(svg.Width(), svg.Height());
-  }
-  case TImageFormat::Xml:
-    if (IsVectorDrawable(Data.substr(0, ImageHeadBytes))) {
-      const TVectorImage vector(Data);
-      return vector.Image().Render(vector.Image().Width(), vector.Image().Height());
-    }
-    throw EImageError(UnsupportedText(Format));
-  default: throw EImageError(UnsupportedText(Format));
-  }
+  return TImageFile(FileName).ReadImage();
 }
 
 TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TImageLimits& Limits)
@@ -80,11 +48,11 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TIm
     case TImageFormat::Xml:
       // A vector drawable is drawn, like an SVG, at each copy's size.
       if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
-        throw EImageError(UnsupportedText(FFormat));
+        throw EImageError(UnsupportedImageText(FFormat));
       // Its @color/ references come from the values of the resources it is in.
       FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits), ValuesColors(VectorResources(FileName))).Svg(), Limits);
       break;
-    default: throw EImageError(UnsupportedText(FFormat));
+    default: throw EImageError(UnsupportedImageText(FFormat));
     }
   } catch (const EImageError& error) {
     Fail(error);

@@ -2,9 +2,9 @@
 // them in the viewport with one width, scaled by the matrix's area over its
 // longer axis; SVG would stretch the stroke with the matrix. So every
 // coordinate is mapped here and the SVG's groups carry no transform.
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

@@ -1,7 +1,7 @@
 // Vector drawables drawn by the tool against an SVG written by hand for the
 // same picture, as Android draws it.
-#include "graphics/ImageFile.h"
-#include "graphics/VectorImage.h"
+#include "vector/ImageFile.h"
+#include "vector/VectorImage.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

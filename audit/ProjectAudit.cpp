@@ -1,11 +1,11 @@
 // Reading a whole resources folder once and judging its files by the rules
 // the build and devices apply.
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 
 #include "android/IconSet.h"
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
-#include "android/QualifiedSets.h"
+#include "audit/QualifiedSets.h"
 #include "android/ResourceFiles.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
@@ -16,10 +16,10 @@
 #include "files/SmallFile.h"
 #include "files/InputFile.h"
 #include "graphics/IconImage.h"
-#include "graphics/ImageFile.h"
+#include "vector/ImageFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFileReader.h"
-#include "graphics/VectorImage.h"
+#include "vector/VectorImage.h"
 #include "strings/StringUtils.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Functional forms accept both the comma and the space syntax; channels
 // outside their range are clamped, as browsers do.
-#include "graphics/CssColor.h"
+#include "vector/CssColor.h"
 
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Only the properties that change a drawing are inherited here; the rest of
 // CSS (fonts, layout) has nothing to draw in a vector drawable.
-#include "graphics/SvgStyle.h"
+#include "vector/SvgStyle.h"
 
 #include <libxml/tree.h>
 

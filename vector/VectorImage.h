@@ -8,7 +8,7 @@
 
 #include "graphics/AlphaBitmap.h"
 #include "graphics/SvgImage.h"
-#include "graphics/SvgToVector.h"
+#include "vector/SvgToVector.h"
 
 #include <functional>
 #include <optional>

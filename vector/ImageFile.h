@@ -6,6 +6,7 @@
 
 #include "files/InputFile.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/ImageDecode.h"
 #include "graphics/ImageHeader.h"
 #include "graphics/JpegRowReader.h"
 #include "graphics/Limits.h"
@@ -21,15 +22,10 @@
 
 namespace quillfen {
 
-// The rest of File, read whole: a JPEG, WebP or SVG is decoded from memory.
-// Refused beyond the limits' encoded bytes (EImageError).
-[[nodiscard]] std::string ReadImageBytes(TInputFile& File, const TImageLimits& Limits = SourceLimits);
-
-// Decodes a whole JPEG or WebP file's bytes, or draws an SVG's at its
-// intrinsic size, within the limits. Throws EImageError with the cause (no
-// file name).
-[[nodiscard]] TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data,
-                                       const TImageLimits& Limits = SourceLimits);
+// The whole image of FileName, whatever its format: a vector drawable is
+// drawn at its own size with the colours of the resources it is in.
+// Errors as TAlphaBitmap::LoadFromFile's.
+[[nodiscard]] TAlphaBitmap LoadImageFile(const std::string& FileName);
 
 // As a row source, the rows still to be read of a PNG or streamed JPEG, its
 // errors naming the file.

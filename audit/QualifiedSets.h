@@ -5,7 +5,7 @@
 // them must find the resource without them, or the app fails to load it.
 #pragma once
 
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 #include "android/ResourceFiles.h"
 
 #include <functional>

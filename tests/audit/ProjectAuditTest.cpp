@@ -1,6 +1,6 @@
 // The audit rules, each planted in a small project, and the audit on
 // projects that hold links out of them, pipes and damaged files.
-#include "android/ProjectAudit.h"
+#include "audit/ProjectAudit.h"
 
 #include "graphics/PngCodec.h"
 #include "graphics/WebpEncoder.h"

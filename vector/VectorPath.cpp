@@ -1,7 +1,7 @@
 // Arcs become cubics of at most a quarter turn each, whose error is below
 // three parts in a hundred thousand of the radius: far below a pixel at any
 // size a drawable is shown.
-#include "graphics/VectorPath.h"
+#include "vector/VectorPath.h"
 
 #include <algorithm>
 #include <charconv>

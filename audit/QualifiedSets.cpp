@@ -4,7 +4,7 @@
 // qualified set must have the plain set's densities, and the same sizes,
 // to look the same. A device that matches no folder of a resource gets no
 // value: the build accepts that, the app fails where it loads it.
-#include "android/QualifiedSets.h"
+#include "audit/QualifiedSets.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 // The small grammars of SVG attribute values, and colours written back as
 // Android writes them.
-#include "graphics/SvgValues.h"
+#include "vector/SvgValues.h"
 
 #include <algorithm>
 #include <cmath>
