@@ -277,6 +277,80 @@ TSmallFile FindCatalog(fs::path folder)
   return {};
 }
 
+// The folder of the Gradle build the module belongs to: the nearest one at
+// or above it holding a settings file, within a few levels; else the
+// module's parent.
+fs::path GradleRootOf(const fs::path& module)
+{
+  constexpr int RootLevels = 4;
+  std::error_code error;
+  fs::path folder = module;
+  for (int level = 0; level <= RootLevels && !folder.empty(); ++level, folder = folder.parent_path()) {
+    for (const char* name : {"settings.gradle.kts", "settings.gradle"})
+      if (fs::exists(folder / name, error))
+        return folder;
+    if (folder == folder.parent_path())
+      break;
+  }
+  return module.parent_path();
+}
+
+// A minSdk set for every module elsewhere than the module's build file: in
+// the root build file ("ext { minSdkVersion = 24 }", read by modules as
+// rootProject.ext.minSdkVersion) or in convention plugins
+// (build-logic/**/*.kt, buildSrc/**/*.kt), as large projects keep it.
+struct TSharedMinSdk {
+  int Value = 0;
+  std::string Where;
+};
+
+void TakeLowest(TSharedMinSdk& found, int value, const std::string& where)
+{
+  if (value > 0 && (found.Value == 0 || value < found.Value))
+    found = {value, where};
+}
+
+// The Kotlin and Gradle files of a plugin folder, a bounded walk that keeps
+// inside it: no links out, no more files or levels than a real one has.
+std::vector<std::string> PluginSources(const std::string& folder)
+{
+  constexpr std::size_t MaxFiles = 500;
+  constexpr int MaxDepth = 12;
+  std::vector<std::string> sources;
+  const std::string root = RealPath(folder);
+  if (root.empty())
+    return sources;
+  std::vector<std::pair<std::string, int>> pending{{root, 0}};
+  while (!pending.empty() && sources.size() < MaxFiles) {
+    const auto [path, depth] = pending.back();
+    pending.pop_back();
+    for (const TFolderEntry& entry : ListFolder(path, root)) {
+      if (entry.Kind == TEntryKind::Folder && depth < MaxDepth && entry.Name != "build")
+        pending.emplace_back(entry.Path, depth + 1);
+      else if (entry.Kind == TEntryKind::File &&
+               (entry.Name.ends_with(".kt") || entry.Name.ends_with(".kts") || entry.Name.ends_with(".gradle")))
+        sources.push_back(entry.Path);
+    }
+  }
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
+
+TSharedMinSdk SharedMinSdk(const fs::path& module, std::string_view catalog)
+{
+  TSharedMinSdk found;
+  const fs::path root = GradleRootOf(module);
+  if (root != module)
+    for (const char* name : {"build.gradle.kts", "build.gradle"})
+      if (const TSmallFile text = ReadSmallFile((root / name).string()); text.Read())
+        TakeLowest(found, MinSdkFromBuildText(text.Text, catalog), (root / name).string());
+  for (const char* plugins : {"build-logic", "buildSrc"})
+    for (const std::string& source : PluginSources((root / plugins).string()))
+      if (const TSmallFile text = ReadSmallFile(source); text.Read())
+        TakeLowest(found, MinSdkFromBuildText(text.Text, catalog), source);
+  return found;
+}
+
 }  // namespace
 
 TMinSdk ReadMinSdk(const std::string& Resources)
@@ -300,6 +374,8 @@ TMinSdk ReadMinSdk(const std::string& Resources)
       return {value, true, build, {}};
     if (!catalog.Error.empty())
       return Unreadable(build, catalog.Error);
+    if (const TSharedMinSdk shared = SharedMinSdk(files.Module, catalog.Text); shared.Value > 0)
+      return {shared.Value, true, shared.Where, {}};
     notFound = "no minSdk in " + build;
     break;
   }

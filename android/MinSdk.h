@@ -28,7 +28,10 @@ struct TMinSdk {
 // the module's folder or a few levels above; a "res" beside a build file or
 // an AndroidManifest.xml is a module of the older layout. The lowest minSdk
 // that the build file sets (defaultConfig and product flavours) wins; the
-// manifest's uses-sdk counts where the build file sets none. A flavour's
+// manifest's uses-sdk counts where the build file sets none. A build file
+// that sets none as a literal (rootProject.ext.minSdkVersion, a convention
+// plugin applied) takes the lowest literal of the Gradle root's build file
+// and of its convention plugins (build-logic/, buildSrc/), named with its file. A flavour's
 // source set ("src/free/res") takes the flavour's own minSdk when it sets
 // one. AssumedMinSdk when nothing says it.
 [[nodiscard]] TMinSdk ReadMinSdk(const std::string& Resources);

@@ -5,6 +5,7 @@
 #include "android/ResourceFiles.h"
 #include "tests/support/TempDir.h"
 
+#include "files/FolderList.h"
 #include "files/SmallFile.h"
 
 #include <filesystem>
@@ -89,6 +90,57 @@ TEST(MinSdk, AFlavoursSourceSetTakesItsOwn)
     EXPECT_EQ(ReadMinSdk(project.MakeDir(std::string("app/src/") + c.set + "/res")).Value, c.minSdk) << c.set;
   EXPECT_EQ(SourceSetBlock("flavors { paid {\n minSdk 26 }\n free { } }", "paid"), "\n minSdk 26 ");
   EXPECT_EQ(SourceSetBlock("def paid = 1", "paid"), "");
+}
+
+// Large projects set minSdk once for every module: React Native in the root
+// build file's ext block, Now in Android in its convention plugins. A literal
+// there counts when the module's build file names none; the lowest wins,
+// named with its file.
+TEST(MinSdk, SetForEveryModuleInTheRootOrConventionPlugins)
+{
+  const struct {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files;
+    const char* Module;
+    int Value;
+    const char* Where;
+  } cases[] = {
+      {"React Native root ext",
+       {{"android/settings.gradle", "include ':app'\n"},
+        {"android/build.gradle", "buildscript {\n  ext {\n    minSdkVersion = 24\n    targetSdkVersion = 34\n  }\n}\n"},
+        {"android/app/build.gradle", "android {\n  defaultConfig {\n    minSdkVersion rootProject.ext.minSdkVersion\n  }\n}\n"}},
+       "android/app",
+       24,
+       "android/build.gradle"},
+      {"convention plugins, the lowest",
+       {{"settings.gradle.kts", "includeBuild(\"build-logic\")\ninclude(\":core:ui\")\n"},
+        {"build-logic/convention/src/main/kotlin/com/example/KotlinAndroid.kt",
+         "internal fun configure() {\n    defaultConfig {\n        minSdk = 23\n    }\n}\n"},
+        {"build-logic/convention/src/main/kotlin/WearConventionPlugin.kt", "defaultConfig { minSdk = 30 }\n"},
+        {"core/ui/build.gradle.kts", "plugins {\n    alias(libs.plugins.example.android.library)\n}\n"}},
+       "core/ui",
+       23,
+       "build-logic/convention/src/main/kotlin/com/example/KotlinAndroid.kt"},
+      {"the module's own literal first",
+       {{"settings.gradle.kts", "include(\":app\")\n"},
+        {"build.gradle.kts", "subprojects { extra[\"minSdk\"] = 21 }\n"},
+        {"app/build.gradle.kts", "android { defaultConfig { minSdk = 26 } }\n"}},
+       "app",
+       26,
+       "app/build.gradle.kts"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TTempDir project;
+    for (const auto& [path, text] : c.Files) {
+      project.MakeDir(path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/')));
+      test::WriteFileBytes(project / path, text);
+    }
+    const TMinSdk minSdk = ReadMinSdk(project.MakeDir(std::string(c.Module) + "/src/main/res"));
+    EXPECT_EQ(minSdk.Value, c.Value);
+    EXPECT_TRUE(minSdk.Found);
+    EXPECT_EQ(minSdk.Where, RealPath(project / c.Where));
+  }
 }
 
 // How the module is found from the folder given, and what each kind of
