@@ -186,8 +186,9 @@ std::optional<TCheckFailure> CheckSource(TRunSource& source, const TRunRequest& 
 }
 
 // A copy that no bitmap or its format could hold (a very tall source at a
-// large size) fails the size check before anything is written.
-std::optional<TCheckFailure> CheckCopiesFit(const TCopyPlan& plan)
+// large size) fails the size check before anything is written, naming the
+// source: with several sources the message alone would not say which.
+std::optional<TCheckFailure> CheckCopiesFit(const std::string& source, const TCopyPlan& plan)
 {
   for (const TPlannedCopy& copy : plan.Copies) {
     const TImageSize size = copy.Size;
@@ -196,7 +197,7 @@ std::optional<TCheckFailure> CheckCopiesFit(const TCopyPlan& plan)
       fault = "more than " + std::to_string(MaxBitmapPixels) + " pixels";
     if (!fault.empty())
       return TCheckFailure{TRunCheck::Size, std::string(SizeTooLargeMessage),
-                           "the " + std::string(DensityFolderNames[copy.Density]) + " copy would be " +
+                           QuotedName(source) + ": the " + std::string(DensityFolderNames[copy.Density]) + " copy would be " +
                                std::to_string(size.Width) + " x " + std::to_string(size.Height) + " pixels, " + fault};
   }
   return std::nullopt;
@@ -404,7 +405,7 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
   const TDpiFolders folders =
       plan.MakeFolders ? CreatedDpiFolders(plan.Project.Resources, Request.Folders) : plan.Project.Folders;
   plan.Copies = PlanDensityCopies(plan.Details, folders, plan.FileName, plan.Format);
-  outcome.Failure = CheckCopiesFit(plan);
+  outcome.Failure = CheckCopiesFit(Source.Path(), plan);
   if (!outcome.Failure)
     outcome.Failure = CheckConflicts(FrontEnd, plan);
   if (outcome.Failure)

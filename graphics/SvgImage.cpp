@@ -84,11 +84,6 @@ void QuietLibraryWarnings(const TRsvgLibrary& rsvg)
   std::call_once(once, [&rsvg] { rsvg.LogSetWriterFunc(DropDrawingWarnings, nullptr, nullptr); });
 }
 
-std::string SideText(double side)
-{
-  return std::to_string(std::llround(std::min(side, 1e15)));
-}
-
 }  // namespace
 
 void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
@@ -126,10 +121,15 @@ TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
   }
   if (!(width > 0 && height > 0))
     throw EImageError(std::string(SvgNoSizeText));
-  // Rounded as the size is below; compared unrounded so that no huge value is converted.
-  if (width >= Limits.SvgSide + 0.5 || height >= Limits.SvgSide + 0.5)
-    throw EImageError("SVG: size too large: " + SideText(width) + " x " + SideText(height) + " pixels (at most " +
-                      std::to_string(Limits.SvgSide) + " a side)");
+  // A declared size beyond the limit sets only the aspect ratio: the copies
+  // are drawn at their own sizes, and a whole drawing at the intrinsic size
+  // is bounded by the side. Compared unrounded so that no huge value is
+  // converted.
+  if (width >= Limits.SvgSide + 0.5 || height >= Limits.SvgSide + 0.5) {
+    const double scale = Limits.SvgSide / std::max(width, height);
+    width *= scale;
+    height *= scale;
+  }
   FNaturalWidth = width;
   FNaturalHeight = height;
   FWidth = std::max(1, static_cast<int>(std::lround(width)));

@@ -5,6 +5,7 @@
 #include "android/NinePatch.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
+#include "strings/ShellQuote.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/FailingWrites.h"
@@ -301,13 +302,14 @@ TEST_F(CliTest, ACopyTooLargeOrAnSvgThatCannotBeDrawnFailsItsCheck)
   test::MakePhotoLike(1, 400).SaveToFile(Dir / "tall.png");
   TResult result = RunCommand({"--size", "5", Dir / "tall.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceCheckFailed) << result.Err;
-  EXPECT_EQ(result.Err, "The desired size is too large\nthe hdpi copy would be 1200 x 480000 pixels, more than "
-                        "268435456 pixels\n");
+  EXPECT_EQ(result.Err, "The desired size is too large\n" + QuotedName(Dir / "tall.png") +
+                            ": the hdpi copy would be 1200 x 480000 pixels, more than 268435456 pixels\n");
   test::MakePhotoLike(1, 40).SaveToFile(Dir / "strip.png");
   result = RunCommand({"--size", "5", "--format", "webp", Dir / "strip.png", Dir / "app"});
   EXPECT_EQ(result.Status, ceCheckFailed) << result.Err;
-  EXPECT_EQ(result.Err, "The desired size is too large\nthe hdpi copy would be 1200 x 48000 pixels, WebP holds "
-                        "at most 16383 x 16383 pixels, not 1200 x 48000\n");
+  EXPECT_EQ(result.Err, "The desired size is too large\n" + QuotedName(Dir / "strip.png") +
+                            ": the hdpi copy would be 1200 x 48000 pixels, WebP holds at most 16383 x 16383 pixels, "
+                            "not 1200 x 48000\n");
   EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
 
   // Nested uses, each drawing the one before ten times: librsvg stops drawing.

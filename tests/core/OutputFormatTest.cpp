@@ -4,6 +4,7 @@
 // whether WebP may be written; and a nine-patch staying PNG.
 #include "core/CopyRun.h"
 
+#include "strings/ShellQuote.h"
 #include "tests/support/PixelAsserts.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -206,8 +207,9 @@ TEST_F(OutputFormatRun, ACopyBeyondWebpsSideIsRefusedBeforeAnyIsWritten)
   ASSERT_TRUE(outcome.Failure);
   EXPECT_EQ(outcome.Failure->Check, TRunCheck::Size);
   EXPECT_EQ(outcome.Failure->Message, SizeTooLargeMessage);
-  EXPECT_EQ(outcome.Failure->Cause,
-            "the xxhdpi copy would be 2400 x 16800 pixels, WebP holds at most 16383 x 16383 pixels, not 2400 x 16800");
+  EXPECT_EQ(outcome.Failure->Cause, QuotedName(Dir / "tall.png") +
+                                      ": the xxhdpi copy would be 2400 x 16800 pixels, WebP holds at most 16383 x "
+                                      "16383 pixels, not 2400 x 16800");
   EXPECT_TRUE(ListDir(Dir / "app/src/main/res/drawable-mdpi").empty());
 }
 

@@ -168,8 +168,8 @@ TEST(ImageSources, ProjectFilesAreReadUnderTighterLimitsThanTheSource)
       {"claim.jpg", jpegClaim, tooLarge, ""},  // streamed: its damage shows in its rows
       {"claim.webp", webpClaim, tooLarge, "WebP: "},
       {"many.svg", manyElements, "SVG: more than 100000 elements", ""},
-      {"wide.svg", tooWide, "SVG: size too large: 32768 x 10 pixels (at most 32767 a side)",
-       "SVG: size too large: 32768 x 10 pixels"},
+      // A declared size sets only the aspect ratio: each copy is drawn at its own size.
+      {"wide.svg", tooWide, "", ""},
       {"widest.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='32767' height='10'/>", "", ""},
   };
   const TTempDir dir;
@@ -214,7 +214,10 @@ TEST(SvgSource, IntrinsicSizeFromWidthAndHeightOrTheViewBox)
   for (const TCase c : {TCase{"width='48' height='24'", 48, 24},
                         {"width='1in' height='0.5in' viewBox='0 0 10 5'", 96, 48},
                         {"viewBox='0 0 30.4 12.6'", 30, 13},
-                        {"width='100%' height='100%' viewBox='0 0 20 40'", 20, 40}}) {
+                        {"width='100%' height='100%' viewBox='0 0 20 40'", 20, 40},
+                        // Beyond the side limit, the declared size keeps only its aspect ratio.
+                        {"width='100000' height='100000'", 32767, 32767},
+                        {"width='1e9' height='5e8'", 32767, 16384}}) {
     SCOPED_TRACE(c.Attributes);
     const TSvgImage svg("<svg xmlns='http://www.w3.org/2000/svg' " + std::string(c.Attributes) + "/>");
     EXPECT_EQ(svg.Width(), c.Width);
