@@ -378,6 +378,44 @@ TResourceTable TResourceTable::Read(const std::string& Folder)
   return table;
 }
 
+TResourceTable TResourceTable::ReadResources(const std::string& Resources)
+{
+  TResourceTable table;
+  const std::string main = SourceSetResources(Resources, "main");
+  if (!main.empty() && main != Resources) {
+    const std::string module = main.substr(0, main.size() - std::string_view("/src/main/res").size());
+    if (const std::string root = RealPath(module); !root.empty()) {
+      table.AddModule("", module, module, root);
+      if (table.FindSet(Resources) != std::pair<std::size_t, std::size_t>{} ||
+          (!table.FModules[0].Sets.empty() && table.FModules[0].Sets[0].Resources == Resources))
+        return table;
+    }
+    table = {};
+  }
+  const std::string root = RealPath(Resources);
+  table.FModules.push_back({"", Resources, {}});
+  if (!root.empty())
+    table.AddSet(table.FModules.back(), 0, "", Resources, Resources, root);
+  return table;
+}
+
+std::pair<std::size_t, std::size_t> TResourceTable::FindSet(const std::string& Resources) const
+{
+  for (std::size_t module = 0; module < FModules.size(); ++module)
+    for (std::size_t set = 0; set < FModules[module].Sets.size(); ++set)
+      if (FModules[module].Sets[set].Resources == Resources)
+        return {module, set};
+  return {};
+}
+
+std::optional<std::size_t> TResourceTable::MainSet(std::size_t Module) const
+{
+  for (std::string_view main : MainSets)
+    if (const std::optional<std::size_t> set = SetNamed(FModules.at(Module), main))
+      return set;
+  return std::nullopt;
+}
+
 TResourceTable TResourceTable::ReadModule(const std::string& Project, const std::string& Name)
 {
   const std::string wanted = GradlePathFolder(Name);

@@ -24,6 +24,8 @@
 #include "graphics/ImageHeader.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +99,17 @@ public:
   // The table of Folder: a resources folder or a module is a table of one
   // module; a project is every module of its build.
   [[nodiscard]] static TResourceTable Read(const std::string& Folder);
+
+  // The table of the resources folder Resources alone: with the module's
+  // other source sets when it is a source set's ("app/src/free/res"), so
+  // that the sets the build merges beneath it can be asked for.
+  [[nodiscard]] static TResourceTable ReadResources(const std::string& Resources);
+
+  // The set whose resources folder is Resources, as {module, set}; {0, 0} when none is.
+  [[nodiscard]] std::pair<std::size_t, std::size_t> FindSet(const std::string& Resources) const;
+
+  // The main set of Module ("main", or Kotlin Multiplatform's "androidMain"), or none.
+  [[nodiscard]] std::optional<std::size_t> MainSet(std::size_t Module) const;
 
   // The table of just the module named Name (its folder from the Gradle root,
   // "core/ui", or its Gradle path, ":core:ui"); no module when there is none.
