@@ -10,7 +10,7 @@
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "android/XmlScan.h"
-#include "files/FileDescriptor.h"
+#include "files/FileHead.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
@@ -25,13 +25,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <span>
 
 namespace quillfen {
 namespace {
@@ -67,33 +65,6 @@ int WebpApiLevel(std::string_view head)
   return WebpLossyMinSdk;
 }
 
-// The format that a file's extension names; Unknown for an extension that
-// names none the build reads as an image or XML.
-TImageFormat NamedFormat(std::string_view fileName)
-{
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string_view::npos)
-    return TImageFormat::Unknown;
-  const std::string extension = StrLowerAscii(fileName.substr(dot + 1));
-  if (extension == "png")
-    return TImageFormat::Png;
-  if (extension == "jpg" || extension == "jpeg")
-    return TImageFormat::Jpeg;
-  if (extension == "webp")
-    return TImageFormat::WebP;
-  if (extension == "gif")
-    return TImageFormat::Gif;
-  if (extension == "xml")
-    return TImageFormat::Xml;
-  return TImageFormat::Unknown;
-}
-
-bool IsBitmap(TImageFormat format)
-{
-  return format == TImageFormat::Png || format == TImageFormat::Jpeg || format == TImageFormat::WebP ||
-         format == TImageFormat::Gif;
-}
-
 std::optional<TDotsPerInch> DensityOf(std::string_view qualifier)
 {
   const auto at = std::find(DensityFolderNames.begin(), DensityFolderNames.end(), qualifier);
@@ -118,79 +89,38 @@ bool HasDensityQualifier(const TResourceFolderName& folder)
   });
 }
 
-// Reads up to Buffer's size of a regular file into Buffer, never through a
-// link and never blocking on a pipe; the bytes read, or nullopt when it is
-// not a readable regular file. Truncated tells whether the file holds more.
-std::optional<std::string_view> ReadHead(const std::string& path, std::vector<char>& buffer, bool& truncated,
-                                         std::int64_t& size, std::string& failure)
-{
-  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  const int fd = file.Fd();
-  if (fd < 0) {
-    failure = FileErrorText("open", path, errno);
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    return std::nullopt;
-  // A regular file's size says when its end is reached: no read to find it.
-  const std::size_t wanted = std::min(buffer.size(), static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
-  std::size_t filled = 0;
-  while (filled < wanted) {
-    const ssize_t got = ::read(fd, buffer.data() + filled, wanted - filled);
-    if (got < 0)
-      return std::nullopt;
-    if (got == 0)
-      break;
-    filled += static_cast<std::size_t>(got);
-  }
-  truncated = filled < static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-  size = info.st_size;
-  return std::string_view(buffer.data(), filled);
-}
-
-std::vector<TEntry> ReadResourceFiles(const std::string& resources, std::vector<std::string>& unread)
+// The audit's view of a set's drawable and mipmap files: each regular
+// file's head read once into one reused buffer, kept only for XML files.
+std::vector<TEntry> ReadEntries(std::span<const TResourceEntry> files, const std::string& resources)
 {
   std::vector<TEntry> entries;
-  const std::string root = RealPath(resources);
-  if (root.empty())
-    return entries;
   std::vector<char> buffer(ImageHeadBytes);
-  std::string failure;
-  const std::vector<TFolderEntry> folders = ListFolder(resources, root, &failure);
-  if (!failure.empty())
-    unread.push_back(": " + failure);
-  for (const TFolderEntry& folder : folders) {
-    const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
-    if (folder.Kind != TEntryKind::Folder || (parsed.Type != "drawable" && parsed.Type != "mipmap"))
+  for (const TResourceEntry& file : files) {
+    if (file.Type != "drawable" && file.Type != "mipmap")
       continue;
-    failure.clear();
-    const std::vector<TFolderEntry> files = ListFolder(folder.Path, root, &failure);
-    if (!failure.empty())
-      unread.push_back(folder.Name + ": " + failure);
-    for (const TFolderEntry& file : files) {
-      if (file.Kind == TEntryKind::Folder)
-        continue;
-      TEntry entry;
-      entry.Folder = parsed;
-      entry.FolderName = folder.Name;
-      entry.FolderPath = PathCombine(resources, folder.Name);
-      entry.FileName = file.Name;
-      entry.Shown = folder.Name + "/" + file.Name;
-      entry.NotRegular = file.Kind == TEntryKind::Other;
-      if (file.Kind == TEntryKind::File)
-        if (const std::optional<std::string_view> head =
-                ReadHead(file.Path, buffer, entry.MoreThanHead, entry.Size, entry.ReadError)) {
-          entry.ReadPath = file.Path;
-          entry.Header = IdentifyImage(*head);
-          entry.HeadHash = std::hash<std::string_view>()(*head);
-          if (entry.Header.Format == TImageFormat::WebP)
-            entry.WebpApi = WebpApiLevel(*head);
-          if (entry.Header.Format == TImageFormat::Xml)
-            entry.Head = *head;  // kept for the XML rules; images need only their header
-        }
-      entries.push_back(std::move(entry));
+    TEntry entry;
+    entry.Folder = file.Folder;
+    entry.FolderName = file.FolderName;
+    entry.FolderPath = PathCombine(resources, file.FolderName);
+    entry.FileName = file.FileName;
+    entry.Shown = file.FolderName + "/" + file.FileName;
+    entry.NotRegular = file.Kind == TEntryKind::Other;
+    if (!file.ReadPath.empty()) {
+      TFileHead head;
+      if (const std::optional<std::string_view> bytes = ReadFileHead(file.ReadPath, buffer, head)) {
+        entry.ReadPath = file.ReadPath;
+        entry.MoreThanHead = head.MoreThanHead;
+        entry.Size = head.Size;
+        entry.Header = IdentifyImage(*bytes);
+        entry.HeadHash = std::hash<std::string_view>()(*bytes);
+        if (entry.Header.Format == TImageFormat::WebP)
+          entry.WebpApi = WebpApiLevel(*bytes);
+        if (entry.Header.Format == TImageFormat::Xml)
+          entry.Head = *bytes;  // kept for the XML rules; images need only their header
+      }
+      entry.ReadError = head.Failure;
     }
+    entries.push_back(std::move(entry));
   }
   return entries;
 }
@@ -226,9 +156,11 @@ std::string SizeText(int width, int height)
 
 class TAuditor {
 public:
-  explicit TAuditor(std::string resources)
-      : Resources(std::move(resources)), Entries(ReadResourceFiles(Resources, Audit.Unread))
+  TAuditor(const TResourceTable& table, std::size_t module, std::size_t set)
+      : Table(table), Module(module), Set(set), Resources(table.Modules().at(module).Sets.at(set).Resources),
+        Entries(ReadEntries(table.SetEntries(module, set), Resources))
   {
+    Audit.Unread = table.Modules()[module].Sets[set].Unread;
     Audit.MinSdk = ReadMinSdk(Resources);
   }
 
@@ -263,7 +195,7 @@ private:
     if (const std::string fault = ResourceNameFault(ResourceNameOf(entry.FileName)); !fault.empty())
       Add("invalid-name", entry.Shown, fault);
     const TImageFormat named = NamedFormat(entry.FileName);
-    if (IsBitmap(named) && !HasDensityQualifier(entry.Folder))
+    if (IsBitmapFormat(named) && !HasDensityQualifier(entry.Folder))
       Add("bitmap-in-default", entry.Shown,
           "a bitmap in a folder without density, which Android scales as mdpi: move it to a density folder, or to " +
               entry.Folder.Type + "-nodpi to keep it unscaled");
@@ -284,7 +216,7 @@ private:
     }
     // A JPEG's size may stand past the bytes read, after large EXIF data.
     const bool sizeFurtherIn = named == TImageFormat::Jpeg && entry.MoreThanHead;
-    if (IsBitmap(named) && (entry.Header.Width <= 0 || entry.Header.Height <= 0) && !sizeFurtherIn) {
+    if (IsBitmapFormat(named) && (entry.Header.Width <= 0 || entry.Header.Height <= 0) && !sizeFurtherIn) {
       Add("wrong-format", entry.Shown,
           "a damaged " + std::string(ImageFormatName(named)) + ": its header gives no pixel size");
       return;
@@ -295,7 +227,7 @@ private:
       JudgeWebp(entry);
     if (named == TImageFormat::Xml)
       JudgeVectorPaths(entry);
-    if (IsBitmap(named) && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_"))
+    if (IsBitmapFormat(named) && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_"))
       JudgeNotificationIcon(entry);
     if (named == TImageFormat::Xml && entry.Folder.Type == "drawable" && entry.FileName.starts_with("ic_stat_") &&
         IsVectorDrawable(entry.Head))
@@ -463,7 +395,7 @@ private:
     files.reserve(entries.size());
     for (const TEntry& entry : entries) {
       const bool read = !entry.ReadPath.empty();
-      files.push_back({entry.Folder, ResourceNameOf(entry.FileName), entry.Shown, IsBitmap(NamedFormat(entry.FileName)),
+      files.push_back({entry.Folder, ResourceNameOf(entry.FileName), entry.Shown, IsBitmapFormat(NamedFormat(entry.FileName)),
                        read ? entry.Header.Width : 0, read ? entry.Header.Height : 0});
     }
     return files;
@@ -478,9 +410,10 @@ private:
     std::optional<std::vector<TSetFile>> base;
     const auto baseFiles = [&]() -> const std::vector<TSetFile>& {
       if (!base) {
-        const std::string main = SourceSetResources(Resources, "main");
-        std::vector<std::string> unread;  // main's own check names them
-        base = main.empty() || main == Resources ? std::vector<TSetFile>{} : SetFiles(ReadResourceFiles(main, unread));
+        const std::optional<std::size_t> main = Table.MainSet(Module);
+        base = !main || *main == Set ? std::vector<TSetFile>{}
+                                     : SetFiles(ReadEntries(Table.SetEntries(Module, *main),
+                                                            Table.Modules()[Module].Sets[*main].Resources));
       }
       return *base;
     };
@@ -517,28 +450,37 @@ private:
   // fallback, and meant so.
   void FindUnused()
   {
-    std::map<std::string, TDensityArray<std::vector<const TEntry*>>> densityCopies;  // type and resource name
+    std::map<const TEntry*, const TEntry*> hiddenBy;  // each unused copy, and the first file that hides it
     for (const TEntry& copy : Entries)
       if (const std::optional<TDotsPerInch> density = PlainDensity(copy.Folder))
-        densityCopies[copy.Folder.Type + '/' + ResourceNameOf(copy.FileName)][*density].push_back(&copy);
-    const int minSdk = Audit.MinSdk.Value;
-    std::map<const TEntry*, const TEntry*> hiddenBy;  // each unused copy, and the first file that hides it
-    for (const TEntry& preferred : Entries) {
-      const std::optional<THidingFolder> hides = HidingFolder(preferred.Folder);
-      if (!hides || !hides->Others.empty() || hides->FromVersion > minSdk)
-        continue;
-      const auto copies = densityCopies.find(preferred.Folder.Type + '/' + ResourceNameOf(preferred.FileName));
-      if (copies == densityCopies.end())
-        continue;
-      for (TDotsPerInch d : AllDensities)
-        if (hides->AllDensities || d == hides->Density)
-          for (const TEntry* copy : copies->second[d])
-            hiddenBy.emplace(copy, &preferred);
-    }
+        if (const TEntry* preferred = HiddenEverywhere(copy.Folder.Type, ResourceNameOf(copy.FileName), *density))
+          hiddenBy.emplace(&copy, preferred);
     for (const auto& [copy, preferred] : hiddenBy)
       Add("unused", copy->Shown,
-          "no device uses it at minimum SDK " + std::to_string(minSdk) + ": " + preferred->Shown +
+          "no device uses it at minimum SDK " + std::to_string(Audit.MinSdk.Value) + ": " + preferred->Shown +
               " hides it on every device");
+  }
+
+  // The first file of Type/Name in a folder that a device prefers
+  // (HidingFolder) to the resource's copy at Density, on every device the
+  // module supports; null when some device would show that copy. What is
+  // unused is never asked for as missing.
+  const TEntry* HiddenEverywhere(const std::string& type, const std::string& name, TDotsPerInch density)
+  {
+    if (!Hiding) {
+      Hiding.emplace();
+      for (const TEntry& preferred : Entries)
+        if (const std::optional<THidingFolder> hides = HidingFolder(preferred.Folder);
+            hides && hides->Others.empty() && hides->FromVersion <= Audit.MinSdk.Value)
+          (*Hiding)[preferred.Folder.Type + '/' + ResourceNameOf(preferred.FileName)].push_back({*hides, &preferred});
+    }
+    const auto found = Hiding->find(type + '/' + name);
+    if (found == Hiding->end())
+      return nullptr;
+    for (const auto& [hides, preferred] : found->second)
+      if (hides.AllDensities || hides.Density == density)
+        return preferred;
+    return nullptr;
   }
 
   // The box of an image's visible pixels; empty when it has none.
@@ -621,7 +563,7 @@ private:
       TDotsPerInch highestDensity = dpiLow;
       for (const TEntry& entry : Entries)
         if (const std::optional<TDotsPerInch> density = PlainDensity(entry.Folder);
-            density && entry.Folder.Type == type && IsBitmap(NamedFormat(entry.FileName)) && !entry.ReadPath.empty() &&
+            density && entry.Folder.Type == type && IsBitmapFormat(NamedFormat(entry.FileName)) && !entry.ReadPath.empty() &&
             ResourceNameOf(entry.FileName) == name && (!highest || *density > highestDensity)) {
           highest = &entry;
           highestDensity = *density;
@@ -729,7 +671,7 @@ private:
       std::string having;
       for (const TEntry& entry : Entries)
         if (const std::optional<TDotsPerInch> density = PlainDensity(entry.Folder);
-            density && entry.Folder.Type == type && IsBitmap(NamedFormat(entry.FileName)) && !bitmaps[*density]) {
+            density && entry.Folder.Type == type && IsBitmapFormat(NamedFormat(entry.FileName)) && !bitmaps[*density]) {
           bitmaps[*density] = true;
         }
       int count = 0;
@@ -766,7 +708,7 @@ private:
       if (!HasDensityQualifier(entry.Folder) || entry.Folder.Qualifiers == std::vector<std::string>{"nodpi"})
         wanted.insert(KeyOf(entry));
     for (const TEntry& entry : Entries)
-      if (PlainDensity(entry.Folder) && IsBitmap(NamedFormat(entry.FileName)))
+      if (PlainDensity(entry.Folder) && IsBitmapFormat(NamedFormat(entry.FileName)))
         if (const std::string key = KeyOf(entry); wanted.count(key) != 0) {
           std::string& shown = (*Bitmaps)[key];
           shown += (shown.empty() ? "" : ", ") + entry.Shown;
@@ -794,7 +736,7 @@ private:
   {
     const std::map<std::string, std::string>& bitmaps = DensityBitmaps();
     for (const TEntry& entry : Entries) {
-      if (entry.Folder.Qualifiers != std::vector<std::string>{"nodpi"} || !IsBitmap(NamedFormat(entry.FileName)))
+      if (entry.Folder.Qualifiers != std::vector<std::string>{"nodpi"} || !IsBitmapFormat(NamedFormat(entry.FileName)))
         continue;
       if (const auto found = bitmaps.find(KeyOf(entry)); found != bitmaps.end())
         Add("nodpi-and-density", entry.Shown,
@@ -826,12 +768,18 @@ private:
     }
     std::map<std::string, std::vector<const TEntry*>> groups;
     for (const TEntry& entry : Entries) {
-      if (!IsBitmap(NamedFormat(entry.FileName)) || entry.ReadPath.empty() || entry.Size <= 0)
+      if (!IsBitmapFormat(NamedFormat(entry.FileName)) || entry.ReadPath.empty() || entry.Size <= 0)
         continue;
       const std::string density = DensityQualifier(entry.Folder);
       if (configurations[entry.Folder.Type + '-' + density].size() > 1)
         groups[KeyOf(entry) + '\0' + density].push_back(&entry);
     }
+    // The file with fewer qualifiers is the original (drawable-xhdpi before
+    // drawable-night-xhdpi, whatever their names' order): the qualified one is named as its duplicate.
+    for (auto& [key, group] : groups)
+      std::stable_sort(group.begin(), group.end(), [](const TEntry* a, const TEntry* b) {
+        return a->Folder.Qualifiers.size() < b->Folder.Qualifiers.size();
+      });
     for (const auto& [key, group] : groups)
       for (std::size_t i = 1; i < group.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -890,16 +838,7 @@ private:
     return found;
   }
 
-  const std::vector<std::string>& FolderNames() const
-  {
-    if (!Folders) {
-      Folders.emplace();
-      for (const TFolderEntry& folder : ListFolder(Resources, RealPath(Resources)))
-        if (folder.Kind == TEntryKind::Folder)
-          Folders->push_back(folder.Name);
-    }
-    return *Folders;
-  }
+  const std::vector<std::string>& FolderNames() const { return Table.Modules()[Module].Sets[Set].Folders; }
 
   // What missing copies are drawn from: a vector drawable of the resource
   // in the folder without density, or else in the folder of a density above
@@ -945,7 +884,7 @@ private:
     std::string present;
     for (TDotsPerInch d : AllDensities)
       for (const TEntry* entry : copies[d])
-        if (IsBitmap(NamedFormat(entry->FileName))) {
+        if (IsBitmapFormat(NamedFormat(entry->FileName))) {
           highest = entry;
           highestDensity = d;
           present += (present.empty() ? "" : ", ") + entry->FolderName;
@@ -961,7 +900,8 @@ private:
       return;
     const TDensityCopy source = CopyOf(*highest, highestDensity);
     for (TDotsPerInch d : AllDensities) {
-      if (d == dpiLow || folders[d].empty() || !copies[d].empty())
+      if (d == dpiLow || folders[d].empty() || !copies[d].empty() ||
+          HiddenEverywhere(std::string(FolderKindNames[kind]), name, d))
         continue;
       const std::string shown = folders[d] + "/" + name;
       Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
@@ -972,7 +912,7 @@ private:
       return;
     for (TDotsPerInch d : AllDensities)
       for (const TEntry* entry : copies[d]) {
-        if (entry == highest || !IsBitmap(NamedFormat(entry->FileName)) || entry->Header.Width <= 0 ||
+        if (entry == highest || !IsBitmapFormat(NamedFormat(entry->FileName)) || entry->Header.Width <= 0 ||
             entry->ReadPath.empty() || IsNinePatchName(entry->FileName))
           continue;
         const TCopySize expected = ScaledCopySize(source, d);
@@ -984,13 +924,17 @@ private:
       }
   }
 
+  const TResourceTable& Table;
+  std::size_t Module = 0;
+  std::size_t Set = 0;
   std::string Resources;
-  TProjectAudit Audit;  // before Entries: reading them records the folders that could not be read
+  TProjectAudit Audit;
   std::vector<TEntry> Entries;
-  mutable std::optional<std::vector<std::string>> Folders;
   std::optional<std::map<std::string, std::string>> Bitmaps;
   std::optional<std::map<std::string, const TEntry*>> PlainXml;
-  std::optional<TColorResolver> Colors;  // the module's colours, read when a vector is first drawn
+  std::optional<TColorResolver> Colors;
+  // Per "<type>/<name>", the files that hide its density copies on every supported device.
+  std::optional<std::map<std::string, std::vector<std::pair<THidingFolder, const TEntry*>>>> Hiding;  // the module's colours, read when a vector is first drawn
 };
 
 }  // namespace
@@ -1006,9 +950,16 @@ const TAuditRule* FindAuditRule(std::string_view Id)
   return at == AuditRules.end() ? nullptr : &*at;
 }
 
+TProjectAudit AuditProject(const TResourceTable& Table, std::size_t Module, std::size_t Set)
+{
+  return TAuditor(Table, Module, Set).Run();
+}
+
 TProjectAudit AuditProject(const std::string& Resources)
 {
-  return TAuditor(Resources).Run();
+  const TResourceTable table = TResourceTable::ReadResources(Resources);
+  const auto [module, set] = table.FindSet(Resources);
+  return AuditProject(table, module, set);
 }
 
 int ScaledPixels(int Pixels, TDotsPerInch From, TDotsPerInch To)

@@ -9,6 +9,7 @@
 
 #include "android/Densities.h"
 #include "android/MinSdk.h"
+#include "android/ResourceTable.h"
 #include "graphics/ImageHeader.h"
 
 #include <array>
@@ -113,7 +114,12 @@ struct TProjectAudit {
   std::vector<std::string> Unread;
 };
 
-// Every finding in the drawable* and mipmap* folders of Resources.
+// Every finding in the drawable* and mipmap* folders of the source set Set
+// of Module in Table; its flavour's files judged over main's beneath them.
+[[nodiscard]] TProjectAudit AuditProject(const TResourceTable& Table, std::size_t Module, std::size_t Set);
+
+// The same for the resources folder Resources (with its module's other
+// source sets read when it is a source set's).
 [[nodiscard]] TProjectAudit AuditProject(const std::string& Resources);
 
 // The pixels that Pixels at density From give at density To, rounded with

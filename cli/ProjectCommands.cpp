@@ -4,6 +4,7 @@
 
 #include "audit/ProjectAudit.h"
 #include "android/ProjectFolders.h"
+#include "android/ResourceTable.h"
 #include "cli/CliRun.h"
 #include "core/DensityRun.h"
 #include "core/ProjectFill.h"
@@ -56,35 +57,32 @@ struct TCheckedFolder {
   TProjectAudit Audit;
 };
 
-// The resources folders that check reads: the one --module names, the
-// folder given when it is a module or a resources folder itself, or else
-// every module of the project that has resources. Empty after the reason
-// went to Err.
-std::vector<std::string> ModuleFolders(const TCliOptions& options, std::ostream& err)
+// The resource table that check and fill read: the module --module names,
+// or else everything in the folder given (a resources folder, a module with
+// its source sets, or every module of a project). Without any source set
+// after the reason went to Err.
+TResourceTable TableOf(const TCliOptions& options, std::ostream& err)
 {
-  if (options.Module.empty()) {
-    std::vector<std::string> several;
-    const std::string found = FindResourceFolder(options.Project, options.Module, several);
-    const std::vector<std::string> modules = ModuleResourceFolders(options.Project);
-    if (!modules.empty() && (found.empty() || std::find(modules.begin(), modules.end(), found) != modules.end()))
-      return modules;
-  }
+  TResourceTable table = options.Module.empty() ? TResourceTable::Read(options.Project)
+                                                : TResourceTable::ReadModule(options.Project, options.Module);
+  for (const TResourceModule& module : table.Modules())
+    if (!module.Sets.empty())
+      return table;
+  // Nothing in the table: the run's own finding says why, or finds what it can.
   const std::string resources = ResourcesOf(options, err);
-  return resources.empty() ? std::vector<std::string>{} : std::vector<std::string>{resources};
+  return resources.empty() ? TResourceTable() : TResourceTable::ReadResources(resources);
 }
 
-// Each module's main resources and then its other source sets', as the
-// build merges them; a source set's folder given is read alone.
-std::vector<std::string> CheckedResources(const TCliOptions& options, std::ostream& err)
+// Each module's source sets of the table, main first, with their paths from the folder given.
+std::vector<TCheckedFolder> CheckedFolders(const TResourceTable& table, const TCliOptions& options)
 {
-  std::vector<std::string> checked;
-  for (const std::string& resources : ModuleFolders(options, err)) {
-    const std::string shown = ResourcesFromProject(options.Project, resources);
-    const bool aboveSourceSets = shown.starts_with("src/") || shown.find("/src/") != std::string::npos;
-    for (std::string& folder : aboveSourceSets ? SourceSetFolders(resources) : std::vector<std::string>{resources})
-      checked.push_back(std::move(folder));
-  }
-  return checked;
+  std::vector<TCheckedFolder> folders;
+  for (std::size_t module = 0; module < table.Modules().size(); ++module)
+    for (std::size_t set = 0; set < table.Modules()[module].Sets.size(); ++set) {
+      const std::string& resources = table.Modules()[module].Sets[set].Resources;
+      folders.push_back({resources, ResourcesFromProject(options.Project, resources), AuditProject(table, module, set)});
+    }
+  return folders;
 }
 
 const TAuditRule& RuleOf(const TAuditFinding& finding)
@@ -225,17 +223,15 @@ bool ReportUnread(const std::vector<TCheckedFolder>& folders, const std::string&
 
 int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 {
-  const std::vector<std::string> resources = CheckedResources(Options, Err);
-  if (resources.empty())
+  const TResourceTable table = TableOf(Options, Err);
+  std::vector<TCheckedFolder> folders = CheckedFolders(table, Options);
+  if (folders.empty())
     return ceUsage;
-  std::vector<TCheckedFolder> folders;
-  for (const std::string& folder : resources) {
-    folders.push_back({folder, ResourcesFromProject(Options.Project, folder), AuditProject(folder)});
-    if (!Options.Rules.empty())
-      std::erase_if(folders.back().Audit.Findings, [&](const TAuditFinding& finding) {
+  if (!Options.Rules.empty())
+    for (TCheckedFolder& folder : folders)
+      std::erase_if(folder.Audit.Findings, [&](const TAuditFinding& finding) {
         return std::find(Options.Rules.begin(), Options.Rules.end(), finding.Rule) == Options.Rules.end();
       });
-  }
   if (!Options.Baseline.empty() && !ApplyBaseline(Options.Baseline, folders, Err))
     return ceUsage;
   switch (Options.Report) {
@@ -271,8 +267,9 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 
 int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 {
-  const std::string resources = ResourcesOf(Options, Err);
-  if (resources.empty())
+  const TResourceTable table = TableOf(Options, Err);
+  const std::vector<TCheckedFolder> folders = CheckedFolders(table, Options);
+  if (folders.empty())
     return ceUsage;
   TFillReport report;
   report.Written = [&Out](const std::string& path) { Out << path << '\n' << std::flush; };
@@ -288,7 +285,13 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   TFillOptions options;
   options.DryRun = Options.DryRun;
   options.Replace = Options.Replace;
-  const TFillOutcome outcome = FillMissingCopies(resources, AuditProject(resources).Missing, options, report);
+  TFillOutcome outcome;
+  for (const TCheckedFolder& folder : folders) {
+    const TFillOutcome made = FillMissingCopies(folder.Resources, folder.Audit.Missing, options, report);
+    outcome.Written += made.Written;
+    outcome.Skipped += made.Skipped;
+    outcome.Failed += made.Failed;
+  }
   return outcome.Failed != 0 ? ceWriteFailed : outcome.Skipped != 0 ? ceCheckFailed : ceDone;
 }
 

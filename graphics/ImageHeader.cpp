@@ -128,6 +128,34 @@ TImageHeader XmlHeader(std::string_view data)
 
 }  // namespace
 
+TImageFormat NamedFormat(std::string_view FileName)
+{
+  const std::size_t dot = FileName.rfind('.');
+  if (dot == std::string_view::npos)
+    return TImageFormat::Unknown;
+  std::string extension(FileName.substr(dot + 1));
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  if (extension == "png")
+    return TImageFormat::Png;
+  if (extension == "jpg" || extension == "jpeg")
+    return TImageFormat::Jpeg;
+  if (extension == "webp")
+    return TImageFormat::WebP;
+  if (extension == "gif")
+    return TImageFormat::Gif;
+  if (extension == "xml")
+    return TImageFormat::Xml;
+  return TImageFormat::Unknown;
+}
+
+bool IsBitmapFormat(TImageFormat Format)
+{
+  return Format == TImageFormat::Png || Format == TImageFormat::Jpeg || Format == TImageFormat::WebP ||
+         Format == TImageFormat::Gif;
+}
+
 std::string_view ImageFormatName(TImageFormat Format)
 {
   switch (Format) {

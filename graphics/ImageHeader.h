@@ -21,6 +21,14 @@ struct TImageHeader {
   int Height = 0;
 };
 
+// The format that a file name's extension names, in any case: ".png",
+// ".jpg"/".jpeg", ".webp", ".gif", ".xml"; Unknown for any other (the
+// Android build takes such a file in a drawable folder as a raw file).
+[[nodiscard]] TImageFormat NamedFormat(std::string_view FileName);
+
+// A bitmap format the build reads: PNG, JPEG, WebP or GIF.
+[[nodiscard]] bool IsBitmapFormat(TImageFormat Format);
+
 // How many bytes of a file's start IdentifyImage needs at most for the
 // bitmap formats; a JPEG's size may lie further in (after its EXIF data),
 // which IdentifyImage reports as a size of 0 when Head ends before it.
