@@ -644,7 +644,7 @@ private:
   void MeasureForeground(const TEntry& entry, const TEntry& icon, const TAlphaBitmap& image)
   {
     constexpr double ToleranceDp = 0.5;
-    const TZoneOvershoot overshoot = ZoneOvershoot(image, IconLayerDp, IconSafeZoneDp, imSquare);
+    const TZoneOvershoot overshoot = ClippedContent(image, IconLayerDp, IconSafeZoneDp);
     std::vector<std::string> sides;
     for (std::size_t side = 0; side < overshoot.Sides.size(); ++side)
       if (overshoot.Sides[side] > ToleranceDp)
@@ -652,7 +652,7 @@ private:
     const double most = overshoot.Most();
     if (!sides.empty())
       Add("clipped-by-mask", entry.Shown,
-          "the foreground of " + icon.Shown + " shows " + DpText(most) + " dp past the 66 dp safe zone at the " +
+          "the foreground of " + icon.Shown + " shows " + DpText(most) + " dp of solid art past the 66 dp safe zone at the " +
               SideList(sides) + ": launcher masks may cut it");
   }
 

@@ -60,8 +60,9 @@ inline constexpr std::array<TAuditRule, 20> AuditRules{{
      "A notification icon that is not white on transparent shows as a blot"},
     {"invalid-vector-path", "InvalidVectorPath", TAuditSeverity::Error,
      "A vector's pathData holds numbers that devices before Android 7.0 cannot parse"},
-    {"clipped-by-mask", "", TAuditSeverity::Error,
-     "An adaptive icon's foreground reaches past the 66 dp safe zone, or a notification icon touches its edge"},
+    {"clipped-by-mask", "", TAuditSeverity::Warning,
+     "An adaptive icon's foreground has solid art past the 66 dp safe zone that stops short of the layer's edge, or "
+     "a notification icon touches its edge"},
     {"missing-default", "MissingDefaultResource", TAuditSeverity::Error,
      "A resource only in qualified folders (drawable-night-hdpi): devices outside them find none"},
     {"qualified-densities", "", TAuditSeverity::Warning,

@@ -3,6 +3,7 @@
 #include "graphics/Resample.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace quillfen {
@@ -201,6 +202,59 @@ TZoneOvershoot ZoneOvershoot(const TAlphaBitmap& Image, double LayerDp, double Z
       overshoot.Sides[side] = std::max(overshoot.Sides[side], past);
     }
   return overshoot;
+}
+
+namespace {
+
+// The solid pixels of Image in 8-connected parts that touch none of its
+// edges; the rest clear.
+TAlphaBitmap InnerSolidParts(const TAlphaBitmap& Image)
+{
+  constexpr std::uint8_t Solid = 128;
+  const int width = Image.Width();
+  const int height = Image.Height();
+  const auto solid = [&](int x, int y) { return Image.ScanLine(y)[x].alpha >= Solid; };
+  TAlphaBitmap inner(width, height);
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(width) * height, 0);
+  std::vector<std::pair<int, int>> part;
+  for (int y0 = 0; y0 < height; ++y0)
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (seen[static_cast<std::size_t>(y0) * width + x0] != 0 || !solid(x0, y0))
+        continue;
+      part.clear();
+      part.emplace_back(x0, y0);
+      seen[static_cast<std::size_t>(y0) * width + x0] = 1;
+      bool bleeds = false;
+      for (std::size_t next = 0; next < part.size(); ++next) {
+        const auto [x, y] = part[next];
+        bleeds = bleeds || x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+              continue;
+            std::uint8_t& mark = seen[static_cast<std::size_t>(ny) * width + nx];
+            if (mark == 0 && solid(nx, ny)) {
+              mark = 1;
+              part.emplace_back(nx, ny);
+            }
+          }
+      }
+      if (!bleeds)
+        for (const auto& [x, y] : part)
+          inner.ScanLine(y)[x] = Image.ScanLine(y)[x];
+    }
+  return inner;
+}
+
+}  // namespace
+
+TZoneOvershoot ClippedContent(const TAlphaBitmap& Image, double LayerDp, double ZoneDp)
+{
+  if (Image.Empty())
+    return {};
+  return ZoneOvershoot(InnerSolidParts(Image), LayerDp, ZoneDp, imSquare);
 }
 
 bool HasClearPixel(const TAlphaBitmap& Bitmap)

@@ -54,6 +54,14 @@ struct TZoneOvershoot {
 inline constexpr std::array<const char*, 4> ZoneSideNames{"left", "top", "right", "bottom"};
 [[nodiscard]] TZoneOvershoot ZoneOvershoot(const TAlphaBitmap& Image, double LayerDp, double ZoneDp, TIconMask Zone);
 
+// What a launcher's mask takes from a foreground layer that its designer
+// meant to keep: the overshoot past the zone (as ZoneOvershoot measures it,
+// square) of the solid pixels (alpha 128 and above) in parts that stop
+// before the layer's edge. Faint pixels (a long shadow, a sheen) are no
+// loss, and a part that runs on to the layer's edge is full bleed, drawn to
+// be cut.
+[[nodiscard]] TZoneOvershoot ClippedContent(const TAlphaBitmap& Image, double LayerDp, double ZoneDp);
+
 // Whether any pixel is fully transparent.
 [[nodiscard]] bool HasClearPixel(const TAlphaBitmap& Bitmap);
 

@@ -280,11 +280,11 @@ TEST(ProjectAudit, ClippedMessagesSayByHowMuchAndWhere)
       messages.push_back(finding.Path + ": " + finding.Message);
   // 60 of 432 pixels is 15 dp of the 108 dp layer: 6 dp short of the 21 dp margin.
   EXPECT_EQ(messages, (std::vector<std::string>{
-                          "drawable-xxxhdpi/fg.png: the foreground of mipmap-anydpi-v26/ic_launcher.xml shows 6 dp past "
+                          "drawable-xxxhdpi/fg.png: the foreground of mipmap-anydpi-v26/ic_launcher.xml shows 6 dp of solid art past "
                           "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it",
                           "drawable-xxxhdpi/ic_stat_x.png: its content touches the left, top, right and bottom edges: "
                           "the status bar shows it cut off; keep a margin of 1 dp or more",
-                          "mipmap/ic_vector_fg.xml: the foreground of mipmap-anydpi-v26/ic_vector.xml shows 9 dp past "
+                          "mipmap/ic_vector_fg.xml: the foreground of mipmap-anydpi-v26/ic_vector.xml shows 9 dp of solid art past "
                           "the 66 dp safe zone at the left, top, right and bottom: launcher masks may cut it"}));
 }
 

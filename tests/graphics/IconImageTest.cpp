@@ -139,5 +139,49 @@ TEST(IconImage, ZoneOvershootMeasuresEachSidePastTheZone)
   }
 }
 
+// Foregrounds as real projects draw them: what a mask takes from them is
+// solid content that crosses the zone and stops before the layer's edge.
+TEST(IconImage, ClippedContentIsSolidArtThatStopsBeforeTheLayersEdge)
+{
+  const auto paint = [](TAlphaBitmap& bitmap, int left, int top, int right, int bottom, std::uint8_t alpha) {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        bitmap.ScanLine(y)[x] = {0, 0, 0, alpha};
+  };
+  const auto logo = [&](int left, int top, int right, int bottom) {
+    TAlphaBitmap bitmap(100, 100);
+    paint(bitmap, left, top, right, bottom, 255);
+    return bitmap;
+  };
+  TAlphaBitmap shadow = logo(35, 35, 65, 65);  // a long shadow to the corner, alpha 72 at most
+  for (int i = 0; i < 35; ++i)
+    paint(shadow, 65 + i, 65 + i, 66 + i, 100, 72);
+  TAlphaBitmap sheen(100, 100);
+  paint(sheen, 0, 0, 100, 100, 22);
+  paint(sheen, 35, 35, 65, 65, 255);
+  const struct {
+    const char* What;
+    TAlphaBitmap Image;
+    std::array<bool, 4> Sides;  // left, top, right, bottom: clipped there
+  } cases[] = {
+      {"a logo inside the zone", logo(35, 35, 65, 65), {}},
+      {"a faint long shadow", shadow, {}},
+      {"a faint sheen over the whole layer", sheen, {}},
+      {"art that runs on to the layer's bottom edge", logo(30, 40, 70, 100), {}},
+      {"a solid logo past the zone that stops inside the layer", logo(10, 35, 65, 65), {true, false, false, false}},
+      {"a solid dot apart from the logo", [&] {
+         TAlphaBitmap bitmap = logo(35, 35, 65, 65);
+         paint(bitmap, 85, 85, 95, 95, 200);
+         return bitmap;
+       }(), {false, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TZoneOvershoot clipped = ClippedContent(c.Image, 100, 60);
+    for (std::size_t side = 0; side < 4; ++side)
+      EXPECT_EQ(clipped.Sides[side] > 0.5, c.Sides[side]) << ZoneSideNames[side];
+  }
+}
+
 }  // namespace
 }  // namespace quillfen
