@@ -6,6 +6,7 @@
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
 #include "audit/QualifiedSets.h"
+#include "audit/ValuesColours.h"
 #include "android/ResourceFiles.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
@@ -473,7 +474,9 @@ private:
   // against main's beneath it, as the build merges them.
   void FindQualifiedSets()
   {
-    if (std::none_of(Entries.begin(), Entries.end(), [](const TEntry& entry) { return IsQualifiedFolder(entry.Folder); }))
+    std::vector<TSetFile> files = SetFiles(Entries);
+    AddValuesColours(Resources, files);
+    if (std::none_of(files.begin(), files.end(), [](const TSetFile& file) { return IsQualifiedFolder(file.Folder); }))
       return;
     std::optional<std::vector<TSetFile>> base;
     const auto baseFiles = [&]() -> const std::vector<TSetFile>& {
@@ -481,10 +484,12 @@ private:
         const std::string main = SourceSetResources(Resources, "main");
         std::vector<std::string> unread;  // main's own check names them
         base = main.empty() || main == Resources ? std::vector<TSetFile>{} : SetFiles(ReadResourceFiles(main, unread));
+        if (!main.empty() && main != Resources)
+          AddValuesColours(main, *base);
       }
       return *base;
     };
-    for (TAuditFinding& finding : JudgeQualifiedSets(SetFiles(Entries), baseFiles))
+    for (TAuditFinding& finding : JudgeQualifiedSets(files, baseFiles))
       Audit.Findings.push_back(std::move(finding));
   }
 
