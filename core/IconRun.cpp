@@ -345,25 +345,6 @@ std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, cons
   }
 }
 
-// The folder a qualified set's file stands over: its name without the set's
-// qualifiers ("mipmap-night-hdpi" over "mipmap-hdpi").
-std::string PlainFolderOf(const std::string& folder, const TQualifiers& qualifiers)
-{
-  std::string plain;
-  std::size_t start = 0;
-  for (bool first = true; start <= folder.size(); first = false) {
-    const std::size_t end = std::min(folder.find('-', start), folder.size());
-    const std::string part = folder.substr(start, end - start);
-    const auto in = [&](const std::vector<std::string>& list) {
-      return std::find(list.begin(), list.end(), part) != list.end();
-    };
-    if (first || !(in(qualifiers.Before) || in(qualifiers.After)))
-      plain += (first ? "" : "-") + part;
-    start = end + 1;
-  }
-  return plain;
-}
-
 // The bytes the run would write as File.
 std::string FileBytes(const TIconFile& file, const TIconSources& sources, const TIconSetting& setting,
                       const TIconOutcome& outcome)
@@ -386,7 +367,7 @@ void DropPlainCopies(const TIconSetting& setting, const TIconSources& sources, T
     return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
   };
   const auto plainPath = [&](const TIconFile& file) {
-    return PathCombine(PathCombine(outcome.Resources, PlainFolderOf(file.Folder, setting.Qualifiers)), file.FileName);
+    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)), file.FileName);
   };
   std::vector<std::string> differing;
   const auto differs = [&](const std::string& resource) {
