@@ -438,10 +438,13 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
     int MinSdk;
     const char* Adaptive;
     bool Legacy;
-    const char* Linked;  // the night adaptive icon as the build files it
+    const char* Linked;  // the adaptive icon night devices take, as the build files it
   };
+  // At 26 the night adaptive icon would be the day's byte for byte (its
+  // colour resolves to values-night by itself): only the legacy icons,
+  // which a night device prefers to the day's adaptive icon, need their own.
   for (const TRow& row : {TRow{21, "mipmap-night-anydpi-v26", true, "res/mipmap-night-anydpi-v26/ic_launcher.xml"},
-                          TRow{26, "mipmap-night-anydpi", false, "res/mipmap-night-anydpi-v21/ic_launcher.xml"}}) {
+                          TRow{26, "mipmap-night-anydpi", false, "res/mipmap-anydpi-v21/ic_launcher.xml"}}) {
     SCOPED_TRACE(row.MinSdk);
     std::filesystem::remove_all(Dir / "MyApp");
     Make(row.MinSdk);
@@ -452,8 +455,10 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
         RunCommand({"--launcher", "--night", "--background", "#101010", Dir / "fg.png", Dir / "MyApp"});
     ASSERT_EQ(night.Status, 0) << night.Err;
     EXPECT_EQ(night.Err, "") << "the day set is there and the manifest shows the icon";
-    EXPECT_TRUE(Exists(At(std::string(row.Adaptive) + "/ic_launcher_round.xml")));
-    EXPECT_EQ(Load(At("mipmap-night-xxxhdpi/ic_launcher_foreground.png")).Width(), 432);
+    EXPECT_EQ(Exists(At(std::string(row.Adaptive) + "/ic_launcher_round.xml")), row.Legacy);
+    // The same foreground as the day's: its layers are the day set's, not written again.
+    EXPECT_FALSE(Exists(At("mipmap-night-xxxhdpi/ic_launcher_foreground.png")));
+    EXPECT_FALSE(Exists(At("mipmap-night-xxxhdpi/ic_launcher_monochrome.png")));
     EXPECT_EQ(Exists(At("mipmap-night-hdpi/ic_launcher.png")), row.Legacy);
     EXPECT_NE(test::ReadFileBytes(At("values-night/ic_launcher_background.xml")).find(">#101010<"), std::string::npos);
     EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml")).find(">#FFFFFF<"), std::string::npos);
@@ -462,8 +467,7 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
     QUILLFEN_REQUIRE_AAPT2_LINK();
     std::string dump;
     ASSERT_EQ(test::Aapt2LinkRefusal(Res, row.MinSdk, &dump), "");
-    for (const std::string& file : {std::string(row.Linked), std::string("res/mipmap-night-hdpi-v8/ic_launcher_foreground.png"),
-                                    std::string("res/mipmap-hdpi-v4/ic_launcher_foreground.png")})
+    for (const std::string& file : {std::string(row.Linked), std::string("res/mipmap-hdpi-v4/ic_launcher_foreground.png")})
       EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
   }
 }
@@ -495,14 +499,18 @@ TEST_F(IconCliTest, NightSetChecksItsOwnFolders)
   EXPECT_EQ(test::ReadFileBytes(colors), defined);
   std::filesystem::remove(colors);
 
-  std::filesystem::create_directories(At("mipmap-night-hdpi"));
-  test::WriteFileBytes(At("mipmap-night-hdpi/ic_launcher_foreground.webp"), "old");
+  // The template's day icon names drawable/ic_launcher_foreground: the night
+  // foreground is its night value, in drawable-night-<d>.
+  std::filesystem::create_directories(At("drawable-night-hdpi"));
+  test::WriteFileBytes(At("drawable-night-hdpi/ic_launcher_foreground.webp"), "old");
   const TResult inTheWay = launcher({"--night"});
   EXPECT_EQ(inTheWay.Status, 1);
-  EXPECT_NE(inTheWay.Err.find("mipmap-night-hdpi/ic_launcher_foreground.webp"), std::string::npos) << inTheWay.Err;
+  EXPECT_NE(inTheWay.Err.find("drawable-night-hdpi/ic_launcher_foreground.webp"), std::string::npos) << inTheWay.Err;
   EXPECT_EQ(inTheWay.Err.find("mipmap-hdpi/"), std::string::npos) << "the day set is not in the way\n" << inTheWay.Err;
+  EXPECT_EQ(inTheWay.Err.find("drawable-v24/"), std::string::npos) << "the day set is not in the way\n" << inTheWay.Err;
   ASSERT_EQ(launcher({"-q", "--night", "--replace"}).Status, 0);
-  EXPECT_FALSE(Exists(At("mipmap-night-hdpi/ic_launcher_foreground.webp")));
+  EXPECT_FALSE(Exists(At("drawable-night-hdpi/ic_launcher_foreground.webp")));
+  EXPECT_TRUE(Exists(At("drawable-night-hdpi/ic_launcher_foreground.png")));
   EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp"))) << "the template's day icons stay";
 
   // A version qualifier from adaptive icons on needs no legacy icons.
