@@ -582,3 +582,96 @@ TEST_F(IconCliTest, IconUsageErrors)
 
 }  // namespace
 }  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// The tool's own output passes its own check: after each row's runs on the
+// template project, check reports nothing it did not report before, and
+// the build links the project.
+TEST_F(IconCliTest, OwnOutputPassesCheck)
+{
+  struct TRow {
+    const char* Name;
+    std::vector<std::vector<std::string>> Runs;  // each before the foreground and the project
+    std::vector<std::string> Removed;            // template files taken away first
+    std::vector<std::string> Written;            // expected afterwards
+    std::vector<std::string> Absent;
+    const char* Err = "";                        // in the last run's standard error
+  };
+  const std::vector<TRow> rows = {
+      {"night launcher over the template's drawable layers",
+       {{"--launcher", "--night", "--background", "#000000"}},
+       {},
+       {"drawable-night-xxhdpi/ic_launcher_foreground.png", "values-night/ic_launcher_background.xml",
+        "mipmap-night-anydpi-v26/ic_launcher.xml"},
+       {"mipmap-night-xxhdpi/ic_launcher_foreground.png", "mipmap-night-xxhdpi/ic_launcher_monochrome.png"}},
+      {"night launcher without a day colour: the day's background layer gets a night value",
+       {{"--launcher", "--night", "--background", "#000000"}},
+       {"values/ic_launcher_background.xml"},
+       {"drawable-night-xxhdpi/ic_launcher_background.png"},
+       {"values-night/ic_launcher_background.xml"}},
+      {"day then night launcher with the same foreground",
+       {{"--launcher", "--replace"}, {"--launcher", "--night", "--background", "#000000"}},
+       {},
+       {"mipmap-night-xxhdpi/ic_launcher.png", "values-night/ic_launcher_background.xml"},
+       {"mipmap-night-xxhdpi/ic_launcher_foreground.png", "mipmap-night-xxhdpi/ic_launcher_monochrome.png"}},
+      {"splash, then the night splash with the same logo",
+       {{"--splash"}, {"--splash", "--night"}},
+       {},
+       {"values-night/splash_colors.xml"},
+       {"drawable-night-xxhdpi/splash.png"}},
+      {"a bitmap launcher leaves the template's vector foreground unused",
+       {{"--launcher", "--format", "webp"}},  // the template's own WebP names: nothing else in the way
+       {},
+       {"drawable-v24/ic_launcher_foreground.xml"},
+       {},
+       "drawable-v24/ic_launcher_foreground.xml: no device uses it"},
+      {"with --replace the unused vector foreground goes",
+       {{"--launcher", "--replace"}},
+       {},
+       {"mipmap-xxhdpi/ic_launcher_foreground.png"},
+       {"drawable-v24/ic_launcher_foreground.xml"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::filesystem::remove_all(Dir / "MyApp");
+    Make(24);
+    for (const std::string& removed : row.Removed)
+      std::filesystem::remove(At(removed));
+    const TResult before = RunCommand({"check", Dir / "MyApp"});
+    TResult last{};
+    for (std::vector<std::string> run : row.Runs) {
+      run.insert(run.end(), {Dir / "fg.png", Dir / "MyApp"});
+      last = RunCommand(run);
+      ASSERT_EQ(last.Status, 0) << last.Err;
+    }
+    EXPECT_NE(last.Err.find(row.Err), std::string::npos) << last.Err;
+    for (const std::string& file : row.Written)
+      EXPECT_TRUE(Exists(At(file))) << file;
+    for (const std::string& file : row.Absent)
+      EXPECT_FALSE(Exists(At(file))) << file;
+    const TResult after = RunCommand({"check", Dir / "MyApp"});
+    EXPECT_EQ(after.Out, before.Out) << after.Out;
+    QUILLFEN_REQUIRE_AAPT2_LINK();
+    EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+  }
+}
+
+// A set with a version qualifier is hidden as a plain one is: the folders'
+// parsed qualifiers leave the version out, and so must the set's.
+TEST_F(IconCliTest, HidingWarningsForAVersionedSet)
+{
+  Make(24);
+  std::filesystem::create_directories(At("drawable-anydpi"));
+  test::WriteFileBytes(At("drawable-anydpi/ic_stat_fg.xml"), R"(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="24dp" android:viewportWidth="24" android:viewportHeight="24">
+    <path android:fillColor="#FFFFFF" android:pathData="M4,4h16v16h-16z"/></vector>)");
+  const TResult result = RunCommand(
+      {"--notification", "--qualifier", "v31", "--name", "ic_stat_fg", "--dry-run", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("drawable-anydpi/ic_stat_fg.xml hides these copies"), std::string::npos) << result.Err;
+}
+
+}  // namespace
+}  // namespace quillfen
