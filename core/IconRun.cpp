@@ -23,6 +23,11 @@
 namespace quillfen {
 namespace {
 
+bool IsResourceNameChar(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
+
 constexpr TBGRAPixel White{255, 255, 255, 255};
 
 // The background layer of Side x Side pixels: the image covering it, or the colour.
@@ -206,6 +211,29 @@ std::vector<TResourceFile> UnusedVectorLayers(const TIconSetting& setting, const
   if (layers.empty())
     return unused;
   const std::string root = RealPath(outcome.Resources);
+  // A layer another XML file still names (the round icon the run does not
+  // write, a layout) is in use.
+  std::vector<std::string> written;
+  for (const TIconFile& file : outcome.Files)
+    written.push_back(file.Path);
+  for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
+    if (folder.Kind != TEntryKind::Folder)
+      continue;
+    for (const TFolderEntry& found : ListFolder(folder.Path, root)) {
+      if (found.Kind != TEntryKind::File || !found.Name.ends_with(".xml") ||
+          std::find(written.begin(), written.end(), found.Path) != written.end())
+        continue;
+      const TSmallFile text = ReadSmallFile(found.Path);
+      std::erase_if(layers, [&](const std::string& layer) {
+        const std::string reference = "@drawable/" + layer;
+        for (std::size_t at = text.Text.find(reference); at != std::string::npos;
+             at = text.Text.find(reference, at + 1))
+          if (const std::size_t end = at + reference.size(); end == text.Text.size() || !IsResourceNameChar(text.Text[end]))
+            return true;
+        return false;
+      });
+    }
+  }
   for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
     const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
     if (folder.Kind != TEntryKind::Folder || parsed.Type != "drawable" ||
@@ -222,9 +250,8 @@ std::vector<TResourceFile> UnusedVectorLayers(const TIconSetting& setting, const
 
 // Unused layers go through the commit step when the front end agrees, and
 // are named in a warning when it does not.
-void AddUnusedVectorLayers(const TIconSetting& setting, IRunFrontEnd& frontEnd, TIconOutcome& outcome)
+void AddUnusedVectorLayers(std::vector<TResourceFile> unused, IRunFrontEnd& frontEnd, TIconOutcome& outcome)
 {
-  std::vector<TResourceFile> unused = UnusedVectorLayers(setting, outcome);
   if (unused.empty())
     return;
   if (FilesOutside(outcome.Resources, unused).empty() && frontEnd.ReplaceFiles(unused)) {
@@ -296,10 +323,17 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
   std::vector<std::string> paths;
   for (const TIconFile& file : outcome.Files)
     paths.push_back(file.Path);
+  // One question covers the files in the way and those left unused.
+  std::vector<TResourceFile> unused = UnusedVectorLayers(setting, outcome);
+  if (!outcome.Replaced.empty() && FilesOutside(outcome.Resources, unused).empty()) {
+    outcome.Replaced.insert(outcome.Replaced.end(), unused.begin(), unused.end());
+    SortUniqueFiles(outcome.Replaced);
+    unused.clear();
+  }
   if (std::optional<TCheckFailure> failure =
           ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, IconConflictMessage, "the icon"))
     return failure;
-  AddUnusedVectorLayers(setting, frontEnd, outcome);
+  AddUnusedVectorLayers(std::move(unused), frontEnd, outcome);
   return std::nullopt;
 }
 
