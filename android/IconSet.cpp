@@ -74,44 +74,58 @@ bool NeedsLegacy(const TIconSetting& Setting)
   return Setting.MinSdk < AdaptiveIconSdk && SetVersion(Setting.Qualifiers) < AdaptiveIconSdk;
 }
 
+TFolderKind KindOf(const TLayerResource& Layer)
+{
+  return Layer.Type == "mipmap" ? fkMipmap : fkDrawable;
+}
+
+bool DrawableLike(const TLayerResource& Layer)
+{
+  return Layer.Type == "drawable" || Layer.Type == "mipmap";
+}
+
 void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
 {
   const std::string& name = Setting.Name;
   const bool legacy = Setting.Legacy && NeedsLegacy(Setting);
+  const TSetLayers layers = SetLayers(Setting);
+  const bool monochrome = Setting.Monochrome != mkNone && layers.Monochrome != layers.Foreground;
+  const bool background = layers.Background.Type != "color";
   if (Setting.Vector) {
-    Files.push_back(MakeFile(Resources, irForeground, dpiMedium, "drawable", name + "_foreground.xml", 0, 0, 0));
-    if (Setting.Monochrome != mkNone)
-      Files.push_back(MakeFile(Resources, irMonochrome, dpiMedium, "drawable", name + "_monochrome.xml", 0, 0, 0));
+    const int version = SetVersion(Setting.Qualifiers);
+    for (const auto& [role, layer] : {std::pair{irForeground, layers.Foreground}, std::pair{irMonochrome, layers.Monochrome}})
+      if (role == irForeground || monochrome)
+        Files.push_back(MakeFile(Resources, role, dpiMedium, SetFolder(layer.Type, Setting.Qualifiers, {}, version),
+                                 layer.Name + ".xml", 0, 0, 0));
   }
   for (TDotsPerInch density : IconDensities) {
-    const std::string folder = DensityFolderName({fkMipmap, Setting.Qualifiers}, density);
     const int layer = ScaledPixels(IconLayerDp, 1, 1, density);
     const int box = ScaledPixels(Setting.ForegroundDp, 1, 1, density);
-    const auto add = [&](TIconFileRole role, const std::string& suffix, int side, int canvas, int fitted) {
-      Files.push_back(MakeFile(Resources, role, density, folder, name + suffix + Setting.Extension, side, canvas,
-                               fitted));
+    const auto add = [&](TIconFileRole role, const TLayerResource& resource, int side, int canvas, int fitted) {
+      Files.push_back(MakeFile(Resources, role, density, DensityFolderName({KindOf(resource), Setting.Qualifiers}, density),
+                               resource.Name + Setting.Extension, side, canvas, fitted));
     };
     if (!Setting.Vector)
-      add(irForeground, "_foreground", layer, layer, box);
-    if (Setting.BackgroundImage)
-      add(irBackground, "_background", layer, layer, 0);
-    if (Setting.Monochrome != mkNone && !Setting.Vector)
-      add(irMonochrome, "_monochrome", layer, layer, box);
+      add(irForeground, layers.Foreground, layer, layer, box);
+    if (background)
+      add(irBackground, layers.Background, layer, layer, 0);
+    if (monochrome && !Setting.Vector)
+      add(irMonochrome, layers.Monochrome, layer, layer, box);
     if (legacy) {
       // The legacy icon is the layers' visible middle (72 dp) shown at 48 dp.
       const int side = ScaledPixels(LegacyIconDp, 1, 1, density);
       const int canvas = ScaledPixels(IconLayerDp, LegacyIconDp, IconVisibleDp, density);
       const int fitted = ScaledPixels(Setting.ForegroundDp, LegacyIconDp, IconVisibleDp, density);
-      add(irLegacy, "", side, canvas, fitted);
+      add(irLegacy, {"mipmap", name}, side, canvas, fitted);
       if (Setting.Round)
-        add(irLegacyRound, "_round", side, canvas, fitted);
+        add(irLegacyRound, {"mipmap", name + "_round"}, side, canvas, fitted);
     }
   }
   const std::string adaptive = AdaptiveIconFolder(Setting);
   Files.push_back(MakeFile(Resources, irAdaptive, dpiMedium, adaptive, name + ".xml", 0, 0, 0));
   if (Setting.Round)
     Files.push_back(MakeFile(Resources, irAdaptiveRound, dpiMedium, adaptive, name + "_round.xml", 0, 0, 0));
-  if (!Setting.BackgroundImage)
+  if (!background)
     Files.push_back(MakeFile(Resources, irBackgroundColour, dpiMedium, IconValuesFolder(Setting.Qualifiers),
                              name + "_background.xml", 0, 0, 0));
   // The store shows one icon: the plain set's.
@@ -123,6 +137,18 @@ void PlanLauncher(const std::string& Resources, const TIconSetting& Setting, std
   TIconFile store{irPlayStore, dpiMedium, {}, name + "-playstore.png", PlayStoreIconPath(Resources, name),
                   PlayStoreIconSide, canvas, fitted};
   Files.push_back(std::move(store));
+}
+
+// "@drawable/ic_launcher_foreground" taken apart; a framework resource
+// ("@android:color/black") or anything else is none of the project's.
+TLayerResource LayerReference(const std::string* Value)
+{
+  if (!Value || !Value->starts_with('@') || Value->find(':') != std::string::npos)
+    return {};
+  const std::size_t slash = Value->find('/');
+  if (slash == std::string::npos || slash + 1 >= Value->size())
+    return {};
+  return {Value->substr(1, slash - 1), Value->substr(slash + 1)};
 }
 
 void PlanNotification(const std::string& Resources, const TIconSetting& Setting, std::vector<TIconFile>& Files)
@@ -192,6 +218,65 @@ std::string IconValuesFolder(const TQualifiers& Qualifiers)
   return SetFolder("values", Qualifiers, {}, SetVersion(Qualifiers));
 }
 
+TPlainLayers ReadPlainLayers(const std::string& Resources, const std::string& Name)
+{
+  TPlainLayers plain;
+  std::string found;
+  int version = -1;
+  for (const TFolderEntry& entry : FolderEntries(Resources, Resources)) {
+    const TResourceFolderName folder = ParseResourceFolderName(entry.Name);
+    if (entry.Kind == TEntryKind::Folder && folder.Type == "mipmap" &&
+        folder.Qualifiers == std::vector<std::string>{"anydpi"} && folder.Version > version)
+      for (const TFolderEntry& file : FolderEntries(Resources, entry.Path))
+        if (file.Kind == TEntryKind::File && file.Name == Name + ".xml") {
+          found = file.Path;
+          version = folder.Version;
+        }
+  }
+  const TSmallFile text = found.empty() ? TSmallFile() : ReadSmallFile(found);
+  if (!text.Read())
+    return plain;
+  ScanStartTags(text.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    TLayerResource* layer = tag == "background"   ? &plain.Background
+                            : tag == "foreground" ? &plain.Foreground
+                            : tag == "monochrome" ? &plain.Monochrome
+                                                  : nullptr;
+    if (layer && layer->Name.empty())
+      *layer = LayerReference(FindAttribute(attributes, "android:drawable"));
+  });
+  if (!DrawableLike(plain.Foreground))
+    plain = {};
+  return plain;
+}
+
+TSetLayers SetLayers(const TIconSetting& Setting)
+{
+  const std::string& name = Setting.Name;
+  const std::string layers = Setting.Vector ? "drawable" : "mipmap";
+  TSetLayers set{{Setting.BackgroundImage ? "mipmap" : "color", name + "_background"},
+                 {layers, name + "_foreground"},
+                 {}};
+  if (Setting.Monochrome != mkNone)
+    set.Monochrome = {layers, name + "_monochrome"};
+  const TPlainLayers& plain = Setting.Plain;
+  if (Setting.Qualifiers.Empty() || !plain.Found())
+    return set;
+  set.Foreground = plain.Foreground;
+  if (Setting.Monochrome != mkNone) {
+    // A launcher tints the monochrome layer, keeping only its alpha: the
+    // automatic one may be the foreground itself, as the template's is.
+    if (DrawableLike(plain.Monochrome) && plain.Monochrome != plain.Foreground)
+      set.Monochrome = plain.Monochrome;
+    else if (Setting.Monochrome == mkAuto)
+      set.Monochrome = set.Foreground;
+  }
+  // A colour stays a colour where the plain values define it; otherwise it
+  // fills the plain set's background layer.
+  if (DrawableLike(plain.Background) && (Setting.BackgroundImage || !plain.BackgroundColour))
+    set.Background = plain.Background;
+  return set;
+}
+
 std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting)
 {
   std::vector<TIconFile> files;
@@ -204,15 +289,15 @@ std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSe
 
 std::string AdaptiveIconXml(const TIconSetting& Setting)
 {
-  const std::string& name = Setting.Name;
+  const TSetLayers layers = SetLayers(Setting);
+  const auto element = [](std::string_view tag, const TLayerResource& layer) {
+    return "    <" + std::string(tag) + " android:drawable=\"@" + layer.Type + "/" + layer.Name + "\"/>\n";
+  };
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                     "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n";
-  xml += "    <background android:drawable=\"@" + std::string(Setting.BackgroundImage ? "mipmap" : "color") + "/" +
-         name + "_background\"/>\n";
-  const std::string layers = Setting.Vector ? "@drawable/" : "@mipmap/";
-  xml += "    <foreground android:drawable=\"" + layers + name + "_foreground\"/>\n";
+  xml += element("background", layers.Background) + element("foreground", layers.Foreground);
   if (Setting.Monochrome != mkNone)
-    xml += "    <monochrome android:drawable=\"" + layers + name + "_monochrome\"/>\n";
+    xml += element("monochrome", layers.Monochrome);
   return xml + "</adaptive-icon>\n";
 }
 

@@ -48,6 +48,25 @@ inline constexpr std::array<std::string_view, 4> LegacyShapeNames{"square", "rou
 // within the foreground's range.
 [[nodiscard]] int ForegroundDpFromPercent(float Percent);
 
+// A layer as an adaptive icon names it: "@drawable/ic_launcher_foreground"
+// is Type "drawable", Name "ic_launcher_foreground"; both empty for none.
+struct TLayerResource {
+  std::string Type;
+  std::string Name;
+  bool operator==(const TLayerResource&) const = default;
+};
+
+// The layers of the plain set's adaptive icon, which a qualified (night) set
+// overrides by giving the same resources a qualified value: a resource that
+// exists only under a qualifier is missing on every other device.
+struct TPlainLayers {
+  TLayerResource Background;
+  TLayerResource Foreground;
+  TLayerResource Monochrome;
+  bool BackgroundColour = false;  // plain values define the colour NAME_background
+  [[nodiscard]] bool Found() const { return !Foreground.Name.empty(); }
+};
+
 struct TIconSetting {
   TIconKind Kind = ikLauncher;
   std::string Name = "ic_launcher";
@@ -74,6 +93,9 @@ struct TIconSetting {
   // keep "-v26" even where the flavour needs no legacy icons, or main's
   // mipmap-anydpi-v26 would win over them on every device.
   bool Overlay = false;
+  // For a set with Qualifiers: the plain set's layers (none found: the set
+  // names its own, as the plain set does).
+  TPlainLayers Plain;
 };
 
 // What each file of an icon set holds.
@@ -117,6 +139,20 @@ inline constexpr std::array<TDotsPerInch, 5> IconDensities{dpiMedium, dpiHigh, d
 
 // "values", or "values-night": where the set's background colour goes.
 [[nodiscard]] std::string IconValuesFolder(const TQualifiers& Qualifiers);
+
+// What the plain adaptive icon NAME.xml in Resources (mipmap-anydpi, of the
+// highest version) names as its layers; nothing when there is none.
+[[nodiscard]] TPlainLayers ReadPlainLayers(const std::string& Resources, const std::string& Name);
+
+// The resources the set's adaptive icon names as its layers: the set's own
+// (NAME_foreground, ...), or for a qualified set the plain set's. A
+// monochrome layer the same as the foreground writes no files of its own.
+struct TSetLayers {
+  TLayerResource Background;
+  TLayerResource Foreground;
+  TLayerResource Monochrome;  // empty with mkNone
+};
+[[nodiscard]] TSetLayers SetLayers(const TIconSetting& Setting);
 
 // Every file of the set in Resources, in the order they are written.
 [[nodiscard]] std::vector<TIconFile> PlanIconFiles(const std::string& Resources, const TIconSetting& Setting);

@@ -152,4 +152,21 @@ int QualifierVersion(std::string_view Qualifier)
   }
 }
 
+std::string PlainFolderName(std::string_view Folder, const TQualifiers& Qualifiers)
+{
+  std::string plain;
+  std::size_t start = 0;
+  for (bool first = true; start <= Folder.size(); first = false) {
+    const std::size_t end = std::min(Folder.find('-', start), Folder.size());
+    const std::string part(Folder.substr(start, end - start));
+    const auto in = [&](const std::vector<std::string>& list) {
+      return std::find(list.begin(), list.end(), part) != list.end();
+    };
+    if (first || !(in(Qualifiers.Before) || in(Qualifiers.After)))
+      plain += (first ? "" : "-") + part;
+    start = end + 1;
+  }
+  return plain;
+}
+
 }  // namespace quillfen

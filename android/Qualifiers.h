@@ -43,6 +43,11 @@ struct TFolderSet {
 // "drawable-night" or "mipmap": the set's folders without their density, for messages.
 [[nodiscard]] std::string FolderSetName(const TFolderSet& Set);
 
+// The folder that a folder of a set with Qualifiers stands over: its name
+// without them ("mipmap-night-hdpi" over "mipmap-hdpi", "values-night" over
+// "values").
+[[nodiscard]] std::string PlainFolderName(std::string_view Folder, const TQualifiers& Qualifiers);
+
 // The API level a qualifier implies (the build adds it to the folder's
 // configuration): 8 for night, 17 for ldrtl; 0 for none or an unknown one.
 [[nodiscard]] int QualifierVersion(std::string_view Qualifier);

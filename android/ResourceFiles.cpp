@@ -159,14 +159,21 @@ std::vector<THidingFile> HidingFiles(const std::string& Resources, const TFolder
 {
   const std::string name = ResourceNameOf(FileName);
   const std::string root = RealPath(Resources);
-  std::vector<std::string> others = Kind.Qualifiers.Before;
-  others.insert(others.end(), Kind.Qualifiers.After.begin(), Kind.Qualifiers.After.end());
+  // A folder's parsed qualifiers leave its version out: so must the set's.
+  std::vector<std::string> others;
+  int version = 0;
+  for (const auto* part : {&Kind.Qualifiers.Before, &Kind.Qualifiers.After})
+    for (const std::string& qualifier : *part)
+      if (const int level = VersionQualifier(qualifier); level > 0)
+        version = std::max(version, level);
+      else
+        others.push_back(qualifier);
   std::vector<THidingFile> hiding;
   for (const std::string& folderName : FolderNames(Resources, root)) {
     const TResourceFolderName folder = ParseResourceFolderName(folderName);
     const std::optional<THidingFolder> hides = HidingFolder(folder);
     if (folder.Type != FolderKindNames[Kind.Kind] || !hides || hides->Others != others ||
-        (!hides->AllDensities && Folders[hides->Density].empty()))
+        (!hides->AllDensities && (Folders[hides->Density].empty() || folder.Version <= version)))
       continue;
     std::vector<TResourceFile> files;
     AddFilesNamed(Resources, root, folderName, name, {}, files);

@@ -6,6 +6,7 @@
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
 #include "audit/QualifiedSets.h"
+#include "audit/ValuesColours.h"
 #include "android/ResourceFiles.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
@@ -405,7 +406,9 @@ private:
   // against main's beneath it, as the build merges them.
   void FindQualifiedSets()
   {
-    if (std::none_of(Entries.begin(), Entries.end(), [](const TEntry& entry) { return IsQualifiedFolder(entry.Folder); }))
+    std::vector<TSetFile> files = SetFiles(Entries);
+    AddValuesColours(Resources, files);
+    if (std::none_of(files.begin(), files.end(), [](const TSetFile& file) { return IsQualifiedFolder(file.Folder); }))
       return;
     std::optional<std::vector<TSetFile>> base;
     const auto baseFiles = [&]() -> const std::vector<TSetFile>& {
@@ -414,10 +417,12 @@ private:
         base = !main || *main == Set ? std::vector<TSetFile>{}
                                      : SetFiles(ReadEntries(Table.SetEntries(Module, *main),
                                                             Table.Modules()[Module].Sets[*main].Resources));
+        if (main && *main != Set)
+          AddValuesColours(Table.Modules()[Module].Sets[*main].Resources, *base);
       }
       return *base;
     };
-    for (TAuditFinding& finding : JudgeQualifiedSets(SetFiles(Entries), baseFiles))
+    for (TAuditFinding& finding : JudgeQualifiedSets(files, baseFiles))
       Audit.Findings.push_back(std::move(finding));
   }
 

@@ -118,7 +118,8 @@ TAuditFinding MissingDefault(const TSetFile& file, const TResourceSets& sets)
   return {"missing-default", file.Shown,
           "\"" + file.Name + "\" is only in " + List({folders.begin(), folders.end()}) + ": a device that does not match " +
               List({variants.begin(), variants.end()}) + " finds no " + type + "/" + file.Name +
-              ", and the app fails where it loads it; add it to " + type + "-<density> or " + type + "/"};
+              ", and the app fails where it loads it; add it to " +
+              (type == "color" ? std::string("values/") : type + "-<density> or " + type + "/")};
 }
 
 // The qualified set Variant against the plain set: the same densities (ldpi

@@ -11,6 +11,8 @@
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
+#include "graphics/PngCodec.h"
+#include "graphics/WebpEncoder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +22,11 @@
 
 namespace quillfen {
 namespace {
+
+bool IsResourceNameChar(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+}
 
 constexpr TBGRAPixel White{255, 255, 255, 255};
 
@@ -189,6 +196,105 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
   SortUniqueFiles(replaced);
 }
 
+// A bitmap set's adaptive icon names its layers in mipmap: an earlier vector
+// run's layers (drawable/NAME_foreground.xml, or in the drawable folders
+// devices prefer to it) are then no device's.
+std::vector<TResourceFile> UnusedVectorLayers(const TIconSetting& setting, const TIconOutcome& outcome)
+{
+  std::vector<TResourceFile> unused;
+  if (setting.Kind != ikLauncher || setting.Vector || !setting.Qualifiers.Empty())
+    return unused;
+  std::vector<std::string> layers;
+  for (const TIconFile& file : outcome.Files)
+    if ((file.Role == irForeground || file.Role == irMonochrome) && file.Folder.starts_with("mipmap"))
+      layers.push_back(ResourceNameOf(file.FileName));
+  if (layers.empty())
+    return unused;
+  const std::string root = RealPath(outcome.Resources);
+  // A layer another XML file still names (the round icon the run does not
+  // write, a layout) is in use.
+  std::vector<std::string> written;
+  for (const TIconFile& file : outcome.Files)
+    written.push_back(file.Path);
+  for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
+    if (folder.Kind != TEntryKind::Folder)
+      continue;
+    for (const TFolderEntry& found : ListFolder(folder.Path, root)) {
+      if (found.Kind != TEntryKind::File || !found.Name.ends_with(".xml") ||
+          std::find(written.begin(), written.end(), found.Path) != written.end())
+        continue;
+      const TSmallFile text = ReadSmallFile(found.Path);
+      std::erase_if(layers, [&](const std::string& layer) {
+        const std::string reference = "@drawable/" + layer;
+        for (std::size_t at = text.Text.find(reference); at != std::string::npos;
+             at = text.Text.find(reference, at + 1))
+          if (const std::size_t end = at + reference.size(); end == text.Text.size() || !IsResourceNameChar(text.Text[end]))
+            return true;
+        return false;
+      });
+    }
+  }
+  for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
+    const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
+    if (folder.Kind != TEntryKind::Folder || parsed.Type != "drawable" ||
+        !(folder.Name == "drawable" || LayerFolder(parsed)))
+      continue;
+    for (const TFolderEntry& found : ListFolder(folder.Path, root))
+      if (found.Kind != TEntryKind::Folder &&
+          std::find(layers.begin(), layers.end(), ResourceNameOf(found.Name)) != layers.end())
+        unused.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
+  }
+  SortUniqueFiles(unused);
+  return unused;
+}
+
+// Unused layers go through the commit step when the front end agrees, and
+// are named in a warning when it does not.
+void AddUnusedVectorLayers(std::vector<TResourceFile> unused, IRunFrontEnd& frontEnd, TIconOutcome& outcome)
+{
+  if (unused.empty())
+    return;
+  if (FilesOutside(outcome.Resources, unused).empty() && frontEnd.ReplaceFiles(unused)) {
+    outcome.Replaced.insert(outcome.Replaced.end(), unused.begin(), unused.end());
+    SortUniqueFiles(outcome.Replaced);
+    return;
+  }
+  outcome.Warnings.push_back(ShownList(unused) + ": no device uses it once the adaptive icon names the bitmap "
+                             "layers in mipmap (--replace removes it)");
+}
+
+// A qualified set's vector layer (drawable-night/NAME_foreground.xml) is
+// outranked by files of its name in the density or anydpi folders of the
+// same qualifiers, and by its own folder with a higher version.
+void AddQualifiedVectorLayerConflicts(TIconOutcome& outcome)
+{
+  const std::string root = RealPath(outcome.Resources);
+  for (const TIconFile& file : outcome.Files) {
+    if (file.Bitmap() || (file.Role != irForeground && file.Role != irMonochrome))
+      continue;
+    const TResourceFolderName own = ParseResourceFolderName(file.Folder);
+    const std::string resource = ResourceNameOf(file.FileName);
+    for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
+      TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
+      if (folder.Kind != TEntryKind::Folder || folder.Name == file.Folder || parsed.Type != own.Type)
+        continue;
+      const bool higher = parsed.Qualifiers == own.Qualifiers && parsed.Version > own.Version;
+      std::erase_if(parsed.Qualifiers, [](const std::string& qualifier) {
+        return qualifier == "anydpi" ||
+               std::find(DensityFolderNames.begin(), DensityFolderNames.end(), qualifier) != DensityFolderNames.end();
+      });
+      if (!higher && (parsed.Qualifiers != own.Qualifiers || folder.Name == file.Folder))
+        continue;
+      if (!higher && ParseResourceFolderName(folder.Name).Qualifiers.size() == own.Qualifiers.size())
+        continue;  // the same qualifiers without a density: its own configuration, which ConflictingFiles covers
+      for (const TFolderEntry& found : ListFolder(folder.Path, root))
+        if (found.Kind != TEntryKind::Folder && ResourceNameOf(found.Name) == resource)
+          outcome.Replaced.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
+    }
+  }
+  SortUniqueFiles(outcome.Replaced);
+}
+
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
                                             TIconOutcome& outcome)
 {
@@ -198,7 +304,9 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
               OwnValuesFileFault(file.Path, file.Folder + "/" + file.FileName, {setting.Name + "_background"});
           !fault.empty())
         return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), fault};
-  if (setting.Kind == ikLauncher && !setting.BackgroundImage) {
+  const bool colourFile = std::any_of(outcome.Files.begin(), outcome.Files.end(),
+                                  [](const TIconFile& file) { return file.Role == irBackgroundColour; });
+  if (colourFile) {
     const std::string colour = setting.Name + "_background";
     const auto definitions =
         ColourDefinitions(outcome.Resources, colour, colour + ".xml", IconValuesFolder(setting.Qualifiers));
@@ -208,12 +316,25 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
                                ": remove it there (the tool does not edit that file)"};
   }
   outcome.Replaced = IconConflicts(outcome.Resources, outcome.Files);
-  if (setting.Vector)
+  if (setting.Vector && setting.Qualifiers.Empty())
     AddVectorLayerConflicts(outcome);
+  else if (setting.Vector)
+    AddQualifiedVectorLayerConflicts(outcome);
   std::vector<std::string> paths;
   for (const TIconFile& file : outcome.Files)
     paths.push_back(file.Path);
-  return ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, IconConflictMessage, "the icon");
+  // One question covers the files in the way and those left unused.
+  std::vector<TResourceFile> unused = UnusedVectorLayers(setting, outcome);
+  if (!outcome.Replaced.empty() && FilesOutside(outcome.Resources, unused).empty()) {
+    outcome.Replaced.insert(outcome.Replaced.end(), unused.begin(), unused.end());
+    SortUniqueFiles(outcome.Replaced);
+    unused.clear();
+  }
+  if (std::optional<TCheckFailure> failure =
+          ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, IconConflictMessage, "the icon"))
+    return failure;
+  AddUnusedVectorLayers(std::move(unused), frontEnd, outcome);
+  return std::nullopt;
 }
 
 // Files that a device prefers to the set's density files: an -anydpi file of
@@ -221,18 +342,18 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
 // with a higher version.
 std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIconOutcome& outcome)
 {
-  const TFolderSet kind{setting.Kind == ikLauncher ? fkMipmap : fkDrawable, setting.Qualifiers};
   std::vector<std::string> warnings;
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> names;  // folder type and file name
   for (const TIconFile& file : outcome.Files)
-    if (file.Bitmap() && !file.Folder.empty() &&
-        std::find(names.begin(), names.end(), file.FileName) == names.end())
-      names.push_back(file.FileName);
-  for (const std::string& name : names) {
+    if (std::pair named{ParseResourceFolderName(file.Folder).Type, file.FileName};
+        file.Bitmap() && !file.Folder.empty() && std::find(names.begin(), names.end(), named) == names.end())
+      names.push_back(std::move(named));
+  for (const auto& [type, name] : names) {
     TDpiFolders folders;
     for (const TIconFile& file : outcome.Files)
-      if (file.FileName == name)
+      if (file.FileName == name && ParseResourceFolderName(file.Folder).Type == type)
         folders[file.Density] = PathCombine(outcome.Resources, file.Folder);
+    const TFolderSet kind{type == "mipmap" ? fkMipmap : fkDrawable, setting.Qualifiers};
     for (const THidingFile& hiding : HidingFiles(outcome.Resources, kind, folders, name)) {
       const bool own = std::any_of(outcome.Files.begin(), outcome.Files.end(), [&](const TIconFile& file) {
         return file.Folder + "/" + file.FileName == hiding.File.Shown;
@@ -258,15 +379,55 @@ std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, cons
   }
 }
 
+// The bytes the run would write as File.
+std::string FileBytes(const TIconFile& file, const TIconSources& sources, const TIconSetting& setting,
+                      const TIconOutcome& outcome)
+{
+  if (!file.Bitmap())
+    return XmlFileText(file, setting, outcome);
+  const TAlphaBitmap bitmap = RenderIconFile(file, sources, setting);
+  return setting.Extension == CopyFormatExtensions[ifWebp] ? EncodeWebp(bitmap, setting.Quality) : EncodePng(bitmap);
+}
+
+// A qualified set writes no resource whose every file would be the plain
+// set's byte for byte: devices of its qualifiers take the plain one. A
+// resource is dropped whole, so a qualified device never scales a copy of
+// another density past a plain one of its own.
+void DropPlainCopies(const TIconSetting& setting, const TIconSources& sources, TIconOutcome& outcome)
+{
+  if (setting.Qualifiers.Empty())
+    return;
+  const auto key = [](const TIconFile& file) {
+    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
+  };
+  const auto plainPath = [&](const TIconFile& file) {
+    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)), file.FileName);
+  };
+  std::vector<std::string> differing;
+  const auto differs = [&](const std::string& resource) {
+    return std::find(differing.begin(), differing.end(), resource) != differing.end();
+  };
+  for (const TIconFile& file : outcome.Files)
+    if (struct stat info {}; file.Folder.empty() || ::stat(plainPath(file).c_str(), &info) != 0)
+      differing.push_back(key(file));
+  constexpr std::size_t MostBytes = std::size_t{64} << 20;
+  for (const TIconFile& file : outcome.Files) {
+    if (differs(key(file)))
+      continue;
+    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
+    if (!plain.Read() || plain.Text != FileBytes(file, sources, setting, outcome))
+      differing.push_back(key(file));
+  }
+  std::erase_if(outcome.Files, [&](const TIconFile& file) { return !differs(key(file)); });
+}
+
 // The set as a plan for the commit step: the XML files ready, each bitmap
 // drawn when its turn comes, and every file in the way attached to the file
 // of its resource.
-TFilePlan IconFilePlan(const TIconRequest& request, const TIconSources& sources, const TIconOutcome& outcome)
+TFilePlan IconFilePlan(const TIconSetting& setting, const TIconSources& sources, const TIconOutcome& outcome)
 {
   TFilePlan plan;
   plan.Resources = outcome.Resources;
-  TIconSetting setting = request.Setting;
-  setting.MinSdk = outcome.MinSdk.Value;
   for (const TIconFile& file : outcome.Files) {
     const std::string folder = file.Folder.empty() ? std::string() : PathCombine(outcome.Resources, file.Folder);
     if (!folder.empty() && std::find(plan.Folders.begin(), plan.Folders.end(), folder) == plan.Folders.end())
@@ -458,7 +619,13 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
     return outcome;
   if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, outcome)))
     return outcome;
+  if (setting.Kind == ikLauncher && !setting.Qualifiers.Empty()) {
+    setting.Plain = ReadPlainLayers(outcome.Resources, setting.Name);
+    const std::string colour = setting.Name + "_background";
+    setting.Plain.BackgroundColour = !ColourDefinitions(outcome.Resources, colour, {}, "values").empty();
+  }
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
+  DropPlainCopies(setting, Sources, outcome);
   outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
   if (outcome.Failure)
     return outcome;
@@ -467,14 +634,16 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
       Request.SourceSet.empty() ? outcome.Resources : FindResourceFolder(Request.Project, Request.Module, modules);
   if (setting.Kind == ikLauncher)
     outcome.ManifestAdvice = ManifestIconAdvice(main, setting.Name, setting.Round);
-  outcome.Warnings = HidingWarnings(setting, outcome);
+  // The converter's notes came first; the hiding warnings go beside them.
+  for (std::string& warning : HidingWarnings(setting, outcome))
+    outcome.Warnings.push_back(std::move(warning));
   for (const auto missingIcons : {MissingLegacyIconWarning, MissingPlainSetWarning})
     if (std::string missing = missingIcons(outcome.Resources, setting);
         !missing.empty() && (main == outcome.Resources || !missingIcons(main, setting).empty()))
       outcome.Warnings.push_back(std::move(missing));
   if (Request.DryRun)
     return outcome;
-  CommitPlan(IconFilePlan(Request, Sources, outcome), FrontEnd);
+  CommitPlan(IconFilePlan(setting, Sources, outcome), FrontEnd);
   return outcome;
 }
 

@@ -9,6 +9,9 @@
 #include "core/IconRun.h"
 #include "core/VectorRun.h"
 #include "files/FileUtils.h"
+#include "files/SmallFile.h"
+#include "graphics/PngCodec.h"
+#include "graphics/WebpEncoder.h"
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "vector/SvgToVector.h"
@@ -161,6 +164,60 @@ std::vector<std::string> Warnings(const TSplashSetting& setting, const TSplashOu
   return warnings;
 }
 
+// The ready bytes of a file that is not a bitmap.
+std::string SplashXmlBytes(const TSplashFile& file, const TSplashSources& sources, const TSplashSetting& setting)
+{
+  if (file.Role == srColours)
+    return SplashColoursXml(setting);
+  if (file.Role == srWindow)
+    return SplashWindowXml(setting, file.Folder);
+  if (file.Role == srLogo)
+    return VectorXml(sources.LogoSvg, setting.LogoDp, setting.LogoDp, SplashCanvasDp(setting),
+                     SplashCanvasDp(setting));
+  return VectorXml(sources.BrandingSvg, SplashBrandingWidthDp, SplashBrandingHeightDp, SplashBrandingWidthDp,
+                   SplashBrandingHeightDp);
+}
+
+// A qualified set writes no resource whose every file would be the plain
+// set's byte for byte (a night splash with the day's logo writes only its
+// colours): devices of its qualifiers take the plain files.
+void DropPlainCopies(const TSplashRequest& request, const TSplashSources& sources, TSplashOutcome& outcome)
+{
+  const TSplashSetting& setting = outcome.Setting;
+  if (setting.Qualifiers.Empty())
+    return;
+  const auto key = [](const TSplashFile& file) {
+    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
+  };
+  const auto plainPath = [&](const TSplashFile& file) {
+    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)),
+                       file.FileName);
+  };
+  std::vector<std::string> differing;
+  const auto differs = [&](const std::string& resource) {
+    return std::find(differing.begin(), differing.end(), resource) != differing.end();
+  };
+  for (const TSplashFile& file : outcome.Files)
+    if (!std::filesystem::is_regular_file(plainPath(file)))
+      differing.push_back(key(file));
+  constexpr std::size_t MostBytes = std::size_t{64} << 20;
+  for (const TSplashFile& file : outcome.Files) {
+    if (differs(key(file)))
+      continue;
+    std::string bytes;
+    if (!file.Bitmap())
+      bytes = SplashXmlBytes(file, sources, setting);
+    else if (setting.Extension == CopyFormatExtensions[ifWebp])
+      bytes = EncodeWebp(RenderSplashFile(file, sources, setting), request.Quality);
+    else
+      bytes = EncodePng(RenderSplashFile(file, sources, setting));
+    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
+    if (!plain.Read() || plain.Text != bytes)
+      differing.push_back(key(file));
+  }
+  std::erase_if(outcome.Files, [&](const TSplashFile& file) { return !differs(key(file)); });
+}
+
 TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& sources, const TSplashOutcome& outcome)
 {
   const TSplashSetting& setting = outcome.Setting;
@@ -177,16 +234,8 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
     for (const TResourceFile& replaced : outcome.Replaced)
       if (replaced.Folder == folder && ResourceNameOf(replaced.FileName) == ResourceNameOf(file.FileName))
         planned.Replaces.push_back(replaced);
-    if (file.Role == srColours)
-      planned.Bytes = SplashColoursXml(setting);
-    else if (file.Role == srWindow)
-      planned.Bytes = SplashWindowXml(setting, file.Folder);
-    else if (setting.Vector && file.Role == srLogo)
-      planned.Bytes = VectorXml(sources.LogoSvg, setting.LogoDp, setting.LogoDp, SplashCanvasDp(setting),
-                                SplashCanvasDp(setting));
-    else if (setting.Vector)
-      planned.Bytes = VectorXml(sources.BrandingSvg, SplashBrandingWidthDp, SplashBrandingHeightDp,
-                                SplashBrandingWidthDp, SplashBrandingHeightDp);
+    if (!file.Bitmap())
+      planned.Bytes = SplashXmlBytes(file, sources, setting);
   }
   // Files in the way that live in a folder of the same configuration
   // (drawable-hdpi-v4) go with the first file of their resource.
@@ -362,6 +411,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
   setting.LogoDp =
       setting.LogoDp > 0 ? std::min(setting.LogoDp, SplashCanvasDp(setting)) : FittedLogoDp(sources.Logo, setting);
   outcome.Files = PlanSplashFiles(outcome.Resources, setting);
+  DropPlainCopies(Request, sources, outcome);
   if ((outcome.Failure = CheckConflicts(setting, FrontEnd, outcome)))
     return outcome;
   if (std::string outside = LogoOutsideWarning(sources.Logo, setting); !outside.empty())

@@ -293,6 +293,8 @@ TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
   EXPECT_EQ(list().substr(0, 9), "Written:\n");
   EXPECT_TRUE(has("  app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png\n")) << list();
   EXPECT_TRUE(has("Removed:\n  app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
+  // The template's round icon, not written again, still names its vector foreground.
+  EXPECT_TRUE(std::filesystem::exists(Res + "/drawable-v24/ic_launcher_foreground.xml"));
 }
 
 // The guides go on and off; the full-bleed view shows the whole layer,

@@ -438,10 +438,13 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
     int MinSdk;
     const char* Adaptive;
     bool Legacy;
-    const char* Linked;  // the night adaptive icon as the build files it
+    const char* Linked;  // the adaptive icon night devices take, as the build files it
   };
+  // At 26 the night adaptive icon would be the day's byte for byte (its
+  // colour resolves to values-night by itself): only the legacy icons,
+  // which a night device prefers to the day's adaptive icon, need their own.
   for (const TRow& row : {TRow{21, "mipmap-night-anydpi-v26", true, "res/mipmap-night-anydpi-v26/ic_launcher.xml"},
-                          TRow{26, "mipmap-night-anydpi", false, "res/mipmap-night-anydpi-v21/ic_launcher.xml"}}) {
+                          TRow{26, "mipmap-night-anydpi", false, "res/mipmap-anydpi-v21/ic_launcher.xml"}}) {
     SCOPED_TRACE(row.MinSdk);
     std::filesystem::remove_all(Dir / "MyApp");
     Make(row.MinSdk);
@@ -452,8 +455,10 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
         RunCommand({"--launcher", "--night", "--background", "#101010", Dir / "fg.png", Dir / "MyApp"});
     ASSERT_EQ(night.Status, 0) << night.Err;
     EXPECT_EQ(night.Err, "") << "the day set is there and the manifest shows the icon";
-    EXPECT_TRUE(Exists(At(std::string(row.Adaptive) + "/ic_launcher_round.xml")));
-    EXPECT_EQ(Load(At("mipmap-night-xxxhdpi/ic_launcher_foreground.png")).Width(), 432);
+    EXPECT_EQ(Exists(At(std::string(row.Adaptive) + "/ic_launcher_round.xml")), row.Legacy);
+    // The same foreground as the day's: its layers are the day set's, not written again.
+    EXPECT_FALSE(Exists(At("mipmap-night-xxxhdpi/ic_launcher_foreground.png")));
+    EXPECT_FALSE(Exists(At("mipmap-night-xxxhdpi/ic_launcher_monochrome.png")));
     EXPECT_EQ(Exists(At("mipmap-night-hdpi/ic_launcher.png")), row.Legacy);
     EXPECT_NE(test::ReadFileBytes(At("values-night/ic_launcher_background.xml")).find(">#101010<"), std::string::npos);
     EXPECT_NE(test::ReadFileBytes(At("values/ic_launcher_background.xml")).find(">#FFFFFF<"), std::string::npos);
@@ -462,8 +467,7 @@ TEST_F(IconCliTest, NightSetBesideTheDaySetLinks)
     QUILLFEN_REQUIRE_AAPT2_LINK();
     std::string dump;
     ASSERT_EQ(test::Aapt2LinkRefusal(Res, row.MinSdk, &dump), "");
-    for (const std::string& file : {std::string(row.Linked), std::string("res/mipmap-night-hdpi-v8/ic_launcher_foreground.png"),
-                                    std::string("res/mipmap-hdpi-v4/ic_launcher_foreground.png")})
+    for (const std::string& file : {std::string(row.Linked), std::string("res/mipmap-hdpi-v4/ic_launcher_foreground.png")})
       EXPECT_NE(dump.find(file), std::string::npos) << file << " in\n" << dump;
   }
 }
@@ -495,14 +499,18 @@ TEST_F(IconCliTest, NightSetChecksItsOwnFolders)
   EXPECT_EQ(test::ReadFileBytes(colors), defined);
   std::filesystem::remove(colors);
 
-  std::filesystem::create_directories(At("mipmap-night-hdpi"));
-  test::WriteFileBytes(At("mipmap-night-hdpi/ic_launcher_foreground.webp"), "old");
+  // The template's day icon names drawable/ic_launcher_foreground: the night
+  // foreground is its night value, in drawable-night-<d>.
+  std::filesystem::create_directories(At("drawable-night-hdpi"));
+  test::WriteFileBytes(At("drawable-night-hdpi/ic_launcher_foreground.webp"), "old");
   const TResult inTheWay = launcher({"--night"});
   EXPECT_EQ(inTheWay.Status, 1);
-  EXPECT_NE(inTheWay.Err.find("mipmap-night-hdpi/ic_launcher_foreground.webp"), std::string::npos) << inTheWay.Err;
+  EXPECT_NE(inTheWay.Err.find("drawable-night-hdpi/ic_launcher_foreground.webp"), std::string::npos) << inTheWay.Err;
   EXPECT_EQ(inTheWay.Err.find("mipmap-hdpi/"), std::string::npos) << "the day set is not in the way\n" << inTheWay.Err;
+  EXPECT_EQ(inTheWay.Err.find("drawable-v24/"), std::string::npos) << "the day set is not in the way\n" << inTheWay.Err;
   ASSERT_EQ(launcher({"-q", "--night", "--replace"}).Status, 0);
-  EXPECT_FALSE(Exists(At("mipmap-night-hdpi/ic_launcher_foreground.webp")));
+  EXPECT_FALSE(Exists(At("drawable-night-hdpi/ic_launcher_foreground.webp")));
+  EXPECT_TRUE(Exists(At("drawable-night-hdpi/ic_launcher_foreground.png")));
   EXPECT_TRUE(Exists(At("mipmap-hdpi/ic_launcher.webp"))) << "the template's day icons stay";
 
   // A version qualifier from adaptive icons on needs no legacy icons.
@@ -570,6 +578,99 @@ TEST_F(IconCliTest, IconUsageErrors)
   const TResult badName = RunCommand({"--launcher", "--name", "Ic-Shop", Dir / "fg.png", Dir / "MyApp"});
   EXPECT_EQ(badName.Status, 1);
   EXPECT_NE(badName.Err.find("ic_shop"), std::string::npos) << badName.Err;
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// The tool's own output passes its own check: after each row's runs on the
+// template project, check reports nothing it did not report before, and
+// the build links the project.
+TEST_F(IconCliTest, OwnOutputPassesCheck)
+{
+  struct TRow {
+    const char* Name;
+    std::vector<std::vector<std::string>> Runs;  // each before the foreground and the project
+    std::vector<std::string> Removed;            // template files taken away first
+    std::vector<std::string> Written;            // expected afterwards
+    std::vector<std::string> Absent;
+    const char* Err = "";                        // in the last run's standard error
+  };
+  const std::vector<TRow> rows = {
+      {"night launcher over the template's drawable layers",
+       {{"--launcher", "--night", "--background", "#000000"}},
+       {},
+       {"drawable-night-xxhdpi/ic_launcher_foreground.png", "values-night/ic_launcher_background.xml",
+        "mipmap-night-anydpi-v26/ic_launcher.xml"},
+       {"mipmap-night-xxhdpi/ic_launcher_foreground.png", "mipmap-night-xxhdpi/ic_launcher_monochrome.png"}},
+      {"night launcher without a day colour: the day's background layer gets a night value",
+       {{"--launcher", "--night", "--background", "#000000"}},
+       {"values/ic_launcher_background.xml"},
+       {"drawable-night-xxhdpi/ic_launcher_background.png"},
+       {"values-night/ic_launcher_background.xml"}},
+      {"day then night launcher with the same foreground",
+       {{"--launcher", "--replace"}, {"--launcher", "--night", "--background", "#000000"}},
+       {},
+       {"mipmap-night-xxhdpi/ic_launcher.png", "values-night/ic_launcher_background.xml"},
+       {"mipmap-night-xxhdpi/ic_launcher_foreground.png", "mipmap-night-xxhdpi/ic_launcher_monochrome.png"}},
+      {"splash, then the night splash with the same logo",
+       {{"--splash"}, {"--splash", "--night"}},
+       {},
+       {"values-night/splash_colors.xml"},
+       {"drawable-night-xxhdpi/splash.png"}},
+      {"a bitmap launcher leaves the template's vector foreground unused",
+       {{"--launcher", "--format", "webp"}},  // the template's own WebP names: nothing else in the way
+       {},
+       {"drawable-v24/ic_launcher_foreground.xml"},
+       {},
+       "drawable-v24/ic_launcher_foreground.xml: no device uses it"},
+      {"with --replace the unused vector foreground goes",
+       {{"--launcher", "--replace"}},
+       {},
+       {"mipmap-xxhdpi/ic_launcher_foreground.png"},
+       {"drawable-v24/ic_launcher_foreground.xml"}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::filesystem::remove_all(Dir / "MyApp");
+    Make(24);
+    for (const std::string& removed : row.Removed)
+      std::filesystem::remove(At(removed));
+    const TResult before = RunCommand({"check", Dir / "MyApp"});
+    TResult last{};
+    for (std::vector<std::string> run : row.Runs) {
+      run.insert(run.end(), {Dir / "fg.png", Dir / "MyApp"});
+      last = RunCommand(run);
+      ASSERT_EQ(last.Status, 0) << last.Err;
+    }
+    EXPECT_NE(last.Err.find(row.Err), std::string::npos) << last.Err;
+    for (const std::string& file : row.Written)
+      EXPECT_TRUE(Exists(At(file))) << file;
+    for (const std::string& file : row.Absent)
+      EXPECT_FALSE(Exists(At(file))) << file;
+    const TResult after = RunCommand({"check", Dir / "MyApp"});
+    EXPECT_EQ(after.Out, before.Out) << after.Out;
+    QUILLFEN_REQUIRE_AAPT2_LINK();
+    EXPECT_EQ(test::Aapt2LinkRefusal(Res, 24), "");
+  }
+}
+
+// A set with a version qualifier is hidden as a plain one is: the folders'
+// parsed qualifiers leave the version out, and so must the set's.
+TEST_F(IconCliTest, HidingWarningsForAVersionedSet)
+{
+  Make(24);
+  std::filesystem::create_directories(At("drawable-anydpi"));
+  test::WriteFileBytes(At("drawable-anydpi/ic_stat_fg.xml"), R"(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="24dp" android:viewportWidth="24" android:viewportHeight="24">
+    <path android:fillColor="#FFFFFF" android:pathData="M4,4h16v16h-16z"/></vector>)");
+  const TResult result = RunCommand(
+      {"--notification", "--qualifier", "v31", "--name", "ic_stat_fg", "--dry-run", Dir / "fg.png", Dir / "MyApp"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("drawable-anydpi/ic_stat_fg.xml hides these copies"), std::string::npos) << result.Err;
 }
 
 }  // namespace

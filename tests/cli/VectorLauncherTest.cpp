@@ -6,7 +6,9 @@
 #include "graphics/AlphaBitmap.h"
 #include "vector/VectorImage.h"
 #include "tests/cli/RunCommand.h"
+#include "graphics/PngCodec.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 
@@ -234,6 +236,28 @@ TEST_F(VectorLauncherTest, RefusesWhatCannotBeAVectorLayer)
     EXPECT_FALSE(Exists(At("drawable/ic_launcher_foreground.xml")));
     EXPECT_FALSE(Exists(At("mipmap-mdpi/ic_launcher.png")));
   }
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// The converter's notes and the hiding warnings reach the user together:
+// neither replaces the other.
+TEST_F(VectorLauncherTest, ConverterNotesStayBesideHidingWarnings)
+{
+  Make(21);
+  test::WriteFileBytes(Dir / "holed.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<path fill-rule="evenodd" fill="#1565C0" d="M2,2h20v20h-20z M8,8h8v8h-8z"/></svg>)~");
+  std::filesystem::create_directories(At("mipmap-xxhdpi-v31"));
+  test::WriteFileBytes(At("mipmap-xxhdpi-v31/ic_launcher_round.png"), EncodePng(test::MakeUniform(144, 144, {10, 20, 30, 255})));
+  const TResult result = Run("holed.svg", {"--replace"});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_NE(result.Err.find("evenodd"), std::string::npos) << result.Err;
+  EXPECT_NE(result.Err.find("mipmap-xxhdpi-v31/ic_launcher_round.png hides the xxhdpi copy"), std::string::npos)
+      << result.Err;
 }
 
 }  // namespace

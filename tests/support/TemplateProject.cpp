@@ -2,15 +2,13 @@
 
 #include "tests/support/TempDir.h"
 
+#include "graphics/IconImage.h"
+#include "graphics/WebpEncoder.h"
+
 #include <filesystem>
 
 namespace quillfen::test {
 namespace {
-
-// A 1 x 1 lossless WebP, as cwebp writes it.
-const unsigned char PixelWebp[] = {0x52, 0x49, 0x46, 0x46, 0x1e, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56,
-                                   0x50, 0x38, 0x4c, 0x11, 0x00, 0x00, 0x00, 0x2f, 0x00, 0x00, 0x00, 0x00, 0x07,
-                                   0x50, 0xc0, 0x42, 0x14, 0xb8, 0xff, 0x81, 0x88, 0xe8, 0x7f, 0x00, 0x00};
 
 void Put(const std::string& Path, const std::string& Text)
 {
@@ -57,9 +55,11 @@ std::string MakeTemplateProject(const std::string& Folder, int MinSdk)
     <monochrome android:drawable="@drawable/ic_launcher_foreground"/>
 </adaptive-icon>
 )");
-    for (const char* density : {"mdpi", "hdpi", "xhdpi", "xxhdpi", "xxxhdpi"})
-      Put(res + "/mipmap-" + density + "/" + name + ".webp",
-          std::string(reinterpret_cast<const char*>(PixelWebp), sizeof PixelWebp));
+    // The legacy icons at their 48 dp, as the template has them: a night set's
+    // icons are compared with them by size.
+    for (const auto& [density, side] : {std::pair{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144},
+                                         {"xxxhdpi", 192}})
+      Put(res + "/mipmap-" + density + "/" + name + ".webp", EncodeWebp(FilledBitmap(side, side, {132, 220, 61, 255})));
   }
   Put(res + "/values/colors.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <resources>

@@ -1,0 +1,20 @@
+// The colours that values folders define, as files of the qualified-set
+// rules: a colour only in values-night is missing on day devices just as a
+// drawable only in drawable-night-hdpi is, and the icon and splash runs
+// write their colours there.
+#pragma once
+
+#include "audit/QualifiedSets.h"
+
+#include <string>
+#include <vector>
+
+namespace quillfen {
+
+// Each colour (<color name>, <item type="color">) of Resources' values
+// folders once per folder, as type "color": "values-night/ic_launcher_background.xml"
+// is shown for a colour it defines. Files that cannot be read, and links out
+// of Resources, give none.
+void AddValuesColours(const std::string& Resources, std::vector<TSetFile>& Files);
+
+}  // namespace quillfen
