@@ -117,12 +117,13 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
     return;
   Rx = std::fabs(Rx);
   Ry = std::fabs(Ry);
-  if (Rx == 0 || Ry == 0) {
+  if (Rx == 0 || Ry == 0 || !std::isfinite(Rotation)) {
     LineTo(P);
     return;
   }
   // The endpoint form to the centre form (SVG's implementation notes, F.6.5).
-  const double phi = Rotation * std::numbers::pi / 180;
+  // A rotation of any size is a turn below 360 degrees.
+  const double phi = std::fmod(Rotation, 360.0) * std::numbers::pi / 180;
   const double cs = std::cos(phi);
   const double sn = std::sin(phi);
   const double dx = (p0.X - P.X) / 2;
@@ -152,6 +153,13 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
     delta -= 2 * std::numbers::pi;
   else if (Sweep && delta < 0)
     delta += 2 * std::numbers::pi;
+  // Radii so far apart or so small that their squares leave the doubles
+  // give no centre: the arc is drawn as the line it degenerates to.
+  if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(cx) || !std::isfinite(cy) ||
+      !std::isfinite(Rx) || !std::isfinite(Ry)) {
+    LineTo(P);
+    return;
+  }
 
   const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
   const double step = delta / pieces;
@@ -258,6 +266,31 @@ bool ReadNumbers(std::string_view& text, double* values, int count)
 }
 
 }  // namespace
+
+std::optional<std::size_t> PathDataFault(std::string_view Data)
+{
+  constexpr std::string_view Commands = "MmLlHhVvCcSsQqTtAaZz";
+  std::string_view text = Data;
+  bool command = false;
+  while (true) {
+    SkipSeparators(text);
+    if (text.empty())
+      break;
+    const std::size_t at = Data.size() - text.size();
+    const char c = text.front();
+    if (Commands.find(c) != std::string_view::npos) {
+      command = true;
+      text.remove_prefix(1);
+      continue;
+    }
+    double value = 0;
+    if (!command || !ReadSvgNumber(text, value))
+      return at;
+  }
+  if (!command)
+    return std::size_t{0};
+  return std::nullopt;
+}
 
 TVectorPath TVectorPath::Parse(std::string_view Data)
 {
