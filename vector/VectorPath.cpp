@@ -110,20 +110,23 @@ void TVectorPath::Append(const TVectorPath& Other)
   FCurrent = Other.FCurrent;
 }
 
-void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P)
+bool TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P)
 {
   const TVecPoint p0 = FCurrent;
   if (p0.X == P.X && p0.Y == P.Y)
-    return;
+    return true;
   Rx = std::fabs(Rx);
   Ry = std::fabs(Ry);
-  if (Rx == 0 || Ry == 0 || !std::isfinite(Rotation)) {
-    LineTo(P);
-    return;
-  }
   // The endpoint form to the centre form (SVG's implementation notes, F.6.5).
-  // A rotation of any size is a turn below 360 degrees.
-  const double phi = std::fmod(Rotation, 360.0) * std::numbers::pi / 180;
+  // A rotation too large to turn into radians has no direction: librsvg
+  // leaves such an arc out, its current point where it was, and so does this.
+  const double phi = Rotation * std::numbers::pi / 180;
+  if (!std::isfinite(phi))
+    return false;
+  if (Rx == 0 || Ry == 0) {
+    LineTo(P);
+    return true;
+  }
   const double cs = std::cos(phi);
   const double sn = std::sin(phi);
   const double dx = (p0.X - P.X) / 2;
@@ -158,7 +161,7 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
   if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(cx) || !std::isfinite(cy) ||
       !std::isfinite(Rx) || !std::isfinite(Ry)) {
     LineTo(P);
-    return;
+    return true;
   }
 
   const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
@@ -175,6 +178,7 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
     CubicTo(c1, c2, end);
     a = b;
   }
+  return true;
 }
 
 namespace {
@@ -385,8 +389,8 @@ TVectorPath TVectorPath::Parse(std::string_view Data)
       if (ok) {
         path.FCurrent = current;
         const TVecPoint end = abs(v[3], v[4]);
-        path.ArcTo(v[0], v[1], v[2], large, sweep, end);
-        current = end;
+        if (path.ArcTo(v[0], v[1], v[2], large, sweep, end))
+          current = end;
       }
       break;
     }

@@ -66,7 +66,8 @@ public:
   void QuadTo(TVecPoint C, TVecPoint P);
   void CubicTo(TVecPoint C1, TVecPoint C2, TVecPoint P);
   // SVG's endpoint arc from the current point; a zero radius gives a line.
-  void ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P);
+  // False when it is left out (a rotation with no direction in radians).
+  bool ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P);
   void Close();
   void Append(const TVectorPath& Other);
 

@@ -12,11 +12,6 @@
 namespace quillfen {
 namespace {
 
-// The index of a segment's end point among its points.
-int SegmentEnd(const TVecSegment& Segment)
-{
-  return Segment.Op == 'Q' ? 1 : Segment.Op == 'C' ? 2 : 0;
-}
 
 std::string Vector(const std::string& body, const std::string& root = {})
 {
@@ -178,18 +173,30 @@ TEST(VectorPath, FindsWhereAndroidStopsReadingPathData)
 TEST(VectorPath, ArcsOfExtremeRotationOrRadiiStayFinite)
 {
   // Issue 37, case 9: a rotation of 1e308 degrees, or radii whose squares
-  // leave the doubles, once turned NaN into a count of pieces.
-  for (const char* data : {"M0 0 A4 2 1e308 0 1 10 10", "M0 0 A1e-308 1e-308 0 0 1 10 10",
-                           "M0 0 A1e308 1e-308 30 1 0 10 10", "M0 0 A1e200 1e200 0 0 1 10 10"}) {
-    SCOPED_TRACE(data);
-    const TVectorPath path = TVectorPath::Parse(data);
-    ASSERT_FALSE(path.Empty());
+  // leave the doubles, once turned NaN into a count of pieces. An arc with
+  // no direction is left out, as librsvg leaves it; one with no centre is
+  // the line it degenerates to.
+  const struct {
+    const char* Data;
+    const char* Text;
+  } cases[] = {
+      {"M0 0 A4 2 1e308 0 1 10 10 L5 5", "M0,0L5,5"},
+      {"M0 0 A1e-308 1e-308 0 0 1 10 10", "M0,0L10,10"},
+      {"M0 0 A1e308 1e-308 30 1 0 10 10", "M0,0L10,10"},
+      {"M0 0 A1e200 1e200 0 0 1 10 10", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Data);
+    const TVectorPath path = TVectorPath::Parse(c.Data);
     for (const TVecSegment& segment : path.Segments())
       for (const TVecPoint& p : segment.P) {
         EXPECT_TRUE(std::isfinite(p.X));
         EXPECT_TRUE(std::isfinite(p.Y));
       }
-    EXPECT_EQ(path.Segments().back().P[SegmentEnd(path.Segments().back())].X, 10);
+    if (c.Text)
+      EXPECT_EQ(path.Text(2), c.Text);
+    else
+      EXPECT_TRUE(path.Text(2).ends_with("10,10")) << path.Text(2);
   }
 }
 
