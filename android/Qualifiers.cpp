@@ -56,6 +56,7 @@ bool AllOf(std::string_view text, bool (*test)(char))
 }
 
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 struct TPlaced {
@@ -73,10 +74,20 @@ TPlaced Place(std::string_view qualifier)
   if (std::find(DensityFolderNames.begin(), DensityFolderNames.end(), qualifier) != DensityFolderNames.end() ||
       qualifier == "nodpi" || qualifier == "anydpi" || NumberBetween(qualifier, "", "dpi") >= 0)
     return {rkDensity, 4};
-  if (NumberBetween(qualifier, "mcc", "") >= 0)
+  // The build reads a country code of exactly three digits, 001 to 999, and
+  // a network code of one to three.
+  if (qualifier.starts_with("mcc") && AllOf(qualifier.substr(3), IsDigit)) {
+    if (qualifier.size() != 6 || qualifier == "mcc000")
+      throw std::invalid_argument("\"" + std::string(qualifier) +
+                                  "\" is not a country code: mcc takes three digits, 001 to 999");
     return {rkMcc, 0};
-  if (NumberBetween(qualifier, "mnc", "") >= 0)
+  }
+  if (qualifier.starts_with("mnc") && AllOf(qualifier.substr(3), IsDigit)) {
+    if (qualifier.size() > 6)
+      throw std::invalid_argument("\"" + std::string(qualifier) +
+                                  "\" is not a network code: mnc takes one to three digits, 0 to 999");
     return {rkMnc, 0};
+  }
   if (NumberBetween(qualifier, "sw", "dp") >= 0)
     return {rkSmallestWidth, 13};
   if (NumberBetween(qualifier, "w", "dp") >= 0)

@@ -161,28 +161,33 @@ void WriteSarif(std::ostream& out, const std::vector<TCheckedFolder>& folders)
 }
 
 // A baseline holds one finding a line: its rule and its path from the
-// folder given, as a JSON string, so that any file name fits on one line.
-// Messages are left out: they change with sizes and lists that do not make
-// a finding new.
+// folder given, as a JSON string whose bytes outside UTF-8 are escaped one
+// by one (never replaced, so two names never share a line), so that any
+// file name fits on one line. Messages are left out: they change with sizes
+// and lists that do not make a finding new.
 constexpr std::string_view BaselineHeader = "# quillfen-cli check baseline: rule and path of each finding\n";
 
 std::string BaselineLine(const TCheckedFolder& folder, const TAuditFinding& finding)
 {
-  return finding.Rule + ' ' + JsonQuoted(folder.Shown + finding.Path);
+  return finding.Rule + ' ' + JsonQuotedBytes(folder.Shown + finding.Path);
 }
 
-std::string BaselineText(const std::vector<TCheckedFolder>& folders)
+// Every finding, then Kept: the lines of a baseline read that this run
+// could not judge again.
+std::string BaselineText(const std::vector<TCheckedFolder>& folders, const std::vector<std::string>& kept)
 {
   std::string text(BaselineHeader);
   for (const TCheckedFolder& folder : folders)
     for (const TAuditFinding& finding : folder.Audit.Findings)
       text += BaselineLine(folder, finding) + '\n';
+  for (const std::string& line : kept)
+    text += line + '\n';
   return text;
 }
 
-// Leaves out the findings that the baseline file records; false after the
-// reason went to Err.
-bool ApplyBaseline(const std::string& file, std::vector<TCheckedFolder>& folders, std::ostream& err)
+// The lines of the baseline file, header left out; false after the reason
+// went to Err.
+bool ReadBaseline(const std::string& file, std::vector<std::string>& recorded, std::ostream& err)
 {
   const TSmallFile baseline = ReadSmallFile(file, std::size_t{64} << 20);
   if (!baseline.Read() || !baseline.Text.starts_with(BaselineHeader)) {
@@ -193,14 +198,33 @@ bool ApplyBaseline(const std::string& file, std::vector<TCheckedFolder>& folders
         << '\n';
     return false;
   }
-  std::set<std::string, std::less<>> recorded;
-  std::istringstream lines(baseline.Text);
+  std::istringstream lines(baseline.Text.substr(BaselineHeader.size()));
   for (std::string line; std::getline(lines, line);)
-    recorded.insert(line);
+    if (!line.empty())
+      recorded.push_back(line);
+  return true;
+}
+
+// Leaves out the findings that the baseline records.
+void ApplyBaseline(const std::vector<std::string>& recorded, std::vector<TCheckedFolder>& folders)
+{
+  const std::set<std::string, std::less<>> lines(recorded.begin(), recorded.end());
   for (TCheckedFolder& folder : folders)
     std::erase_if(folder.Audit.Findings,
-                  [&](const TAuditFinding& finding) { return recorded.count(BaselineLine(folder, finding)) != 0; });
-  return true;
+                  [&](const TAuditFinding& finding) { return lines.count(BaselineLine(folder, finding)) != 0; });
+}
+
+// The lines of a baseline read whose rule --rule left out of this run: a
+// baseline written over it keeps them.
+std::vector<std::string> UnjudgedLines(const std::vector<std::string>& recorded, const TCliOptions& options)
+{
+  std::vector<std::string> kept;
+  if (options.Rules.empty())
+    return kept;
+  for (const std::string& line : recorded)
+    if (std::find(options.Rules.begin(), options.Rules.end(), line.substr(0, line.find(' '))) == options.Rules.end())
+      kept.push_back(line);
+  return kept;
 }
 
 // Names on Err each folder whose files check could not judge; true when
@@ -232,8 +256,14 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
       std::erase_if(folder.Audit.Findings, [&](const TAuditFinding& finding) {
         return std::find(Options.Rules.begin(), Options.Rules.end(), finding.Rule) == Options.Rules.end();
       });
-  if (!Options.Baseline.empty() && !ApplyBaseline(Options.Baseline, folders, Err))
+  std::vector<std::string> recorded;
+  if (!Options.Baseline.empty() && !ReadBaseline(Options.Baseline, recorded, Err))
     return ceUsage;
+  // What a baseline written now holds: every finding still found, those that
+  // the baseline read hides included, so writing over it loses none.
+  const std::string baselineText =
+      Options.WriteBaseline.empty() ? std::string() : BaselineText(folders, UnjudgedLines(recorded, Options));
+  ApplyBaseline(recorded, folders);
   switch (Options.Report) {
   case TReportFormat::Text:
     WriteText(Out, folders, Options.Project);
@@ -248,7 +278,7 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   Out.flush();
   if (!Options.WriteBaseline.empty()) {
     try {
-      SaveFileSafely(Options.WriteBaseline, BaselineText(folders));
+      SaveFileSafely(Options.WriteBaseline, baselineText);
     } catch (const std::exception& error) {
       Err << error.what() << '\n';
       return ceWriteFailed;

@@ -5,6 +5,7 @@
 
 #include "cli/CliFrontEnd.h"
 #include "cli/CliRun.h"
+#include "android/SplashScreen.h"
 #include "core/SplashRun.h"
 #include "files/FileUtils.h"
 
@@ -15,6 +16,11 @@
 
 namespace quillfen {
 namespace {
+
+// --size's range for the logo, as the launcher's foreground has one: a
+// logo is never below 8 dp, nor above the splash screen's canvas.
+constexpr float MinLogoDp = 8;
+constexpr float MaxLogoDp = SplashIconDp;
 
 TSplashRequest SplashRequest(const TCliOptions& options)
 {
@@ -37,8 +43,9 @@ TSplashRequest SplashRequest(const TCliOptions& options)
   setting.IconBackground = options.IconBackground;
   setting.Vector = options.Vector;
   setting.Extension = CopyFormatExtensions[options.Format.Format];
+  // Clamped before it becomes a whole number, which 1e10 would overflow.
   if (options.IconSize)
-    setting.LogoDp = std::max(1, int(std::nearbyint(*options.IconSize)));
+    setting.LogoDp = int(std::clamp(std::nearbyint(*options.IconSize), MinLogoDp, MaxLogoDp));
   if (options.Branding) {
     setting.Branding = true;
     request.BrandingImage = *options.Branding;

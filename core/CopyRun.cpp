@@ -358,7 +358,11 @@ std::optional<TCheckFailure> FindSetResources(const std::string& Project, const 
 
 std::optional<TCheckFailure> SetNameFailure(const std::string& Name, const std::string& LongestFileName)
 {
-  const std::string fault = ResourceNameFault(LongestFileName);
+  // The name itself is a resource too (a splash screen's drawable/NAME.xml,
+  // @drawable/NAME), so "class" fails even where "class_branding" passes.
+  std::string fault = ResourceNameFault(Name + std::string(PngExtension));
+  if (fault.empty())
+    fault = ResourceNameFault(LongestFileName);
   if (fault.empty())
     return std::nullopt;
   return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),

@@ -159,8 +159,8 @@ void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd);
                                                             const std::string& Module, const std::string& SourceSet,
                                                             std::string& Resources);
 
-// The name check of a set of files named Name and more: LongestFileName,
-// the longest of them, must be a valid resource file name.
+// The name check of a set of files named Name and more: Name and
+// LongestFileName, the longest of them, must be valid resource names.
 [[nodiscard]] std::optional<TCheckFailure> SetNameFailure(const std::string& Name,
                                                           const std::string& LongestFileName);
 

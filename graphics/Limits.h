@@ -17,6 +17,10 @@ struct TImageLimits {
   int SvgSide;                    // either side of an SVG, in pixels
   int SvgElements;                // elements of an SVG document
   int JpegScans;                  // scans of a JPEG; each one is a pass over the whole picture
+  // Converting an SVG to a vector drawable, counted while it converts:
+  int VectorElements;             // elements walked, <use> expanded, bounding boxes' outlines included
+  std::int64_t SelectorSteps;     // compound selectors tried against elements in the cascade
+  std::int64_t OpacitySteps;      // shapes under each translucent group, and their pairs compared for overlap
 };
 
 // The user's own source: e.g. 16384 x 16384 (1 GiB) decoded whole, 8192 x
@@ -24,7 +28,9 @@ struct TImageLimits {
 // bytes, so it gets 4096 x 4096, larger than any real animation. cairo draws
 // surfaces of at most 32767 pixels a side, so an SVG larger than that could
 // be copied but never shown or drawn whole. Real encoders write a few dozen
-// scans at most.
+// scans at most. An icon of a thousand shapes walks a few thousand
+// elements and a few hundred thousand selector steps; the bounds lie far
+// beyond that and are reached within a second or two.
 inline constexpr TImageLimits SourceLimits{
     .Pixels = std::int64_t{1} << 28,
     .InterlacedPixels = std::int64_t{1} << 26,
@@ -33,6 +39,9 @@ inline constexpr TImageLimits SourceLimits{
     .SvgSide = 32767,
     .SvgElements = 1000000,
     .JpegScans = 256,
+    .VectorElements = 100000,
+    .SelectorSteps = 20000000,
+    .OpacitySteps = 20000000,
 };
 
 // Other people's files, read in bulk: 4096 x 4096 (64 MiB) is far beyond
@@ -45,6 +54,9 @@ inline constexpr TImageLimits ProjectLimits{
     .SvgSide = 32767,
     .SvgElements = 100000,
     .JpegScans = 256,
+    .VectorElements = 100000,
+    .SelectorSteps = 5000000,
+    .OpacitySteps = 5000000,
 };
 
 // The largest bitmap ever held, whatever its origin (decoded, drawn or made

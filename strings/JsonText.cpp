@@ -37,16 +37,19 @@ std::size_t Utf8Length(std::string_view text, std::size_t at)
   return length;
 }
 
-}  // namespace
-
-std::string JsonQuoted(std::string_view Text)
+std::string Quoted(std::string_view Text, bool escapeBytes)
 {
   std::string json = "\"";
   for (std::size_t at = 0; at < Text.size();) {
     const auto c = static_cast<std::uint8_t>(Text[at]);
     if (c >= 0x80) {
       const std::size_t length = Utf8Length(Text, at);
-      json += length != 0 ? Text.substr(at, length) : "\xEF\xBF\xBD";
+      if (length != 0)
+        json += Text.substr(at, length);
+      else if (escapeBytes)
+        json += std::string("\\uDC") + Hex[c >> 4] + Hex[c & 0xF];
+      else
+        json += "\xEF\xBF\xBD";
       at += length != 0 ? length : 1;
       continue;
     }
@@ -77,6 +80,18 @@ std::string JsonQuoted(std::string_view Text)
     }
   }
   return json + "\"";
+}
+
+}  // namespace
+
+std::string JsonQuoted(std::string_view Text)
+{
+  return Quoted(Text, false);
+}
+
+std::string JsonQuotedBytes(std::string_view Text)
+{
+  return Quoted(Text, true);
 }
 
 std::string UriPath(std::string_view Path)

@@ -12,6 +12,13 @@ namespace quillfen {
 // so that the result is always valid JSON in UTF-8.
 [[nodiscard]] std::string JsonQuoted(std::string_view Text);
 
+// Text as a JSON string that keeps every byte apart: as JsonQuoted, but each
+// byte that is not part of valid UTF-8 is written as the escape of a lone
+// low surrogate, \uDC80 to \uDCFF (as Python's surrogateescape reads
+// bytes), which no valid UTF-8 text can produce. Two different texts never
+// give the same result; for a key, not for a reader of JSON documents.
+[[nodiscard]] std::string JsonQuotedBytes(std::string_view Text);
+
 // A relative path as a URI reference: every byte other than the unreserved
 // characters and "/" percent-encoded.
 [[nodiscard]] std::string UriPath(std::string_view Path);

@@ -2,6 +2,8 @@
 // CSS (fonts, layout) has nothing to draw in a vector drawable.
 #include "vector/SvgStyle.h"
 
+#include "graphics/AlphaBitmap.h"
+
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -223,29 +225,69 @@ void TSvgStyleSheet::Add(std::string_view Css)
   }
 }
 
-bool TSvgStyleSheet::Matches(const std::vector<TCompound>& Selector, std::size_t Last, const _xmlNode* Element)
+void TSvgStyleSheet::Spend(std::int64_t Steps)
 {
-  const TCompound& c = Selector[Last];
-  if (!c.Type.empty() && c.Type != LocalName(Element))
-    return false;
-  for (const std::string& id : c.Ids)
-    if (SvgAttribute(Element, "id") != id)
-      return false;
-  for (const std::string& name : c.Classes)
-    if (!HasClass(Element, name))
-      return false;
-  if (Last == 0)
-    return true;
-  for (const _xmlNode* up = Element->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) {
-    if (Matches(Selector, Last - 1, up))
-      return true;
-    if (c.ChildOf)
-      return false;
-  }
-  return false;
+  FStepsLeft -= Steps;
+  if (FStepsLeft < 0)
+    throw EImageError("SVG: its style sheet takes more than " + std::to_string(FSteps) +
+                      " selector steps to match against its elements");
 }
 
-TSvgProperties TSvgStyleSheet::Compute(const _xmlNode* Element, const TSvgProperties& Parent) const
+namespace {
+
+bool CompoundMatches(const std::string& type, const std::vector<std::string>& ids,
+                     const std::vector<std::string>& classes, const _xmlNode* element)
+{
+  if (!type.empty() && type != LocalName(element))
+    return false;
+  for (const std::string& id : ids)
+    if (SvgAttribute(element, "id") != id)
+      return false;
+  for (const std::string& name : classes)
+    if (!HasClass(element, name))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+// Chain is the element and its ancestors, nearest first. Rather than trying
+// every assignment of compounds to ancestors, one pass per compound, from
+// the outermost, marks the ancestors where the selector's prefix ending in
+// it matches: a descendant combinator needs a mark anywhere above, a child
+// combinator one on the parent.
+bool TSvgStyleSheet::Matches(const std::vector<TCompound>& Selector, const std::vector<const _xmlNode*>& Chain)
+{
+  const TCompound& last = Selector.back();
+  Spend(1);
+  if (!CompoundMatches(last.Type, last.Ids, last.Classes, Chain.front()))
+    return false;
+  if (Selector.size() == 1)
+    return true;
+  const std::size_t depth = Chain.size();
+  Spend(static_cast<std::int64_t>((Selector.size() - 1) * depth));
+  // Marks[i]: the prefix so far matches with its last compound on Chain[i].
+  std::vector<char> marks(depth, 0);
+  for (std::size_t i = 1; i < depth; ++i)
+    marks[i] = CompoundMatches(Selector[0].Type, Selector[0].Ids, Selector[0].Classes, Chain[i]);
+  for (std::size_t k = 1; k < Selector.size(); ++k) {
+    const TCompound& c = Selector[k];
+    const bool isLast = k + 1 == Selector.size();
+    std::vector<char> next(depth, 0);
+    bool above = false;  // a mark somewhere above i
+    for (std::size_t i = depth; i-- > 0;) {
+      const bool joined = c.ChildOf ? i + 1 < depth && marks[i + 1] : above;
+      above = above || marks[i];
+      if (isLast ? i != 0 : i == 0)
+        continue;
+      next[i] = joined && CompoundMatches(c.Type, c.Ids, c.Classes, Chain[i]);
+    }
+    marks = std::move(next);
+  }
+  return marks[0] != 0;
+}
+
+TSvgProperties TSvgStyleSheet::Compute(const _xmlNode* Element, const TSvgProperties& Parent)
 {
   TSvgProperties specified;
   for (const xmlAttr* a = Element->properties; a; a = a->next) {
@@ -253,9 +295,13 @@ TSvgProperties TSvgStyleSheet::Compute(const _xmlNode* Element, const TSvgProper
     if (std::find(PresentationAttributes.begin(), PresentationAttributes.end(), name) != PresentationAttributes.end())
       specified[std::string(name)] = std::string(Trim(SvgAttribute(Element, std::string(name).c_str())));
   }
+  std::vector<const _xmlNode*> chain;
+  if (!FRules.empty())
+    for (const _xmlNode* up = Element; up && up->type == XML_ELEMENT_NODE; up = up->parent)
+      chain.push_back(up);
   std::vector<const TRule*> matched;
   for (const TRule& rule : FRules)
-    if (Matches(rule.Selector, rule.Selector.size() - 1, Element))
+    if (Matches(rule.Selector, chain))
       matched.push_back(&rule);
   std::stable_sort(matched.begin(), matched.end(), [](const TRule* a, const TRule* b) {
     return a->Specificity != b->Specificity ? a->Specificity < b->Specificity : a->Order < b->Order;

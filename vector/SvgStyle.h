@@ -1,9 +1,12 @@
 // The SVG cascade, as far as a drawing's look depends on it: presentation
 // attributes, <style> sheets (type, class, id and universal selectors,
 // descendant and child combinators), style attributes and !important, then
-// inheritance from the parent element.
+// inheritance from the parent element. Matching a selector costs at most
+// its compounds times the element's depth, and every step is counted
+// against a budget, so that no style sheet can stall the converter.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,13 +21,17 @@ using TSvgProperties = std::map<std::string, std::string, std::less<>>;
 
 class TSvgStyleSheet {
 public:
+  // Steps is the most compound selectors tried against elements over the
+  // sheet's life; past it Compute throws EImageError.
+  explicit TSvgStyleSheet(std::int64_t Steps) : FStepsLeft(Steps), FSteps(Steps) {}
+
   // Adds the rules of one <style> element's text; what it cannot read
   // (at-rules, pseudo-classes, attribute selectors) matches nothing.
   void Add(std::string_view Css);
 
   // Element's computed properties, given its parent's (the <use> element
   // for a referenced one).
-  [[nodiscard]] TSvgProperties Compute(const _xmlNode* Element, const TSvgProperties& Parent) const;
+  [[nodiscard]] TSvgProperties Compute(const _xmlNode* Element, const TSvgProperties& Parent);
 
 private:
   struct TCompound {
@@ -40,8 +47,11 @@ private:
     std::vector<std::pair<std::string, std::string>> Declarations;
     bool Important = false;
   };
-  [[nodiscard]] static bool Matches(const std::vector<TCompound>& Selector, std::size_t Last, const _xmlNode* Element);
+  [[nodiscard]] bool Matches(const std::vector<TCompound>& Selector, const std::vector<const _xmlNode*>& Chain);
+  void Spend(std::int64_t Steps);
   std::vector<TRule> FRules;
+  std::int64_t FStepsLeft;
+  std::int64_t FSteps;
 };
 
 // "name: value; ..." into pairs; Important collects those marked !important.

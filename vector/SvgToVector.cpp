@@ -35,9 +35,6 @@ using namespace svg;
 constexpr std::string_view SvgNamespace = "http://www.w3.org/2000/svg";
 // Pixels per dp at the densest screens (xxxhdpi).
 constexpr double XxxhdpiScale = 4;
-// <use> can multiply a document's elements without end; a drawable holding
-// more than this is not an icon but an attack on the converter.
-constexpr int MaxDrawnElements = 100000;
 // Coordinates keep digits until rounding moves an edge by at most this
 // share of an xxxhdpi pixel.
 constexpr double PixelTolerance = 1.0 / 32;
@@ -109,7 +106,10 @@ enum class TAxis : std::uint8_t { X, Y, Other };
 
 class TConverter {
 public:
-  TConverter(const xmlDoc* doc, const TVectorOptions& options) : FDoc(doc), FOptions(options) {}
+  TConverter(const xmlDoc* doc, const TVectorOptions& options)
+      : FDoc(doc), FOptions(options), FSheet(options.Limits.SelectorSteps), FOpacityLeft(options.Limits.OpacitySteps)
+  {
+  }
   TVectorDrawable Run();
 
 private:
@@ -132,7 +132,10 @@ private:
                                       const TFrame& frame);
   [[nodiscard]] std::optional<TVectorPath> Geometry(const xmlNode* node, const TFrame& frame) const;
   void ContentGeometry(const xmlNode* node, const TVecMatrix& m, const TFrame& frame, int depth,
-                       TVectorPath& into) const;
+                       TVectorPath& into);
+  void CountElement();
+  void SpendOpacity(std::int64_t steps);
+  [[nodiscard]] bool DrawnOverlap(std::size_t first);
   [[nodiscard]] double Length(std::string_view text, TAxis axis, const TFrame& frame, double fallback) const;
   [[nodiscard]] double Attr(const xmlNode* node, const char* name, TAxis axis, const TFrame& frame,
                             double fallback) const;
@@ -147,7 +150,12 @@ private:
   std::map<std::string, const xmlNode*, std::less<>> FIds;
   std::set<const xmlNode*> FActive;  // <use> targets being expanded, against cycles
   std::vector<TDrawn> FDrawn;
-  int FElements = 0;  // elements walked, <use> expanded
+  int FElements = 0;  // elements walked, <use> expanded, bounding boxes' outlines included
+  std::int64_t FOpacityLeft;
+  // The last range of FDrawn judged for overlaps, and whether it had one:
+  // nested translucent groups around the same shapes judge them once.
+  std::size_t FJudgedFirst = 0, FJudgedEnd = 0;
+  bool FJudgedOverlap = false;
   double FPixelsPerUnit = 1;
   TVectorDrawable FResult;
 };
@@ -156,6 +164,54 @@ void TConverter::Warn(std::string text)
 {
   if (std::find(FResult.Warnings.begin(), FResult.Warnings.end(), text) == FResult.Warnings.end())
     FResult.Warnings.push_back(std::move(text));
+}
+
+void TConverter::CountElement()
+{
+  if (++FElements > FOptions.Limits.VectorElements)
+    throw EImageError("SVG: more than " + std::to_string(FOptions.Limits.VectorElements) +
+                      " elements to convert once <use> is expanded (bounding boxes included)");
+}
+
+void TConverter::SpendOpacity(std::int64_t steps)
+{
+  FOpacityLeft -= steps;
+  if (FOpacityLeft < 0)
+    throw EImageError("SVG: its group opacities take more than " + std::to_string(FOptions.Limits.OpacitySteps) +
+                      " steps to fold into their shapes (each translucent group counts every shape inside it)");
+}
+
+// Whether any two shapes drawn since First overlap. Sorted by left edge, a
+// shape is compared only with those that start before its right edge.
+bool TConverter::DrawnOverlap(std::size_t first)
+{
+  const std::size_t end = FDrawn.size();
+  if (first == FJudgedFirst && end == FJudgedEnd)
+    return FJudgedOverlap;
+  if (FJudgedOverlap && first <= FJudgedFirst && FJudgedEnd <= end)
+    return true;
+  std::vector<std::size_t> order;
+  for (std::size_t i = first; i < end; ++i)
+    if (!FDrawn[i].Bounds.Empty)
+      order.push_back(i);
+  SpendOpacity(static_cast<std::int64_t>(order.size()));
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return FDrawn[a].Bounds.Left < FDrawn[b].Bounds.Left; });
+  bool overlap = false;
+  for (std::size_t i = 0; i < order.size() && !overlap; ++i) {
+    const TVecBounds& bounds = FDrawn[order[i]].Bounds;
+    for (std::size_t j = i + 1; j < order.size() && FDrawn[order[j]].Bounds.Left < bounds.Right; ++j) {
+      SpendOpacity(1);
+      if (bounds.Overlaps(FDrawn[order[j]].Bounds)) {
+        overlap = true;
+        break;
+      }
+    }
+  }
+  FJudgedFirst = first;
+  FJudgedEnd = end;
+  FJudgedOverlap = overlap;
+  return overlap;
 }
 
 void TConverter::Collect(const xmlNode* node)
@@ -328,11 +384,12 @@ std::optional<TVectorPath> TConverter::Geometry(const xmlNode* node, const TFram
 // as its bounding box is made of them: a shape's, a group's shapes', a
 // <use>'s referenced element's. Hidden ones count; nested viewports do not.
 void TConverter::ContentGeometry(const xmlNode* node, const TVecMatrix& m, const TFrame& frame, int depth,
-                                 TVectorPath& into) const
+                                 TVectorPath& into)
 {
   constexpr int MaxDepth = 16;
   if (depth > MaxDepth)
     return;
+  CountElement();
   if (const std::optional<TVectorPath> geometry = Geometry(node, frame)) {
     into.Append(geometry->Mapped(m));
     return;
@@ -418,8 +475,7 @@ void TConverter::Node(const xmlNode* node, const TSvgProperties& parent, const T
       "g", "a", "switch", "svg", "use", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
   if (!Drawn.contains(name))
     return;  // definitions, metadata, animation
-  if (++FElements > MaxDrawnElements)
-    throw EImageError("SVG: more than " + std::to_string(MaxDrawnElements) + " elements once <use> is expanded");
+  CountElement();
   const TSvgProperties props = FSheet.Compute(node, parent);
   if (Property(props, "display") == "none")
     return;
@@ -441,14 +497,12 @@ void TConverter::Node(const xmlNode* node, const TSvgProperties& parent, const T
     content.Opacity *= opacity;
     const std::size_t first = FDrawn.size();
     Content(node, props, content, target);
-    if (opacity < 1)
-      for (std::size_t i = first; i < FDrawn.size(); ++i)
-        for (std::size_t j = i + 1; j < FDrawn.size(); ++j)
-          if (FDrawn[i].Bounds.Overlaps(FDrawn[j].Bounds)) {
-            Warn(Where(node) + ": its opacity is given to each of its shapes, which overlap, so the overlap "
-                               "shows through");
-            return;
-          }
+    if (opacity < 1) {
+      SpendOpacity(static_cast<std::int64_t>(FDrawn.size() - first));
+      if (DrawnOverlap(first))
+        Warn(Where(node) + ": its opacity is given to each of its shapes, which overlap, so the overlap "
+                           "shows through");
+    }
   });
 }
 

@@ -7,6 +7,8 @@
 // rather than dropped, so that a converted icon never silently loses a part.
 #pragma once
 
+#include "graphics/Limits.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ struct TVectorOptions {
   // as a bitmap layer places and cuts it.
   double LayerDp = 0;
   double LayerHeightDp = 0;
+  // The converter's budgets (elements, selector steps, group opacity).
+  TImageLimits Limits = SourceLimits;
 };
 
 struct TVectorDrawable {
@@ -48,8 +52,9 @@ struct TVectorDrawable {
 };
 
 // Converts an SVG document. Throws ENotVectorDrawable for what a vector
-// drawable cannot hold, EImageError for a document that is not SVG or has
-// no size.
+// drawable cannot hold, EImageError for a document that is not SVG, has no
+// size, or costs more than Options.Limits allow (counted as it converts, so
+// that a small hostile file is refused early).
 [[nodiscard]] TVectorDrawable ConvertSvgToVector(std::string_view Svg, const TVectorOptions& Options = {});
 
 }  // namespace quillfen

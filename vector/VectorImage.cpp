@@ -45,6 +45,29 @@ std::string Android(const xmlNode* node, const char* name)
   return {};
 }
 
+// The path data of a <path> or <clip-path>, refused where Android's parser
+// would refuse it (when the app inflates the drawable), with its line and
+// the offset of the fault.
+TVectorPath PathData(const xmlNode* node)
+{
+  const std::string data = Android(node, "pathData");
+  bool given = false;
+  for (const xmlAttr* a = node->properties; a && !given; a = a->next)
+    given = std::string_view(reinterpret_cast<const char*>(a->name)) == "pathData";
+  if (!given)
+    return {};
+  if (const std::optional<std::size_t> fault = PathDataFault(data)) {
+    constexpr std::size_t Shown = 24;
+    const std::string rest = data.substr(*fault, Shown) + (data.size() - *fault > Shown ? "..." : "");
+    throw EImageError("line " + std::to_string(xmlGetLineNo(node)) + ": <" +
+                      reinterpret_cast<const char*>(node->name) + ">'s pathData is not path data " +
+                      (data.find_first_not_of(" \t\r\n,") == std::string::npos
+                           ? std::string("(it is empty)")
+                           : "at offset " + std::to_string(*fault) + " (\"" + rest + "\")"));
+  }
+  return TVectorPath::Parse(data);
+}
+
 double Number(const xmlNode* node, const char* name, double fallback)
 {
   const std::string attribute = Android(node, name);
@@ -225,7 +248,7 @@ double PathLength(const TVectorPath& path)
 
 void TTranslator::Path(const xmlNode* node, const TVecMatrix& m, std::string& out)
 {
-  const TVectorPath path = TVectorPath::Parse(Android(node, "pathData")).Mapped(m);
+  const TVectorPath path = PathData(node).Mapped(m);
   if (path.Empty())
     return;
   double fillAlpha = std::clamp(Number(node, "fillAlpha", 1), 0.0, 1.0);
@@ -296,7 +319,7 @@ void TTranslator::Children(const xmlNode* node, const TVecMatrix& m, std::string
       // Clips the rest of the group, as Android's canvas clip does.
       const std::string id = "c" + std::to_string(++FIds);
       FDefs += "<clipPath id=\"" + id + "\"><path d=\"" +
-               TVectorPath::Parse(Android(child, "pathData")).Mapped(m).Text(6) + "\"/></clipPath>";
+               PathData(child).Mapped(m).Text(6) + "\"/></clipPath>";
       out += "<g clip-path=\"url(#" + id + ")\">";
       ++clips;
     }

@@ -110,19 +110,23 @@ void TVectorPath::Append(const TVectorPath& Other)
   FCurrent = Other.FCurrent;
 }
 
-void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P)
+bool TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P)
 {
   const TVecPoint p0 = FCurrent;
   if (p0.X == P.X && p0.Y == P.Y)
-    return;
+    return true;
   Rx = std::fabs(Rx);
   Ry = std::fabs(Ry);
+  // The endpoint form to the centre form (SVG's implementation notes, F.6.5).
+  // A rotation too large to turn into radians has no direction: librsvg
+  // leaves such an arc out, its current point where it was, and so does this.
+  const double phi = Rotation * std::numbers::pi / 180;
+  if (!std::isfinite(phi))
+    return false;
   if (Rx == 0 || Ry == 0) {
     LineTo(P);
-    return;
+    return true;
   }
-  // The endpoint form to the centre form (SVG's implementation notes, F.6.5).
-  const double phi = Rotation * std::numbers::pi / 180;
   const double cs = std::cos(phi);
   const double sn = std::sin(phi);
   const double dx = (p0.X - P.X) / 2;
@@ -152,6 +156,13 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
     delta -= 2 * std::numbers::pi;
   else if (Sweep && delta < 0)
     delta += 2 * std::numbers::pi;
+  // Radii so far apart or so small that their squares leave the doubles
+  // give no centre: the arc is drawn as the line it degenerates to.
+  if (!std::isfinite(delta) || !std::isfinite(theta) || !std::isfinite(cx) || !std::isfinite(cy) ||
+      !std::isfinite(Rx) || !std::isfinite(Ry)) {
+    LineTo(P);
+    return true;
+  }
 
   const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
   const double step = delta / pieces;
@@ -167,6 +178,7 @@ void TVectorPath::ArcTo(double Rx, double Ry, double Rotation, bool Large, bool 
     CubicTo(c1, c2, end);
     a = b;
   }
+  return true;
 }
 
 namespace {
@@ -258,6 +270,31 @@ bool ReadNumbers(std::string_view& text, double* values, int count)
 }
 
 }  // namespace
+
+std::optional<std::size_t> PathDataFault(std::string_view Data)
+{
+  constexpr std::string_view Commands = "MmLlHhVvCcSsQqTtAaZz";
+  std::string_view text = Data;
+  bool command = false;
+  while (true) {
+    SkipSeparators(text);
+    if (text.empty())
+      break;
+    const std::size_t at = Data.size() - text.size();
+    const char c = text.front();
+    if (Commands.find(c) != std::string_view::npos) {
+      command = true;
+      text.remove_prefix(1);
+      continue;
+    }
+    double value = 0;
+    if (!command || !ReadSvgNumber(text, value))
+      return at;
+  }
+  if (!command)
+    return std::size_t{0};
+  return std::nullopt;
+}
 
 TVectorPath TVectorPath::Parse(std::string_view Data)
 {
@@ -352,8 +389,8 @@ TVectorPath TVectorPath::Parse(std::string_view Data)
       if (ok) {
         path.FCurrent = current;
         const TVecPoint end = abs(v[3], v[4]);
-        path.ArcTo(v[0], v[1], v[2], large, sweep, end);
-        current = end;
+        if (path.ArcTo(v[0], v[1], v[2], large, sweep, end))
+          current = end;
       }
       break;
     }

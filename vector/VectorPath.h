@@ -5,6 +5,8 @@
 // back as plain decimals that every Android version parses.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +66,8 @@ public:
   void QuadTo(TVecPoint C, TVecPoint P);
   void CubicTo(TVecPoint C1, TVecPoint C2, TVecPoint P);
   // SVG's endpoint arc from the current point; a zero radius gives a line.
-  void ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P);
+  // False when it is left out (a rotation with no direction in radians).
+  bool ArcTo(double Rx, double Ry, double Rotation, bool Large, bool Sweep, TVecPoint P);
   void Close();
   void Append(const TVectorPath& Other);
 
@@ -81,6 +84,14 @@ private:
   TVecPoint FStart;    // of the current subpath
   TVecPoint FCurrent;
 };
+
+// Where Android's own parser of a vector drawable's pathData stops: the
+// byte offset of the first that is neither a command letter (MLHVCSQTAZ in
+// either case) nor part of a number between them, or 0 for data that holds
+// no command at all; nothing when all of it reads. Android refuses such a
+// drawable when it inflates it, so a reader of vector drawables refuses it
+// too, where SVG's lenient Parse would draw what comes before the fault.
+[[nodiscard]] std::optional<std::size_t> PathDataFault(std::string_view Data);
 
 // The basic shapes as SVG defines their outlines.
 [[nodiscard]] TVectorPath RectPath(double X, double Y, double W, double H, double Rx, double Ry);

@@ -194,6 +194,14 @@ TEST(Qualifiers, OrderedAsAndroidRequiresOrRefused)
       {{"xhdpi"}, "\"xhdpi\" is a density: each density folder gets its own"},
       {{"night", "notnight"}, "\"night\" and \"notnight\" are of one kind: a folder takes one of them"},
       {{"rUS"}, "a region (\"rUS\") needs a language before it (\"en-rUS\")"},
+      // Issue 37, case 4: aapt2 reads three digits of country code, 001 to
+      // 999, and one to three of network code.
+      {{"mnc004", "mcc310"}, "drawable-mcc310-mnc004-hdpi"},
+      {{"mcc999-mnc0"}, "drawable-mcc999-mnc0-hdpi"},
+      {{"mcc0"}, "\"mcc0\" is not a country code: mcc takes three digits, 001 to 999"},
+      {{"mcc000"}, "\"mcc000\" is not a country code: mcc takes three digits, 001 to 999"},
+      {{"mcc1000"}, "\"mcc1000\" is not a country code: mcc takes three digits, 001 to 999"},
+      {{"mcc310-mnc1000"}, "\"mnc1000\" is not a network code: mnc takes one to three digits, 0 to 999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);

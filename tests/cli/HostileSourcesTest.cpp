@@ -1,6 +1,8 @@
 // Damaged and hostile sources given to the command: each fails the source
 // check with the decoder's cause, writes nothing, and is refused within a
-// small, fixed amount of memory whatever the file claims.
+// small, fixed amount of memory whatever the file claims. Hostile vector
+// sources and options likewise end within a bound of processor time and
+// memory, with a clear error naming the file or a result aapt2 links.
 #include "cli/CliRun.h"
 
 #include "tests/cli/RunCommand.h"
@@ -9,7 +11,15 @@
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/Aapt2.h"
+#include "tests/support/TemplateProject.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 namespace quillfen {
 namespace {
@@ -55,6 +65,134 @@ TEST(HostileSources, AreRefusedWithTheCauseWritingNothingWithinLittleMemory)
     }
     EXPECT_EQ(test::ListDir(dir / "res/drawable-hdpi"), std::vector<std::string>{});
     EXPECT_EQ(test::ListDir(dir / "res/drawable-xxxhdpi"), std::vector<std::string>{});
+  }
+}
+
+// Every file below Folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& Folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      files[entry.path().string()] = bytes.str();
+    }
+  return files;
+}
+
+std::string Nested(int Depth, const std::string& Open, const std::string& Inner)
+{
+  std::string text;
+  for (int i = 0; i < Depth; ++i)
+    text += Open;
+  text += Inner;
+  for (int i = 0; i < Depth; ++i)
+    text += "</g>";
+  return text;
+}
+
+std::string SvgOf(const std::string& Body)
+{
+  return R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 24 24">)~" +
+         Body + "</svg>";
+}
+
+// The hostile inputs of issue 37, each named by its case there.
+TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResult)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  const std::string rect = "<rect x='2' y='2' width='20' height='20' fill='#3366CC'/>";
+  // 564 bytes: nine selector steps over 60 nested groups.
+  const std::string selector =
+      SvgOf("<style>a g g g g g g g g rect{fill:red}</style>" + Nested(60, "<g>", rect));
+  // An objectBoundingBox clip on <use>s 7 deep and 10 wide: 10^7 outlines.
+  std::string uses = "<defs><clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='.5' height='.5'/>"
+                     "</clipPath><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 7; ++level) {
+    uses += "<g id='l" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i)
+      uses += "<use href='#l" + std::to_string(level - 1) + "' x='" + std::to_string(i) + "'/>";
+    uses += "</g>";
+  }
+  uses += "</defs><g clip-path='url(#c)'><use href='#l7'/></g>";
+  // 250 nested translucent groups around 5,000 small shapes.
+  std::string grid;
+  for (int i = 0; i < 5000; ++i)
+    grid += "<rect x='" + std::to_string(i % 100 * 0.24) + "' y='" + std::to_string(i / 100 * 0.48) +
+            "' width='.1' height='.1'/>";
+  const std::string arcs = SvgOf("<path d='M2 2 A4 2 1e308 0 1 20 20 M2 20 A1e-308 1e-308 0 0 1 20 2' stroke='#000'/>");
+  const std::string banana = R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="24dp" android:viewportWidth="24" android:viewportHeight="24">
+    <path android:fillColor="#FF0000" android:pathData="Q banana"/>
+</vector>
+)~";
+  struct TCase {
+    const char* Name;
+    std::string FileName;
+    std::string Bytes;
+    std::vector<std::string> Options;
+    int Status;
+    std::string Cause;  // in standard error; FILE stands for the source's path
+  };
+  const TCase cases[] = {
+      {"1 selector steps", "logo.svg", selector, {"--format", "vector", "--unit", "dp", "--size", "24"}, ceDone, ""},
+      {"1 selector steps, launcher", "logo.svg", selector, {"--launcher", "--format", "vector", "--name", "ic_hostile"}, ceDone, ""},
+      {"1 selector steps, splash", "logo.svg", selector, {"--splash", "--format", "vector"}, ceDone, ""},
+      {"3 bounds of uses", "logo.svg", SvgOf(uses), {"--format", "vector", "--unit", "dp", "--size", "24"},
+       ceCheckFailed, "\"FILE\": SVG: more than 100000 elements to convert"},
+      {"3 group opacity layers", "logo.svg", SvgOf(Nested(250, "<g opacity='.9'>", grid)),
+       {"--format", "vector", "--unit", "dp", "--size", "24"}, ceDone, ""},
+      {"4 mcc0", "logo.svg", SvgOf(rect), {"--qualifier", "mcc0"}, ceUsage, "\"mcc0\" is not a country code"},
+      {"4 mcc1000", "logo.svg", SvgOf(rect), {"--qualifier", "mcc1000"}, ceUsage, "\"mcc1000\" is not a country code"},
+      {"4 mnc1000", "logo.svg", SvgOf(rect), {"--qualifier", "mcc310-mnc1000"}, ceUsage,
+       "\"mnc1000\" is not a network code"},
+      {"4 splash named class", "logo.svg", SvgOf(rect), {"--splash", "--name", "class"}, ceCheckFailed,
+       "\"class\": \"class\" is a Java keyword"},
+      {"9 splash size 0", "logo.svg", SvgOf(rect), {"--splash", "--size", "0", "--dry-run"}, ceDone, ""},
+      {"9 splash size 1e10", "logo.svg", SvgOf(rect), {"--splash", "--size", "1e10"}, ceDone, ""},
+      {"9 splash size -5", "logo.svg", SvgOf(rect), {"--splash", "--size=-5"}, ceDone, ""},
+      {"9 arcs of extreme rotation and radii", "logo.svg", arcs, {"--format", "vector", "--unit", "dp", "--size", "24"},
+       ceDone, ""},
+      {"11 path data Q banana", "banana.xml", banana, {"--unit", "dp", "--size", "24"}, ceCheckFailed,
+       "Cannot read image \"FILE\": vector drawable: line 3: <path>'s pathData is not path data at offset 2"},
+  };
+  constexpr long MostKiB = 64 * 1024;
+  const int cpuSeconds = test::PeakMemoryIsTheProgramsOwn() ? 60 : 900;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TTempDir dir;
+    const std::string res = test::MakeTemplateProject(dir / "MyApp");
+    const std::string source = dir / c.FileName;
+    test::WriteFileBytes(source, c.Bytes);
+    const std::map<std::string, std::string> before = Snapshot(dir / "MyApp");
+    std::vector<std::string> arguments = c.Options;
+    arguments.insert(arguments.end(), {source, dir / "MyApp"});
+    const test::TChildRun run = test::RunInChild(
+        [&] {
+          const test::TResult result = test::RunCommand(arguments);
+          return std::to_string(result.Status) + "\n" + result.Err;
+        },
+        cpuSeconds);
+    ASSERT_GE(run.GrowthKiB, 0) << run.Report;
+    if (test::PeakMemoryIsTheProgramsOwn()) {
+      EXPECT_LT(run.GrowthKiB, MostKiB);
+    }
+    const std::size_t newline = run.Report.find('\n');
+    EXPECT_EQ(run.Report.substr(0, newline), std::to_string(c.Status)) << run.Report;
+    std::string cause = c.Cause;
+    if (const std::size_t at = cause.find("FILE"); at != std::string::npos)
+      cause.replace(at, 4, source);
+    EXPECT_NE(run.Report.find(cause), std::string::npos) << run.Report;
+    const std::map<std::string, std::string> after = Snapshot(dir / "MyApp");
+    if (c.Status != ceDone) {
+      EXPECT_TRUE(after == before) << "the project changed";
+      continue;
+    }
+    for (const auto& [path, bytes] : before)
+      EXPECT_TRUE(after.contains(path)) << path << " was lost";
+    EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
   }
 }
 

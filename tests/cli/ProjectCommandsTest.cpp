@@ -228,6 +228,32 @@ TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
   EXPECT_EQ(RunCommand({"check", "--baseline", Dir / "not-a-baseline.txt", Project()}).Status, 2);
 }
 
+// Issue 37, case 10: a baseline keys each finding by its name's bytes, so
+// a new name that differs from a recorded one only in bytes outside UTF-8
+// still shows; and a baseline written over the one read keeps every entry
+// still found, also those of rules that --rule left out.
+TEST_F(ProjectCommandsTest, ABaselineKeepsNamesApartAndSurvivesBeingWrittenOverItself)
+{
+  const std::string baseline = Dir / "baseline.txt";
+  Plant("drawable-hdpi/bad\xff.png", 8, 8);
+  ASSERT_EQ(RunCommand({"check", "--write-baseline", baseline, Project()}).Status, 0);
+  Plant("drawable-hdpi/bad\xfe.png", 8, 8);
+  const TResult added = RunCommand({"check", "--json", "--baseline", baseline, Project()});
+  EXPECT_EQ(added.Status, 1);
+  EXPECT_NE(added.Out.find("drawable-hdpi/bad"), std::string::npos) << added.Out;
+  EXPECT_EQ(added.Out.find("ic_star"), std::string::npos) << added.Out;
+
+  for (const std::vector<std::string>& written :
+       {std::vector<std::string>{"check", "--baseline", baseline, "--write-baseline", baseline, Project()},
+        std::vector<std::string>{"check", "--rule", "invalid-name", "--baseline", baseline, "--write-baseline",
+                                 baseline, Project()}}) {
+    SCOPED_TRACE(written[1]);
+    ASSERT_EQ(RunCommand(written).Status, 0);
+    const TResult next = RunCommand({"check", "--baseline", baseline, Project()});
+    EXPECT_EQ(next.Status, 0) << next.Out;
+  }
+}
+
 // A module's other source sets are read after main, each named by its path;
 // a resources folder given is read alone.
 TEST_F(ProjectCommandsTest, SourceSetsAreCheckedAfterMain)

@@ -29,6 +29,15 @@ TEST(JsonText, QuotedIsValidJsonForAnyBytes)
     EXPECT_EQ(JsonQuoted(c.text), c.json) << c.text;
 }
 
+TEST(JsonText, QuotedBytesKeepsEveryByteApart)
+{
+  EXPECT_EQ(JsonQuotedBytes("bad\xFF"), "\"bad\\uDCFF\"");
+  EXPECT_EQ(JsonQuotedBytes("bad\xFE"), "\"bad\\uDCFE\"");
+  EXPECT_EQ(JsonQuotedBytes("a\xE2\x82\"\xC3\xA9"), "\"a\\uDCE2\\uDC82\\\"\xC3\xA9\"");
+  // Replacement characters in a name are text, not escapes.
+  EXPECT_NE(JsonQuotedBytes("bad\xEF\xBF\xBD"), JsonQuotedBytes("bad\xFF"));
+}
+
 TEST(JsonText, UriPathEncodesAllButUnreservedAndSlash)
 {
   EXPECT_EQ(UriPath("app/src/main/res/drawable-hdpi/ic_star.png"), "app/src/main/res/drawable-hdpi/ic_star.png");

@@ -9,7 +9,7 @@
 
 namespace quillfen::test {
 
-TChildRun RunInChild(const std::function<std::string()>& Action)
+TChildRun RunInChild(const std::function<std::string()>& Action, int CpuSeconds)
 {
   int ends[2];
   if (::pipe(ends) != 0)
@@ -17,6 +17,10 @@ TChildRun RunInChild(const std::function<std::string()>& Action)
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
+    if (CpuSeconds > 0) {
+      const rlimit cpu{static_cast<rlim_t>(CpuSeconds), static_cast<rlim_t>(CpuSeconds) + 1};
+      ::setrlimit(RLIMIT_CPU, &cpu);
+    }
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     std::string report;
@@ -42,7 +46,12 @@ TChildRun RunInChild(const std::function<std::string()>& Action)
   for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
     message.append(buffer, static_cast<std::size_t>(got));
   ::close(ends[0]);
-  ::waitpid(child, nullptr, 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status))
+    return {"stopped by signal " + std::to_string(WTERMSIG(status)) +
+                (CpuSeconds > 0 ? " (its bound is " + std::to_string(CpuSeconds) + " s of processor time)" : ""),
+            -1};
   const auto space = message.find(' ');
   if (space == std::string::npos)
     return {};

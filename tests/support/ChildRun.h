@@ -12,7 +12,10 @@ struct TChildRun {
   long GrowthKiB = -1;  // how far the child's peak resident memory grew; -1 when the child failed
 };
 
-[[nodiscard]] TChildRun RunInChild(const std::function<std::string()>& Action);
+// CpuSeconds above 0 bounds the child's processor time: a child still at
+// work then is stopped, and its Report says so, so that a hang fails the
+// test instead of stalling the run.
+[[nodiscard]] TChildRun RunInChild(const std::function<std::string()>& Action, int CpuSeconds = 0);
 
 // False where a checking tool's own memory counts in the peak (the
 // sanitizers' shadow, valgrind's): there a growth says nothing about the

@@ -269,5 +269,91 @@ TEST(SvgToVector, WarnsWhereAGroupOpacityMeetsOverlappingShapes)
   EXPECT_NE(overlapping.Xml.find(R"~(android:fillAlpha="0.5")~"), std::string::npos);
 }
 
+TEST(SvgToVector, SelectorsMatchAcrossAnyDepthOfAncestors)
+{
+  const auto nested = [](int depth, const std::string& inner) {
+    std::string body;
+    for (int i = 0; i < depth; ++i)
+      body += "<g>";
+    body += inner;
+    for (int i = 0; i < depth; ++i)
+      body += "</g>";
+    return body;
+  };
+  struct TCase {
+    const char* Sheet;
+    std::string Body;
+    bool Red;
+  };
+  const TCase cases[] = {
+      {"g g rect", nested(2, "<rect width='4' height='4'/>"), true},
+      {"g g g rect", nested(2, "<rect width='4' height='4'/>"), false},
+      {"g > rect", "<g><a><rect width='4' height='4'/></a></g>", false},
+      {"g > a rect", "<g><a><g><rect width='4' height='4'/></g></a></g>", true},
+      {"#x > g rect", "<g id='x'><g><g><rect width='4' height='4'/></g></g></g>", true},
+      {".p > .q > rect", "<g class='p'><g class='q'><g><rect width='4' height='4'/></g></g></g>", false},
+      {".p > .q > rect", "<g class='p'><g class='q'><rect width='4' height='4'/></g></g>", true},
+      {".p .q > rect", "<g class='q'><g class='p'><g class='q'><rect width='4' height='4'/></g></g></g>", true},
+      {"svg > rect", "<g><rect width='4' height='4'/></g>", false},
+      // Issue 37, case 1: nine steps over 60 ancestors that hold no <a>,
+      // which a matcher trying every assignment never finishes.
+      {"a g g g g g g g g rect", nested(60, "<rect width='4' height='4'/>"), false},
+      {"a g g g g g g g g rect", "<a>" + nested(60, "<rect width='4' height='4'/>") + "</a>", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Sheet) + " over " + c.Body.substr(0, 60));
+    const TVectorDrawable vector =
+        ConvertSvgToVector(Svg("<style>" + std::string(c.Sheet) + "{fill:#f00}</style>" + c.Body));
+    EXPECT_EQ(vector.Xml.find("#FF0000") != std::string::npos, c.Red) << vector.Xml;
+  }
+}
+
+TEST(SvgToVector, CountsItsWorkAgainstTheLimitsAsItConverts)
+{
+  struct TCase {
+    const char* Name;
+    std::string Svg;
+    std::string Cause;
+  };
+  std::string rules;
+  for (int i = 0; i < 50; ++i)
+    rules += "g g rect{fill:#" + std::to_string(100 + i) + "}";
+  std::string rects;
+  for (int i = 0; i < 200; ++i)
+    rects += "<rect x='" + std::to_string(i % 20) + "' y='" + std::to_string(i / 20) + "' width='1' height='1'/>";
+  std::string uses = "<defs><clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='.5' height='.5'/>"
+                     "</clipPath><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 4; ++level) {
+    uses += "<g id='l" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i)
+      uses += "<use href='#l" + std::to_string(level - 1) + "' x='" + std::to_string(i) + "'/>";
+    uses += "</g>";
+  }
+  uses += "</defs><g clip-path='url(#c)'><use href='#l4'/></g>";
+  const TCase cases[] = {
+      {"selector steps", Svg("<style>" + rules + "</style><g><g>" + rects + "</g></g>"), "selector steps"},
+      // Issue 37, case 3: the bounding box of 10^4 <use>s is counted before
+      // any of them is drawn.
+      {"bounds", Svg(uses), "elements to convert"},
+      {"group opacity", Svg("<g opacity='.9'><g opacity='.9'><g opacity='.9'>" + rects + "</g></g></g>"),
+       "group opacities"},
+  };
+  TVectorOptions options;
+  options.Limits.SelectorSteps = 5000;
+  options.Limits.VectorElements = 5000;
+  options.Limits.OpacitySteps = 500;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      (void)ConvertSvgToVector(c.Svg, options);
+      ADD_FAILURE() << "converted";
+    } catch (const EImageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Cause), std::string::npos) << error.what();
+    }
+    // Within the source's limits each converts.
+    EXPECT_NO_THROW((void)ConvertSvgToVector(c.Svg));
+  }
+}
+
 }  // namespace
 }  // namespace quillfen

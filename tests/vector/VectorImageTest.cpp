@@ -2,12 +2,16 @@
 // same picture, as Android draws it.
 #include "vector/ImageFile.h"
 #include "vector/VectorImage.h"
+#include "vector/VectorPath.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quillfen {
 namespace {
+
 
 std::string Vector(const std::string& body, const std::string& root = {})
 {
@@ -120,6 +124,12 @@ TEST(VectorImage, RefusesWhatOnlyTheAppCanResolve)
       {R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android" android:width="24dp"/>)~",
        "vector drawable: the vector has no android:height above 0"},
       {"<selector/>", "vector drawable: the root element is not <vector>"},
+      // Issue 37, case 11: Android refuses path data it cannot read when the
+      // app inflates the drawable; drawn here it would be three clear copies.
+      {Vector(R"~(<path android:fillColor="#FF0000" android:pathData="Q banana"/>)~"),
+       "vector drawable: line 3: <path>'s pathData is not path data at offset 2 (\"banana\")"},
+      {Vector(R"~(<clip-path android:pathData="  "/><path android:fillColor="#F00" android:pathData="M0,0h4v4z"/>)~"),
+       "vector drawable: line 3: <clip-path>'s pathData is not path data (it is empty)"},
   };
   for (const auto& c : cases) {
     try {
@@ -134,6 +144,60 @@ TEST(VectorImage, RefusesWhatOnlyTheAppCanResolve)
                                 return name == "brand" ? std::optional<std::string>("#FF00FF") : std::nullopt;
                               });
   EXPECT_NE(resolved.Svg().find("#FF00FF"), std::string::npos);
+}
+
+TEST(VectorPath, FindsWhereAndroidStopsReadingPathData)
+{
+  const struct {
+    const char* Data;
+    std::optional<std::size_t> Fault;
+  } cases[] = {
+      {"M0,0 L4,4 z", std::nullopt},
+      {"m1-2.5.5l1e2,3E-1h4v4Z", std::nullopt},  // numbers run together as Android reads them
+      {"L4,4", std::nullopt},                      // Android starts at the origin
+      {"Q banana", 2},
+      {"", 0},
+      {" , ", 0},
+      {"0 0 L4 4", 0},
+      {"M0 0 L4 4 #", 10},
+      {"M0 0 e", 5},
+      {"M0 0 L1e999 4", 6},
+      {"M0 0 X4 4", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Data);
+    EXPECT_EQ(PathDataFault(c.Data), c.Fault);
+  }
+}
+
+TEST(VectorPath, ArcsOfExtremeRotationOrRadiiStayFinite)
+{
+  // Issue 37, case 9: a rotation of 1e308 degrees, or radii whose squares
+  // leave the doubles, once turned NaN into a count of pieces. An arc with
+  // no direction is left out, as librsvg leaves it; one with no centre is
+  // the line it degenerates to.
+  const struct {
+    const char* Data;
+    const char* Text;
+  } cases[] = {
+      {"M0 0 A4 2 1e308 0 1 10 10 L5 5", "M0,0L5,5"},
+      {"M0 0 A1e-308 1e-308 0 0 1 10 10", "M0,0L10,10"},
+      {"M0 0 A1e308 1e-308 30 1 0 10 10", "M0,0L10,10"},
+      {"M0 0 A1e200 1e200 0 0 1 10 10", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Data);
+    const TVectorPath path = TVectorPath::Parse(c.Data);
+    for (const TVecSegment& segment : path.Segments())
+      for (const TVecPoint& p : segment.P) {
+        EXPECT_TRUE(std::isfinite(p.X));
+        EXPECT_TRUE(std::isfinite(p.Y));
+      }
+    if (c.Text)
+      EXPECT_EQ(path.Text(2), c.Text);
+    else
+      EXPECT_TRUE(path.Text(2).ends_with("10,10")) << path.Text(2);
+  }
 }
 
 TEST(VectorImage, IsASourceDrawnAtItsSizeInDp)
