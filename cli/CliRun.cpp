@@ -13,10 +13,14 @@
 #include "cli/SourceBatch.h"
 #include "cli/VectorCli.h"
 #include "core/CopyRun.h"
+#include "android/ProjectFolders.h"
 #include "files/FileUtils.h"
+#include "files/FolderLock.h"
 #include "strings/ShellQuote.h"
 
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -220,6 +224,28 @@ std::string LinkReplacedText(const std::string& Path, const std::string& Link)
          ": the link is replaced by the copy, and the file it pointed to is left as it was";
 }
 
+namespace {
+
+// Two runs that write into one module take turns: the second waits for the
+// first, then plans against what the first wrote. A run that cannot find
+// its resources folder takes no lock; it fails on its own.
+std::optional<TFolderLock> LockProject(const TCliOptions& options, std::ostream& err)
+{
+  if (options.DryRun)
+    return std::nullopt;
+  std::vector<std::string> modules;
+  const std::string resources = FindResourceFolder(options.Project, options.Module, modules);
+  if (resources.empty())
+    return std::nullopt;
+  return TFolderLock(resources, std::chrono::minutes(2), [&] {
+    err << "Waiting for another run of the tool that writes to " << QuotedName(resources) << "...\n" << std::flush;
+  });
+}
+
+int RunWriting(const TCliOptions& options, std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+}  // namespace
+
 int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err, bool ErrIsTerminal)
 {
   TCliOptions options;
@@ -243,10 +269,25 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   case TCliAction::Check:
     return RunCheck(options, Out, Err);
   case TCliAction::Fill:
-    return RunFill(options, Out, Err);
   case TCliAction::Run:
     break;
   }
+  std::optional<TFolderLock> lock;
+  try {
+    lock = LockProject(options, Err);
+  } catch (const EInOutError& error) {
+    Err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  if (options.Action == TCliAction::Fill)
+    return RunFill(options, Out, Err);
+  return RunWriting(options, Out, Err, ErrIsTerminal);
+}
+
+namespace {
+
+int RunWriting(const TCliOptions& options, std::ostream& Out, std::ostream& Err, bool ErrIsTerminal)
+{
   if (options.Splash)
     return RunSplashCli(options, Out, Err);
   if (options.Icon && (!options.Vector || *options.Icon == ikLauncher))
@@ -261,4 +302,5 @@ int RunCli(const std::vector<std::string>& Arguments, std::ostream& Out, std::os
   return RunSources(options, Out, Err, ErrIsTerminal);
 }
 
+}  // namespace
 }  // namespace quillfen

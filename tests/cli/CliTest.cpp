@@ -6,6 +6,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Resample.h"
 #include "strings/ShellQuote.h"
+#include "files/FolderLock.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/FailingWrites.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quillfen {
@@ -48,6 +50,23 @@ protected:
   TTempDir Dir;
   TAlphaBitmap Source;
 };
+
+// A run that writes waits while another run holds the resources folder, so
+// that neither removes what the other has just written; a dry run does not.
+TEST_F(CliTest, WaitsForAnotherRunWritingToTheSameResources)
+{
+  std::optional<TFolderLock> other(std::in_place, Dir / "app/res");
+  EXPECT_EQ(RunCommand({"--dry-run", "--size", "0.5", Dir / "icon.png", Dir / "app"}).Status, ceDone);
+  TResult result;
+  std::thread run([&] { result = RunCommand({"-q", "--size", "0.5", Dir / "icon.png", Dir / "app"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(ListDir(Dir / "app/res/drawable-hdpi").empty());
+  other.reset();
+  run.join();
+  EXPECT_EQ(result.Status, ceDone) << result.Err;
+  EXPECT_EQ(result.Err, "Waiting for another run of the tool that writes to " + QuotedName(Dir / "app/res") + "...\n");
+  EXPECT_EQ(ListDir(Dir / "app/res/drawable-hdpi"), std::vector<std::string>{"icon.png"});
+}
 
 TEST_F(CliTest, WritesOnlyTheExistingDensityFolders)
 {
