@@ -356,24 +356,38 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
 std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
                                              const std::string& OwnFileName, const std::string& ValuesFolder)
 {
+  // The build takes values-night and values-night-v8 for one configuration:
+  // a colour in either is a second value of the one the run writes.
+  const TResourceFolderName wanted = ParseResourceFolderName(ValuesFolder);
   std::vector<TResourceFile> found;
-  const std::string folder = PathCombine(Resources, ValuesFolder);
-  for (const TFolderEntry& file : FolderEntries(Resources, folder)) {
-    const std::string& name = file.Name;
-    if (name == OwnFileName || !name.ends_with(".xml") || file.Kind != TEntryKind::File)
+  for (const TFolderEntry& folder : FolderEntries(Resources, Resources)) {
+    if (folder.Kind != TEntryKind::Folder || !SameConfiguration(ParseResourceFolderName(folder.Name), wanted))
       continue;
-    const TSmallFile values = ReadSmallFile(file.Path);
-    if (!values.Read())
-      continue;
-    bool defines = false;
-    ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-      const std::string* resource = FindAttribute(attributes, "name");
-      const std::string* type = FindAttribute(attributes, "type");
-      if (resource && *resource == Colour && (tag == "color" || (tag == "item" && type && *type == "color")))
-        defines = true;
-    });
-    if (defines)
-      found.push_back({folder, name, ValuesFolder + "/" + name});
+    for (const TFolderEntry& file : FolderEntries(Resources, folder.Path)) {
+      const std::string& name = file.Name;
+      if ((folder.Name == ValuesFolder && name == OwnFileName) || !name.ends_with(".xml") ||
+          file.Kind == TEntryKind::Folder)
+        continue;
+      const std::string shown = folder.Name + "/" + name;
+      // A file the build reads but the tool cannot (too large, a pipe, a
+      // link out of the project) may define the colour: never assume not.
+      const TSmallFile values = file.Kind == TEntryKind::File ? ReadSmallFile(file.Path) : TSmallFile{};
+      if (!values.Read()) {
+        found.push_back({folder.Path, name,
+                         shown + " (which cannot be read to tell: " +
+                             (file.Kind == TEntryKind::File ? values.Error : std::string("not a regular file")) + ")"});
+        continue;
+      }
+      bool defines = false;
+      ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+        const std::string* resource = FindAttribute(attributes, "name");
+        const std::string* type = FindAttribute(attributes, "type");
+        if (resource && *resource == Colour && (tag == "color" || (tag == "item" && type && *type == "color")))
+          defines = true;
+      });
+      if (defines)
+        found.push_back({folder.Path, name, shown});
+    }
   }
   return found;
 }

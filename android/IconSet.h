@@ -176,8 +176,10 @@ struct TSetLayers {
                                                        const std::vector<TIconFile>& Files);
 
 // The other files of Resources' values folder ValuesFolder ("values",
-// "values-night") that define the colour Colour: a second value the tool
-// must not edit away.
+// "values-night"), and of the folders the build takes for the same
+// configuration ("values-night-v8"), that define the colour Colour: a second
+// value the tool must not edit away. A file there that cannot be read (too
+// large, not a regular file) is among them, its Shown saying why.
 [[nodiscard]] std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
                                                            const std::string& OwnFileName,
                                                            const std::string& ValuesFolder = "values");

@@ -110,10 +110,11 @@ std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunF
     if (const std::string fault = OwnValuesFileFault(file.Path, file.Folder + "/" + file.FileName, colours);
         !fault.empty())
       return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage), fault};
-    if (file.Folder != "values")
+    if (file.Folder != "values" && !file.Folder.starts_with("values-"))
       continue;
     for (const std::string& colour : colours)
-      if (const auto definitions = ColourDefinitions(outcome.Resources, colour, file.FileName); !definitions.empty())
+      if (const auto definitions = ColourDefinitions(outcome.Resources, colour, file.FileName, file.Folder);
+          !definitions.empty())
         return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage),
                              ShownList(definitions) + " already defines the colour " + colour +
                                  ": remove it there (the tool does not edit that file)"};

@@ -4,6 +4,9 @@
 // coordinate is mapped here and the SVG's groups carry no transform.
 #include "vector/VectorImage.h"
 
+#include "files/FileUtils.h"
+#include "files/FolderList.h"
+#include "files/SmallFile.h"
 #include "vector/VectorPath.h"
 
 #include <libxml/parser.h>
@@ -369,16 +372,20 @@ TColorResolver ValuesColors(const std::string& Resources)
   std::map<std::string, std::string, std::less<>> colors;
   if (Resources.empty())
     return [](std::string_view) { return std::optional<std::string>(); };
-  std::error_code error;
-  const fs::path values = fs::path(Resources) / "values";
-  std::vector<fs::path> files;
-  for (fs::directory_iterator it(values, error), end; !error && it != end; it.increment(error))
-    if (it->path().extension() == ".xml")
-      files.push_back(it->path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  // The project's own values files only, each bounded: no link out of the
+  // resources folder, no pipe or device (which would block), nothing over
+  // the small-file limit. Names come sorted from the listing.
+  const std::string top = RealPath(Resources);
+  for (const TFolderEntry& file : top.empty() ? std::vector<TFolderEntry>{}
+                                              : ListFolder(PathCombine(Resources, "values"), top)) {
+    if (file.Kind != TEntryKind::File || !file.Name.ends_with(".xml"))
+      continue;
+    const TSmallFile values = ReadSmallFile(file.Path);
+    if (!values.Read())
+      continue;
     const std::unique_ptr<xmlDoc, TDocFree> doc(
-        xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        xmlReadMemory(values.Text.data(), static_cast<int>(values.Text.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     for (const xmlNode* item = root ? root->children : nullptr; item; item = item->next) {
       if (item->type != XML_ELEMENT_NODE ||

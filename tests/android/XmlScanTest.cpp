@@ -3,6 +3,7 @@
 #include "android/IconSet.h"
 #include "android/XmlScan.h"
 
+#include "files/SmallFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,20 @@ TEST(XmlScan, ManifestAdviceAndColourDefinitions)
   for (const TResourceFile& file : ColourDefinitions(res, "ic_launcher_background", "ic_launcher_background.xml"))
     shown.push_back(file.Shown);
   EXPECT_EQ(shown, (std::vector<std::string>{"values/colors.xml", "values/items.xml"}));
+
+  // A night colour: values-night-v8 is values-night to the build; a file too
+  // large to read may define it, and is never assumed not to.
+  dir.MakeDir("main/res/values-night-v8");
+  test::WriteFileBytes(dir / "main/res/values-night-v8/colors.xml",
+                       "<resources><color name=\"splash_background\">#000</color></resources>");
+  test::WriteFileBytes(dir / "main/res/values-night-v8/huge.xml", std::string(MaxSmallFileBytes + 1, ' '));
+  shown.clear();
+  for (const TResourceFile& file : ColourDefinitions(res, "splash_background", "splash_colors.xml", "values-night"))
+    shown.push_back(file.Shown);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "values-night-v8/colors.xml");
+  EXPECT_EQ(shown[1].rfind("values-night-v8/huge.xml (which cannot be read to tell: ", 0), 0u) << shown[1];
+  EXPECT_TRUE(ColourDefinitions(res, "splash_background", "splash_colors.xml").empty());
 }
 
 }  // namespace

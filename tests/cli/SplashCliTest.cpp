@@ -5,6 +5,7 @@
 #include "cli/CliRun.h"
 
 #include "graphics/AlphaBitmap.h"
+#include "files/SmallFile.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/TempDir.h"
@@ -194,22 +195,34 @@ TEST_F(SplashCliTest, RefusesToTouchValuesThatAreNotItsOwn)
     const char* File;
     std::string Text;
     const char* Cause;
+    std::vector<std::string> Options = {};
   };
+  const std::string black = head + "  <color name=\"splash_background\">#000000</color>\n</resources>\n";
   const TCase cases[] = {
       {"a string in the file of its name", "values/splash_colors.xml",
        head + "  <string name=\"hello\">Hi</string>\n</resources>\n", "holds <string name=\"hello\">"},
-      {"its colour in the user's colours", "values/my_colors.xml",
-       head + "  <color name=\"splash_background\">#000000</color>\n</resources>\n",
+      {"its colour in the user's colours", "values/my_colors.xml", black,
        "values/my_colors.xml already defines the colour splash_background"},
+      // The build merges each configuration's values: a second value there fails it.
+      {"its night colour in the user's night colours", "values-night/colors.xml", black,
+       "values-night/colors.xml already defines the colour splash_background", {"--night"}},
+      {"its landscape colour in the user's", "values-land-v8/colors.xml", black,
+       "values-land-v8/colors.xml already defines the colour splash_background", {"--qualifier", "land"}},
+      {"a values file too large to tell", "values/huge.xml", std::string(MaxSmallFileBytes + 1, ' '),
+       "values/huge.xml (which cannot be read to tell: "},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
+    std::filesystem::create_directories(std::filesystem::path(At(c.File)).parent_path());
     test::WriteFileBytes(At(c.File), c.Text);
-    const TResult result = Splash({"--splash", Dir / "disc.png", "--replace"});
+    std::vector<std::string> arguments{"--splash", Dir / "disc.png", "--replace"};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    const TResult result = Splash(arguments);
     EXPECT_EQ(result.Status, 1) << result.Err;
     EXPECT_NE(result.Err.find(c.Cause), std::string::npos) << result.Err;
     EXPECT_EQ(test::ReadFileBytes(At(c.File)), c.Text);
-    EXPECT_FALSE(Exists(At("drawable-hdpi/splash.png")));
+    for (const char* folder : {"drawable-hdpi", "drawable-night-hdpi", "drawable-land-hdpi"})
+      EXPECT_FALSE(Exists(At(std::string(folder) + "/splash.png"))) << folder;
     std::filesystem::remove(At(c.File));
   }
   // Its own file, written before, is simply written again.

@@ -6,6 +6,8 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -144,6 +146,23 @@ TEST(VectorImage, RefusesWhatOnlyTheAppCanResolve)
                                 return name == "brand" ? std::optional<std::string>("#FF00FF") : std::nullopt;
                               });
   EXPECT_NE(resolved.Svg().find("#FF00FF"), std::string::npos);
+}
+
+// A module's colours come from its own values files, each read bounded: a
+// pipe there neither hangs the run nor counts, nor does a link out of the
+// project.
+TEST(VectorImage, ColoursOfTheModulesOwnValuesFilesOnly)
+{
+  test::TTempDir dir;
+  const std::string res = dir.MakeDir("res");
+  dir.MakeDir("res/values");
+  test::WriteFileBytes(dir / "res/values/colors.xml", "<resources><color name=\"brand\">#123456</color></resources>");
+  test::WriteFileBytes(dir / "outside.xml", "<resources><color name=\"stolen\">#654321</color></resources>");
+  ASSERT_EQ(::symlink((dir / "outside.xml").c_str(), (dir / "res/values/linked.xml").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "res/values/pipe.xml").c_str(), 0600), 0);
+  const TColorResolver colours = ValuesColors(res);
+  EXPECT_EQ(colours("brand"), std::optional<std::string>("#123456"));
+  EXPECT_EQ(colours("stolen"), std::nullopt);
 }
 
 TEST(VectorPath, FindsWhereAndroidStopsReadingPathData)
