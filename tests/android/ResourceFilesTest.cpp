@@ -194,7 +194,7 @@ TEST(Qualifiers, OrderedAsAndroidRequiresOrRefused)
       {{"xhdpi"}, "\"xhdpi\" is a density: each density folder gets its own"},
       {{"night", "notnight"}, "\"night\" and \"notnight\" are of one kind: a folder takes one of them"},
       {{"rUS"}, "a region (\"rUS\") needs a language before it (\"en-rUS\")"},
-      // Issue 37, case 4: aapt2 reads three digits of country code, 001 to
+      // aapt2 reads three digits of country code, 001 to
       // 999, and one to three of network code.
       {{"mnc004", "mcc310"}, "drawable-mcc310-mnc004-hdpi"},
       {{"mcc999-mnc0"}, "drawable-mcc999-mnc0-hdpi"},

@@ -99,7 +99,7 @@ std::string SvgOf(const std::string& Body)
          Body + "</svg>";
 }
 
-// The hostile inputs of issue 37, each named by its case there.
+// Hostile vector sources, options and baselines: each ends within its bounds with a cause or a valid result.
 TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResult)
 {
   QUILLFEN_REQUIRE_AAPT2_LINK();

@@ -228,7 +228,7 @@ TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
   EXPECT_EQ(RunCommand({"check", "--baseline", Dir / "not-a-baseline.txt", Project()}).Status, 2);
 }
 
-// Issue 37, case 10: a baseline keys each finding by its name's bytes, so
+// A baseline keys each finding by its name's bytes, so
 // a new name that differs from a recorded one only in bytes outside UTF-8
 // still shows; and a baseline written over the one read keeps every entry
 // still found, also those of rules that --rule left out.

@@ -295,7 +295,7 @@ TEST(SvgToVector, SelectorsMatchAcrossAnyDepthOfAncestors)
       {".p > .q > rect", "<g class='p'><g class='q'><rect width='4' height='4'/></g></g>", true},
       {".p .q > rect", "<g class='q'><g class='p'><g class='q'><rect width='4' height='4'/></g></g></g>", true},
       {"svg > rect", "<g><rect width='4' height='4'/></g>", false},
-      // Issue 37, case 1: nine steps over 60 ancestors that hold no <a>,
+      // Nine steps over 60 ancestors that hold no <a>,
       // which a matcher trying every assignment never finishes.
       {"a g g g g g g g g rect", nested(60, "<rect width='4' height='4'/>"), false},
       {"a g g g g g g g g rect", "<a>" + nested(60, "<rect width='4' height='4'/>") + "</a>", true},
@@ -332,7 +332,7 @@ TEST(SvgToVector, CountsItsWorkAgainstTheLimitsAsItConverts)
   uses += "</defs><g clip-path='url(#c)'><use href='#l4'/></g>";
   const TCase cases[] = {
       {"selector steps", Svg("<style>" + rules + "</style><g><g>" + rects + "</g></g>"), "selector steps"},
-      // Issue 37, case 3: the bounding box of 10^4 <use>s is counted before
+      // The bounding box of 10^4 <use>s is counted before
       // any of them is drawn.
       {"bounds", Svg(uses), "elements to convert"},
       {"group opacity", Svg("<g opacity='.9'><g opacity='.9'><g opacity='.9'>" + rects + "</g></g></g>"),

@@ -126,7 +126,7 @@ TEST(VectorImage, RefusesWhatOnlyTheAppCanResolve)
       {R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android" android:width="24dp"/>)~",
        "vector drawable: the vector has no android:height above 0"},
       {"<selector/>", "vector drawable: the root element is not <vector>"},
-      // Issue 37, case 11: Android refuses path data it cannot read when the
+      // Android refuses path data it cannot read when the
       // app inflates the drawable; drawn here it would be three clear copies.
       {Vector(R"~(<path android:fillColor="#FF0000" android:pathData="Q banana"/>)~"),
        "vector drawable: line 3: <path>'s pathData is not path data at offset 2 (\"banana\")"},
@@ -191,7 +191,7 @@ TEST(VectorPath, FindsWhereAndroidStopsReadingPathData)
 
 TEST(VectorPath, ArcsOfExtremeRotationOrRadiiStayFinite)
 {
-  // Issue 37, case 9: a rotation of 1e308 degrees, or radii whose squares
+  // A rotation of 1e308 degrees, or radii whose squares
   // leave the doubles, once turned NaN into a count of pieces. An arc with
   // no direction is left out, as librsvg leaves it; one with no centre is
   // the line it degenerates to.
