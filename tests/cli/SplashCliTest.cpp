@@ -206,8 +206,8 @@ TEST_F(SplashCliTest, RefusesToTouchValuesThatAreNotItsOwn)
       // The build merges each configuration's values: a second value there fails it.
       {"its night colour in the user's night colours", "values-night/colors.xml", black,
        "values-night/colors.xml already defines the colour splash_background", {"--night"}},
-      {"its landscape colour in the user's", "values-land-v8/colors.xml", black,
-       "values-land-v8/colors.xml already defines the colour splash_background", {"--qualifier", "land"}},
+      {"its landscape colour in the user's", "values-land/colors.xml", black,
+       "values-land/colors.xml already defines the colour splash_background", {"--qualifier", "land"}},
       {"a values file too large to tell", "values/huge.xml", std::string(MaxSmallFileBytes + 1, ' '),
        "values/huge.xml (which cannot be read to tell: "},
   };
