@@ -3,15 +3,12 @@
 // since the user's own values files hold their other values too.
 #include "core/SplashRun.h"
 
+#include "android/IconSet.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
-#include "core/IconRun.h"
-#include "core/VectorRun.h"
 #include "files/FileUtils.h"
 #include "files/SmallFile.h"
-#include "graphics/PngCodec.h"
-#include "graphics/WebpEncoder.h"
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "vector/SvgToVector.h"
@@ -204,13 +201,9 @@ void DropPlainCopies(const TSplashRequest& request, const TSplashSources& source
   for (const TSplashFile& file : outcome.Files) {
     if (differs(key(file)))
       continue;
-    std::string bytes;
-    if (!file.Bitmap())
-      bytes = SplashXmlBytes(file, sources, setting);
-    else if (setting.Extension == CopyFormatExtensions[ifWebp])
-      bytes = EncodeWebp(RenderSplashFile(file, sources, setting), request.Quality);
-    else
-      bytes = EncodePng(RenderSplashFile(file, sources, setting));
+    const TOutputFormat format = SetFileFormat(setting.Extension, request.Quality);
+    const std::string bytes = file.Bitmap() ? EncodeBitmap(RenderSplashFile(file, sources, setting), format)
+                                            : SplashXmlBytes(file, sources, setting);
     const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
     if (!plain.Read() || plain.Text != bytes)
       differing.push_back(key(file));
@@ -229,13 +222,14 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
       plan.Folders.push_back(folder);
     TPlannedFile& planned = plan.Files.emplace_back();
     planned.Path = file.Path;
-    const bool webp = setting.Extension == CopyFormatExtensions[ifWebp];
-    planned.Format = {webp ? ifWebp : ifPng, webp ? request.Quality : 0};
+    planned.Format = SetFileFormat(setting.Extension, request.Quality);
     for (const TResourceFile& replaced : outcome.Replaced)
       if (replaced.Folder == folder && ResourceNameOf(replaced.FileName) == ResourceNameOf(file.FileName))
         planned.Replaces.push_back(replaced);
-    if (!file.Bitmap())
-      planned.Bytes = SplashXmlBytes(file, sources, setting);
+    if (file.Bitmap())
+      planned.Content = TDrawBitmap([&file, &sources, &setting] { return RenderSplashFile(file, sources, setting); });
+    else
+      planned.Content = SplashXmlBytes(file, sources, setting);
   }
   // Files in the way that live in a folder of the same configuration
   // (drawable-hdpi-v4) go with the first file of their resource.
@@ -252,14 +246,6 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
         break;
       }
   }
-  plan.Producer = [&outcome, &sources, &request](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
-    for (const TSplashFile& file : outcome.Files) {
-      if (!file.Bitmap())
-        continue;
-      WriteWholeBitmap(RenderSplashFile(file, sources, outcome.Setting), file.Path, outcome.Setting.Extension,
-                       request.Quality, written, linkReplaced);
-    }
-  };
   return plan;
 }
 
@@ -395,7 +381,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
     return outcome;
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   setting.MinSdk = outcome.MinSdk.Value;
-  if (!setting.Vector && setting.Extension == CopyFormatExtensions[ifWebp] &&
+  if (!setting.Vector && SetFileFormat(setting.Extension, 0).Format == ifWebp &&
       (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
   // The window background is drawn by the system, never by the support
