@@ -11,10 +11,8 @@
 #include "files/SmallFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <exception>
-#include <sys/stat.h>
 
 namespace quillfen {
 namespace {
@@ -383,30 +381,13 @@ std::string FileBytes(const TIconFile& file, const TIconSources& sources, const 
 // another density past a plain one of its own.
 void DropPlainCopies(const TIconSetting& setting, const TIconSources& sources, TIconOutcome& outcome)
 {
-  if (setting.Qualifiers.Empty())
-    return;
-  const auto key = [](const TIconFile& file) {
-    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
-  };
-  const auto plainPath = [&](const TIconFile& file) {
-    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)), file.FileName);
-  };
-  std::vector<std::string> differing;
-  const auto differs = [&](const std::string& resource) {
-    return std::find(differing.begin(), differing.end(), resource) != differing.end();
-  };
+  std::vector<TSetFilePlace> places;
   for (const TIconFile& file : outcome.Files)
-    if (struct stat info {}; file.Folder.empty() || ::stat(plainPath(file).c_str(), &info) != 0)
-      differing.push_back(key(file));
-  constexpr std::size_t MostBytes = std::size_t{64} << 20;
-  for (const TIconFile& file : outcome.Files) {
-    if (differs(key(file)))
-      continue;
-    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
-    if (!plain.Read() || plain.Text != FileBytes(file, sources, setting, outcome))
-      differing.push_back(key(file));
-  }
-  std::erase_if(outcome.Files, [&](const TIconFile& file) { return !differs(key(file)); });
+    places.push_back({file.Folder, file.FileName});
+  const std::vector<bool> write =
+      FilesOtherThanPlain(outcome.Resources, setting.Qualifiers, places,
+                          [&](std::size_t i) { return FileBytes(outcome.Files[i], sources, setting, outcome); });
+  KeepMarked(outcome.Files, write);
 }
 
 // The set as a plan for the commit step: the XML files ready, each bitmap

@@ -147,6 +147,39 @@ std::string ConflictList(const std::vector<TResourceFile>& Files)
   return list;
 }
 
+std::vector<bool> FilesOtherThanPlain(const std::string& Resources, const TQualifiers& Qualifiers,
+                                      const std::vector<TSetFilePlace>& Files,
+                                      const std::function<std::string(std::size_t)>& Bytes)
+{
+  std::vector<bool> write(Files.size(), true);
+  if (Qualifiers.Empty())
+    return write;
+  const auto key = [&](std::size_t i) {
+    return ParseResourceFolderName(Files[i].Folder).Type + "/" + ResourceNameOf(Files[i].FileName);
+  };
+  const auto plainPath = [&](std::size_t i) {
+    return PathCombine(PathCombine(Resources, PlainFolderName(Files[i].Folder, Qualifiers)), Files[i].FileName);
+  };
+  std::vector<std::string> differing;
+  const auto differs = [&](const std::string& resource) {
+    return std::find(differing.begin(), differing.end(), resource) != differing.end();
+  };
+  for (std::size_t i = 0; i < Files.size(); ++i)
+    if (struct stat info {}; Files[i].Folder.empty() || ::stat(plainPath(i).c_str(), &info) != 0)
+      differing.push_back(key(i));
+  constexpr std::size_t MostBytes = std::size_t{64} << 20;
+  for (std::size_t i = 0; i < Files.size(); ++i) {
+    if (differs(key(i)))
+      continue;
+    const TSmallFile plain = ReadSmallFile(plainPath(i), MostBytes);
+    if (!plain.Read() || plain.Text != Bytes(i))
+      differing.push_back(key(i));
+  }
+  for (std::size_t i = 0; i < Files.size(); ++i)
+    write[i] = differs(key(i));
+  return write;
+}
+
 TBGRAPixel IconColour(const std::string& Text)
 {
   if (!IsIconColour(Text))

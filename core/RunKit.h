@@ -7,15 +7,18 @@
 
 #include "android/MinSdk.h"
 #include "android/ProjectFolders.h"
+#include "android/Qualifiers.h"
 #include "android/ResourceFiles.h"
 #include "core/FileCommit.h"
 #include "graphics/AlphaBitmap.h"
 #include "graphics/ImageFileWriter.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillfen {
@@ -131,6 +134,34 @@ void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd);
 
 // "drawable-hdpi/ic_star.webp" and the rest, one a line.
 [[nodiscard]] std::string ConflictList(const std::vector<TResourceFile>& Files);
+
+// A file of an icon set or a splash screen: its folder in the resources
+// folder (empty for one outside it) and its name.
+struct TSetFilePlace {
+  std::string Folder;
+  std::string FileName;
+};
+
+// Which of a qualified set's Files to write: a resource whose every file
+// would be the plain set's (the file of its name in the folder without
+// Qualifiers) byte for byte, Bytes(i) being what file i would hold, is left
+// out whole, since devices of those qualifiers take the plain files; so a
+// qualified device never scales a copy of another density past a plain one
+// of its own. True for every file of a set without qualifiers.
+[[nodiscard]] std::vector<bool> FilesOtherThanPlain(const std::string& Resources, const TQualifiers& Qualifiers,
+                                                    const std::vector<TSetFilePlace>& Files,
+                                                    const std::function<std::string(std::size_t)>& Bytes);
+
+// Items without those whose Keep is false, in their order.
+template <class T>
+void KeepMarked(std::vector<T>& Items, const std::vector<bool>& Keep)
+{
+  std::vector<T> kept;
+  for (std::size_t i = 0; i < Items.size(); ++i)
+    if (Keep[i])
+      kept.push_back(std::move(Items[i]));
+  Items = std::move(kept);
+}
 
 // "#RRGGBB" as a pixel (opaque); see IsIconColour.
 [[nodiscard]] TBGRAPixel IconColour(const std::string& Text);

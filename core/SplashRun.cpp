@@ -8,7 +8,6 @@
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
-#include "files/SmallFile.h"
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "vector/SvgToVector.h"
@@ -181,34 +180,16 @@ std::string SplashXmlBytes(const TSplashFile& file, const TSplashSources& source
 void DropPlainCopies(const TSplashRequest& request, const TSplashSources& sources, TSplashOutcome& outcome)
 {
   const TSplashSetting& setting = outcome.Setting;
-  if (setting.Qualifiers.Empty())
-    return;
-  const auto key = [](const TSplashFile& file) {
-    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
-  };
-  const auto plainPath = [&](const TSplashFile& file) {
-    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)),
-                       file.FileName);
-  };
-  std::vector<std::string> differing;
-  const auto differs = [&](const std::string& resource) {
-    return std::find(differing.begin(), differing.end(), resource) != differing.end();
-  };
+  const TOutputFormat format = SetFileFormat(setting.Extension, request.Quality);
+  std::vector<TSetFilePlace> places;
   for (const TSplashFile& file : outcome.Files)
-    if (!std::filesystem::is_regular_file(plainPath(file)))
-      differing.push_back(key(file));
-  constexpr std::size_t MostBytes = std::size_t{64} << 20;
-  for (const TSplashFile& file : outcome.Files) {
-    if (differs(key(file)))
-      continue;
-    const TOutputFormat format = SetFileFormat(setting.Extension, request.Quality);
-    const std::string bytes = file.Bitmap() ? EncodeBitmap(RenderSplashFile(file, sources, setting), format)
-                                            : SplashXmlBytes(file, sources, setting);
-    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
-    if (!plain.Read() || plain.Text != bytes)
-      differing.push_back(key(file));
-  }
-  std::erase_if(outcome.Files, [&](const TSplashFile& file) { return !differs(key(file)); });
+    places.push_back({file.Folder, file.FileName});
+  const std::vector<bool> write = FilesOtherThanPlain(outcome.Resources, setting.Qualifiers, places, [&](std::size_t i) {
+    const TSplashFile& file = outcome.Files[i];
+    return file.Bitmap() ? EncodeBitmap(RenderSplashFile(file, sources, setting), format)
+                         : SplashXmlBytes(file, sources, setting);
+  });
+  KeepMarked(outcome.Files, write);
 }
 
 TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& sources, const TSplashOutcome& outcome)
