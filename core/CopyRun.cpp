@@ -128,23 +128,6 @@ std::vector<TResourceFile> PlannedConflicts(const std::vector<TPlannedCopy>& Cop
   return files;
 }
 
-std::string ConflictList(const std::vector<TResourceFile>& Files)
-{
-  std::string list;
-  for (const TResourceFile& file : Files)
-    list += (list.empty() ? "" : "\n") + file.Shown;
-  return list;
-}
-
-std::optional<TCheckFailure> WebpFailure(const TMinSdk& MinSdk)
-{
-  std::string cause = WebpUnsupportedCause(MinSdk);
-  if (cause.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project,
-                       std::string(MinSdk.Known() ? WebpMinSdkMessage : WebpMinSdkUnknownMessage), std::move(cause)};
-}
-
 std::string SizeFailure(const TImageDetails& Details)
 {
   const int frame = FramePixels(Details);
@@ -253,17 +236,11 @@ std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TCopyPlan& p
 {
   for (TPlannedCopy& copy : plan.Copies)
     copy.Replaces = OtherFiles(copy.Path(), ConflictingFiles(plan.Project.Resources, copy.Folder, copy.FileName));
-  const std::vector<TResourceFile> files = PlannedConflicts(plan.Copies);
-  if (files.empty())
-    return std::nullopt;
-  const std::vector<TResourceFile> outside = FilesOutside(plan.Project.Resources, files);
-  if (outside.empty() && frontEnd.ReplaceFiles(files))
-    return std::nullopt;
-  for (TPlannedCopy& copy : plan.Copies)
-    copy.Replaces.clear();
-  if (!outside.empty())
-    return TCheckFailure{TRunCheck::Conflict, std::string(OutsideConflictMessage), OutsideFilesText(outside)};
-  return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
+  std::optional<TCheckFailure> failure = ConfirmConflicts(plan.Project.Resources, PlannedConflicts(plan.Copies), frontEnd);
+  if (failure)
+    for (TPlannedCopy& copy : plan.Copies)
+      copy.Replaces.clear();
+  return failure;
 }
 
 // Files of a device's preferred folders that the copies cannot show past.
@@ -279,20 +256,8 @@ std::vector<std::string> HiddenWarnings(TCopyPlan& plan, const TFolderSet& kind,
   return warnings;
 }
 
-// Working(true) until the scope is left, however it is left.
-class TWorking {
-public:
-  explicit TWorking(IRunFrontEnd& frontEnd) : FrontEnd(frontEnd) { FrontEnd.Working(true); }
-  TWorking(const TWorking&) = delete;
-  TWorking& operator=(const TWorking&) = delete;
-  ~TWorking() { FrontEnd.Working(false); }
-
-private:
-  IRunFrontEnd& FrontEnd;
-};
-
 // The copies as a plan for the commit step: the folders the run makes, and
-// each copy resampled, drawn or streamed from the source. The source's own
+// each copy resampled, drawn or streamed from the source in its format. The source's own
 // fault found while streaming it is the source check's; any other error
 // passes on.
 std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, const TFolderSet& kind, IRunFrontEnd& frontEnd)
@@ -304,15 +269,12 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, const TF
       if (!folder.empty())
         files.Folders.push_back(folder);
   for (const TPlannedCopy& copy : plan.Copies)
-    files.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
-  files.Producer = [&source, &plan](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
-    if (const TAlphaBitmap* pixels = source.Pixels())
-      WriteCopies(*pixels, plan.Details.NinePatch, plan.Copies, written, linkReplaced);
-    else if (const TSvgImage* svg = source.Svg())
-      DrawCopies(*svg, plan.Copies, written, linkReplaced);
-    else
-      StreamCopies(source.Reader(), plan.Copies, written, linkReplaced);
-  };
+    files.Files.push_back({copy.Path(), copy.Format, TDrawRows{copy.Size}, copy.Replaces});
+  files.Rows.Pixels = source.Pixels();
+  files.Rows.NinePatch = plan.Details.NinePatch;
+  files.Rows.Svg = source.Svg();
+  if (!files.Rows.Pixels && !files.Rows.Svg)
+    files.Rows.Reader = &source.Reader();
   try {
     CommitPlan(files, frontEnd);
   } catch (const ECopyTooLarge&) {
@@ -331,62 +293,6 @@ std::optional<TCheckFailure> Write(TRunSource& source, TCopyPlan& plan, const TF
 }
 
 }  // namespace
-
-void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd)
-{
-  const TWorking working(FrontEnd);
-  TCommitReport report;
-  report.Written = [&FrontEnd](const std::string& path) { FrontEnd.CopyWritten(path); };
-  report.Removed = [&FrontEnd](const std::string& path) { FrontEnd.FileRemoved(path); };
-  report.LinkReplaced = [&FrontEnd](const std::string& path, const std::string& link) {
-    FrontEnd.LinkReplaced(path, link);
-  };
-  CommitPlan(Plan, report);
-}
-
-std::optional<TCheckFailure> FindSetResources(const std::string& Project, const TFolderSet& Set,
-                                              const std::string& Module, const std::string& SourceSet,
-                                              std::string& Resources)
-{
-  const TProjectFolders folders = FindProjectFolders(Project, Set, Module, SourceSet);
-  Resources = folders.Resources;
-  if (!Resources.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(ProjectInvalidMessage),
-                       ProjectFailureCause(Project, Module, folders, Set)};
-}
-
-std::optional<TCheckFailure> SetNameFailure(const std::string& Name, const std::string& LongestFileName)
-{
-  // The name itself is a resource too (a splash screen's drawable/NAME.xml,
-  // @drawable/NAME), so "class" fails even where "class_branding" passes.
-  std::string fault = ResourceNameFault(Name + std::string(PngExtension));
-  if (fault.empty())
-    fault = ResourceNameFault(LongestFileName);
-  if (fault.empty())
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Name, std::string(NameGivenInvalidMessage),
-                       "\"" + Name + "\": " + fault + " (try \"" +
-                           ResourceNameOf(SuggestResourceFileName(Name + ".png")) + "\")"};
-}
-
-std::optional<TCheckFailure> ConfirmReplaced(const std::string& Resources, const std::vector<std::string>& Paths,
-                                             std::vector<TResourceFile>& Replaced, IRunFrontEnd& FrontEnd,
-                                             std::string_view Message, std::string_view Writer)
-{
-  for (const std::string& path : Paths)
-    Replaced = OtherFiles(path, std::move(Replaced));
-  if (Replaced.empty())
-    return std::nullopt;
-  if (const std::vector<TResourceFile> outside = FilesOutside(Resources, Replaced); !outside.empty()) {
-    Replaced.clear();
-    return TCheckFailure{TRunCheck::Project, std::string(Message), OutsideFilesText(outside)};
-  }
-  if (FrontEnd.ReplaceFiles(Replaced))
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Project, std::string(Message),
-                       ShownList(Replaced) + ": another value of a resource " + std::string(Writer) + " writes"};
-}
 
 TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRunFrontEnd& FrontEnd)
 {

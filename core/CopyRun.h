@@ -11,46 +11,18 @@
 #include "core/DensityRun.h"
 #include "core/FileCommit.h"
 #include "core/ImageDetails.h"
+#include "core/RunKit.h"
 #include "files/InputFile.h"
 #include "graphics/AlphaBitmap.h"
 #include "vector/ImageFile.h"
 #include "graphics/PngFileReader.h"
 #include "graphics/SvgImage.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quillfen {
-
-// The checks, in the order the run makes them.
-enum class TRunCheck : std::uint8_t { Source, Project, Size, Name, Conflict };
-
-inline constexpr std::string_view NameGivenInvalidMessage = "The name given is not a valid Android resource name";
-inline constexpr std::string_view ConflictMessage = "Other files already hold the copies' resource under another name";
-// The same, when one of those files really lies outside the project (its
-// folder a link to elsewhere): the run never removes it, so it cannot go on.
-inline constexpr std::string_view OutsideConflictMessage =
-    "Another file of the copies' resource lies outside the project";
-// The size check's other failure: a copy larger than a bitmap or its format holds.
-inline constexpr std::string_view SizeTooLargeMessage = "The desired size is too large";
-// The project check's other failures: a module whose minimum SDK is below
-// WebpMinSdk cannot show WebP copies with transparency or lossless ones, and
-// one whose build file cannot be read might not.
-inline constexpr std::string_view WebpMinSdkMessage = "The project's minimum SDK is too low for WebP copies";
-inline constexpr std::string_view WebpMinSdkUnknownMessage = "The project's minimum SDK is unknown: no WebP copies";
-
-// A failed check: its message exactly as it stands, and the cause (what was
-// wrong, where the run looked), which a report puts below the message.
-struct TCheckFailure {
-  TRunCheck Check;
-  std::string Message;
-  std::string Cause;
-};
-
-// The project check's failure for WebP files in a module of MinSdk, or none.
-[[nodiscard]] std::optional<TCheckFailure> WebpFailure(const TMinSdk& MinSdk);
 
 // What a run will write once its checks have passed. Copies hold one entry
 // per file, in density order.
@@ -124,56 +96,6 @@ private:
   bool FOpenFailed = false;
 };
 
-// What the run asks of the window or the command, and tells it.
-class IRunFrontEnd {
-public:
-  virtual ~IRunFrontEnd() = default;
-  // The project's resources folder has no density folder of Kind: true to
-  // make them (CreatedDensities) once every check has passed.
-  [[nodiscard]] virtual bool MakeFolders(const TProjectFolders& Project, const TFolderSet& Kind) = 0;
-  // The copies' name breaks the resource-name rule (NameFault's text): true
-  // to write them under Suggested instead, false to fail the name check.
-  [[nodiscard]] virtual bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) = 0;
-  // Files is every file that would be a second value of a copy's resource
-  // (none outside the project: those fail the check unasked): true to write
-  // the copies and remove them, false to fail the conflict check.
-  [[nodiscard]] virtual bool ReplaceFiles(const std::vector<TResourceFile>& Files) = 0;
-  // The run starts (true) or ends (false) reading pixels and writing files.
-  virtual void Working(bool /*Busy*/) {}
-  virtual void CopyWritten(const std::string& /*Path*/) {}
-  // A file that ReplaceFiles agreed to is removed, every copy being in place.
-  virtual void FileRemoved(const std::string& /*Path*/) {}
-  // A copy replaced a symbolic link at Path; LinkText is where it pointed.
-  virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
-};
-
-// The commit step for a run with a front end: told that the run is working
-// until the step ends, however it ends, and told of each file written,
-// removed or put in a link's place.
-void CommitPlan(const TFilePlan& Plan, IRunFrontEnd& FrontEnd);
-
-// The resources folder of Project's Set for a run of icons or screens
-// (Module and SourceSet as the user gave them), into Resources; the project
-// check's failure when there is none.
-[[nodiscard]] std::optional<TCheckFailure> FindSetResources(const std::string& Project, const TFolderSet& Set,
-                                                            const std::string& Module, const std::string& SourceSet,
-                                                            std::string& Resources);
-
-// The name check of a set of files named Name and more: Name and
-// LongestFileName, the longest of them, must be valid resource names.
-[[nodiscard]] std::optional<TCheckFailure> SetNameFailure(const std::string& Name,
-                                                          const std::string& LongestFileName);
-
-// The end of a set's conflict check: Replaced without the set's own files
-// (Paths), refused when any lies outside Resources, else put to FrontEnd;
-// refused with Message when it keeps them ("...: another value of a
-// resource " + Writer + " writes").
-[[nodiscard]] std::optional<TCheckFailure> ConfirmReplaced(const std::string& Resources,
-                                                           const std::vector<std::string>& Paths,
-                                                           std::vector<TResourceFile>& Replaced,
-                                                           IRunFrontEnd& FrontEnd, std::string_view Message,
-                                                           std::string_view Writer);
-
 struct TRunOutcome {
   std::optional<TCheckFailure> Failure;  // the check that failed; then nothing was written
   TCopyPlan Plan;                        // as far as the checks got
@@ -200,9 +122,6 @@ struct TRunOutcome {
 
 // The conflicting files of all Copies, in their order.
 [[nodiscard]] std::vector<TResourceFile> PlannedConflicts(const std::vector<TPlannedCopy>& Copies);
-
-// "drawable-hdpi/ic_star.webp" and the rest, one a line.
-[[nodiscard]] std::string ConflictList(const std::vector<TResourceFile>& Files);
 
 // Why some density gets less than 1 x 1 pixels (inside a nine-patch's frame);
 // empty when none does.

@@ -34,31 +34,6 @@ std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details
   return fault ? "Cannot read image " + QuotedName(Details.FileName) + ": " + *fault : std::string();
 }
 
-std::string NameFault(const std::string& FileName)
-{
-  const std::string fault = ResourceNameFault(FileName);
-  if (fault.empty())
-    return {};
-  return "\"" + FileName + "\": " + fault;
-}
-
-std::string TrimSourceName(const std::string& Name)
-{
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  std::size_t first = 0;
-  std::size_t last = Name.size();
-  while (first < last && isBlank(Name[first]))
-    ++first;
-  while (last > first && isBlank(Name[last - 1]))
-    --last;
-  return Name.substr(first, last - first);
-}
-
-std::string OutputFileName(const std::string& Source)
-{
-  return ExtractFileName(Source);
-}
-
 std::string TPlannedCopy::Path() const
 {
   return PathCombine(Folder, FileName);

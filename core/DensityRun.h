@@ -18,14 +18,6 @@
 
 namespace quillfen {
 
-// The run's checks, in the order they are made, and their messages. The
-// fourth is about the copies' name: Android's build rejects a resource whose
-// name breaks its rule, so the run offers the nearest valid name instead.
-inline constexpr std::string_view SourceInvalidMessage = "The source is not a valid png image file";
-inline constexpr std::string_view ProjectInvalidMessage = "The destination is not an Android project folder";
-inline constexpr std::string_view SizeTooSmallMessage = "The desired size is too small";
-inline constexpr std::string_view NameInvalidMessage = "The source's file name is not a valid Android resource name";
-
 // True when every density's width and height are at least 1 pixel (inside
 // the frame, for a nine-patch).
 [[nodiscard]] bool SizesValid(const TImageDetails& Details);
@@ -34,18 +26,6 @@ inline constexpr std::string_view NameInvalidMessage = "The source's file name i
 // nine-patch whose frame breaks the rules, "Cannot read image \"<file>\": "
 // and the fault; empty otherwise.
 [[nodiscard]] std::string SourceFault(const TAlphaBitmap& Source, const TImageDetails& Details);
-
-// Why FileName cannot name the copies, as "\"Ic Camera.png\": \"I\" is not
-// allowed: ..."; empty when it is a valid resource name.
-[[nodiscard]] std::string NameFault(const std::string& FileName);
-
-// The source name as the run uses it: without leading and trailing
-// characters of code 32 or less.
-[[nodiscard]] std::string TrimSourceName(const std::string& Name);
-
-// The copies carry the source's file name exactly: the part after its last
-// "/" or "\".
-[[nodiscard]] std::string OutputFileName(const std::string& Source);
 
 // One file that a run writes: which density, where, at what pixel size (a
 // nine-patch's frame included) and in which format.

@@ -5,7 +5,6 @@
 
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
-#include "android/ResourceName.h"
 #include "graphics/PngCodec.h"
 #include "graphics/WebpEncoder.h"
 
@@ -94,27 +93,58 @@ void Tell(const std::function<void(const std::string&)>& report, const std::stri
     report(path);
 }
 
+// Bytes made whole, written under Path and told.
+void WriteWhole(const std::string& path, const std::string& bytes, const TCommitReport& report,
+                const TLinkReplaced& linkReplaced)
+{
+  TSafeFile safe(path, TLinkPolicy::Replace);
+  safe.Write(bytes);
+  safe.Commit();
+  if (!safe.LinkText().empty())
+    linkReplaced(path, safe.LinkText());
+  Tell(report.Written, path);
+}
+
+// The files drawn in rows as copies of the plan's row source: all of them
+// from one reading of it.
+void WriteRows(const TFilePlan& plan, const TCopyWritten& written, const TLinkReplaced& linkReplaced)
+{
+  std::vector<TPlannedCopy> copies;
+  for (const TPlannedFile& file : plan.Files)
+    if (const TDrawRows* rows = std::get_if<TDrawRows>(&file.Content)) {
+      const std::size_t slash = file.Path.rfind('/');
+      TPlannedCopy& copy = copies.emplace_back();
+      copy.Folder = slash == std::string::npos ? std::string() : file.Path.substr(0, slash);
+      copy.FileName = slash == std::string::npos ? file.Path : file.Path.substr(slash + 1);
+      copy.Size = rows->Size;
+      copy.Format = file.Format;
+    }
+  if (copies.empty())
+    return;
+  const TRowOrigin& origin = plan.Rows;
+  if (origin.Pixels)
+    WriteCopies(*origin.Pixels, origin.NinePatch, copies, written, linkReplaced);
+  else if (origin.Svg)
+    DrawCopies(*origin.Svg, copies, written, linkReplaced);
+  else if (origin.Reader)
+    StreamCopies(*origin.Reader, copies, written, linkReplaced);
+  else
+    throw EInOutError("Cannot write \"" + copies.front().Path() + "\": nothing to draw it from");
+}
+
 void WriteFiles(const TFilePlan& plan, const TCommitReport& report)
 {
   const TLinkReplaced linkReplaced = [&report](const std::string& path, const std::string& link) {
     if (report.LinkReplaced)
       report.LinkReplaced(path, link);
   };
-  bool produced = false;
-  for (const TPlannedFile& file : plan.Files) {
-    if (!file.Bytes) {
-      produced = true;
-      continue;
-    }
-    TSafeFile safe(file.Path, TLinkPolicy::Replace);
-    safe.Write(*file.Bytes);
-    safe.Commit();
-    if (!safe.LinkText().empty())
-      linkReplaced(file.Path, safe.LinkText());
-    Tell(report.Written, file.Path);
-  }
-  if (produced && plan.Producer)
-    plan.Producer([&report](const std::string& path) { Tell(report.Written, path); }, linkReplaced);
+  for (const TPlannedFile& file : plan.Files)
+    if (const std::string* bytes = std::get_if<std::string>(&file.Content))
+      WriteWhole(file.Path, *bytes, report, linkReplaced);
+  for (const TPlannedFile& file : plan.Files)
+    if (const TDrawBitmap* draw = std::get_if<TDrawBitmap>(&file.Content))
+      WriteWhole(file.Path, EncodeBitmap((*draw)(), file.Format), report, linkReplaced);
+  WriteRows(plan, [&report](const std::string& path) { Tell(report.Written, path); }, linkReplaced);
 }
 
 // Removes what the plan's files replace, now that they are all in place.
@@ -208,18 +238,9 @@ void SortUniqueFiles(std::vector<TResourceFile>& Files)
               Files.end());
 }
 
-void WriteWholeBitmap(const TAlphaBitmap& Bitmap, const std::string& Path, std::string_view Extension, int Quality,
-                      const TCopyWritten& Written, const TLinkReplaced& LinkReplaced)
+std::string EncodeBitmap(const TAlphaBitmap& Bitmap, const TOutputFormat& Format)
 {
-  if (Extension != CopyFormatExtensions[ifWebp] && Extension != PngExtension)
-    throw EInOutError("Cannot write \"" + Path + "\": no encoder for " + std::string(Extension));
-  TSafeFile safe(Path, TLinkPolicy::Replace);
-  safe.Write(Extension == PngExtension ? EncodePng(Bitmap) : EncodeWebp(Bitmap, Quality));
-  safe.Commit();
-  if (!safe.LinkText().empty() && LinkReplaced)
-    LinkReplaced(Path, safe.LinkText());
-  if (Written)
-    Written(Path);
+  return Format.Format == ifWebp ? EncodeWebp(Bitmap, Format.Quality) : EncodePng(Bitmap);
 }
 
 }  // namespace quillfen

@@ -5,20 +5,14 @@
 
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
-#include "android/XmlScan.h"
 #include "core/FileCommit.h"
-#include "core/VectorRun.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
-#include "graphics/PngCodec.h"
-#include "graphics/WebpEncoder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <exception>
-#include <sys/stat.h>
 
 namespace quillfen {
 namespace {
@@ -158,20 +152,6 @@ std::optional<TCheckFailure> VectorLayers(const TIconRequest& request, const TIc
                      outcome.MonochromeVector);
 }
 
-// Folders whose file of a vector layer's name goes with the layer: a
-// drawable folder that devices prefer to drawable/ (drawable-v24/, the
-// template's place for its foreground, or drawable-anydpi/), and a mipmap
-// density folder, whose bitmap layer no device uses once the adaptive icon
-// names the vector.
-bool LayerFolder(const TResourceFolderName& folder)
-{
-  if (folder.Type == "drawable")
-    return (folder.Qualifiers.empty() && folder.Version > 0) || folder.Qualifiers == std::vector<std::string>{"anydpi"};
-  return folder.Type == "mipmap" && folder.Qualifiers.size() == 1 &&
-         std::find(DensityFolderNames.begin(), DensityFolderNames.end(), folder.Qualifiers[0]) !=
-             DensityFolderNames.end();
-}
-
 // A vector layer in drawable/ is outranked by files of its name in the
 // drawable density folders and in the folders above: all go with --replace.
 void AddVectorLayerConflicts(TIconOutcome& outcome)
@@ -180,7 +160,7 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
   const std::string root = RealPath(outcome.Resources);
   std::vector<TFolderEntry> folders;
   for (TFolderEntry& folder : ListFolder(outcome.Resources, root))
-    if (folder.Kind == TEntryKind::Folder && LayerFolder(ParseResourceFolderName(folder.Name)))
+    if (folder.Kind == TEntryKind::Folder && VectorLayerFolder(ParseResourceFolderName(folder.Name)))
       folders.push_back(std::move(folder));
   for (const TIconFile& file : outcome.Files) {
     if (file.Bitmap() || (file.Role != irForeground && file.Role != irMonochrome))
@@ -237,7 +217,7 @@ std::vector<TResourceFile> UnusedVectorLayers(const TIconSetting& setting, const
   for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
     const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
     if (folder.Kind != TEntryKind::Folder || parsed.Type != "drawable" ||
-        !(folder.Name == "drawable" || LayerFolder(parsed)))
+        !(folder.Name == "drawable" || VectorLayerFolder(parsed)))
       continue;
     for (const TFolderEntry& found : ListFolder(folder.Path, root))
       if (found.Kind != TEntryKind::Folder &&
@@ -379,14 +359,20 @@ std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, cons
   }
 }
 
+// How a bitmap of the set is encoded: the Play Store takes a PNG whatever
+// the set's format.
+TOutputFormat IconFileFormat(const TIconFile& file, const TIconSetting& setting)
+{
+  return file.Role == irPlayStore ? TOutputFormat{} : SetFileFormat(setting.Extension, setting.Quality);
+}
+
 // The bytes the run would write as File.
 std::string FileBytes(const TIconFile& file, const TIconSources& sources, const TIconSetting& setting,
                       const TIconOutcome& outcome)
 {
   if (!file.Bitmap())
     return XmlFileText(file, setting, outcome);
-  const TAlphaBitmap bitmap = RenderIconFile(file, sources, setting);
-  return setting.Extension == CopyFormatExtensions[ifWebp] ? EncodeWebp(bitmap, setting.Quality) : EncodePng(bitmap);
+  return EncodeBitmap(RenderIconFile(file, sources, setting), IconFileFormat(file, setting));
 }
 
 // A qualified set writes no resource whose every file would be the plain
@@ -395,35 +381,18 @@ std::string FileBytes(const TIconFile& file, const TIconSources& sources, const 
 // another density past a plain one of its own.
 void DropPlainCopies(const TIconSetting& setting, const TIconSources& sources, TIconOutcome& outcome)
 {
-  if (setting.Qualifiers.Empty())
-    return;
-  const auto key = [](const TIconFile& file) {
-    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
-  };
-  const auto plainPath = [&](const TIconFile& file) {
-    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)), file.FileName);
-  };
-  std::vector<std::string> differing;
-  const auto differs = [&](const std::string& resource) {
-    return std::find(differing.begin(), differing.end(), resource) != differing.end();
-  };
+  std::vector<TSetFilePlace> places;
   for (const TIconFile& file : outcome.Files)
-    if (struct stat info {}; file.Folder.empty() || ::stat(plainPath(file).c_str(), &info) != 0)
-      differing.push_back(key(file));
-  constexpr std::size_t MostBytes = std::size_t{64} << 20;
-  for (const TIconFile& file : outcome.Files) {
-    if (differs(key(file)))
-      continue;
-    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
-    if (!plain.Read() || plain.Text != FileBytes(file, sources, setting, outcome))
-      differing.push_back(key(file));
-  }
-  std::erase_if(outcome.Files, [&](const TIconFile& file) { return !differs(key(file)); });
+    places.push_back({file.Folder, file.FileName});
+  const std::vector<bool> write =
+      FilesOtherThanPlain(outcome.Resources, setting.Qualifiers, places,
+                          [&](std::size_t i) { return FileBytes(outcome.Files[i], sources, setting, outcome); });
+  KeepMarked(outcome.Files, write);
 }
 
 // The set as a plan for the commit step: the XML files ready, each bitmap
-// drawn when its turn comes, and every file in the way attached to the file
-// of its resource.
+// drawn when its turn comes (setting, sources and outcome outlive the
+// commit), and every file in the way attached to the file of its resource.
 TFilePlan IconFilePlan(const TIconSetting& setting, const TIconSources& sources, const TIconOutcome& outcome)
 {
   TFilePlan plan;
@@ -434,10 +403,11 @@ TFilePlan IconFilePlan(const TIconSetting& setting, const TIconSources& sources,
       plan.Folders.push_back(folder);
     TPlannedFile& planned = plan.Files.emplace_back();
     planned.Path = file.Path;
-    const bool webp = file.Role != irPlayStore && setting.Extension == CopyFormatExtensions[ifWebp];
-    planned.Format = {webp ? ifWebp : ifPng, webp ? setting.Quality : 0};
-    if (!file.Bitmap())
-      planned.Bytes = XmlFileText(file, setting, outcome);
+    planned.Format = IconFileFormat(file, setting);
+    if (file.Bitmap())
+      planned.Content = TDrawBitmap([&file, &sources, &setting] { return RenderIconFile(file, sources, setting); });
+    else
+      planned.Content = XmlFileText(file, setting, outcome);
   }
   for (const TResourceFile& replaced : outcome.Replaced) {
     std::size_t owner = 0;
@@ -449,64 +419,10 @@ TFilePlan IconFilePlan(const TIconSetting& setting, const TIconSources& sources,
     if (!plan.Files.empty())
       plan.Files[owner].Replaces.push_back(replaced);
   }
-  plan.Producer = [&outcome, &sources, setting](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
-    for (const TIconFile& file : outcome.Files) {
-      if (!file.Bitmap())
-        continue;
-      const std::string_view extension =
-          file.Role == irPlayStore ? std::string_view(PngExtension) : std::string_view(setting.Extension);
-      WriteWholeBitmap(RenderIconFile(file, sources, setting), file.Path, extension, setting.Quality, written,
-                       linkReplaced);
-    }
-  };
   return plan;
 }
 
 }  // namespace
-
-std::string OwnValuesFileFault(const std::string& Path, const std::string& Shown,
-                               const std::vector<std::string>& Colours)
-{
-  struct stat info {};
-  if (::lstat(Path.c_str(), &info) != 0 && errno == ENOENT)
-    return {};
-  const TSmallFile values = ReadSmallFile(Path);
-  const std::string& text = values.Text;
-  if (!values.Read())
-    return Shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
-                   "that file)";
-  std::vector<std::string> own;
-  std::string others;
-  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-    if (tag == "resources")
-      return;
-    const std::string* name = FindAttribute(attributes, "name");
-    if (tag == "color" && name && std::find(Colours.begin(), Colours.end(), *name) != Colours.end() &&
-        std::find(own.begin(), own.end(), *name) == own.end()) {
-      own.push_back(*name);
-      return;
-    }
-    others += (others.empty() ? "" : ", ") + std::string("<") + std::string(tag) +
-              (name ? " name=\"" + *name + "\"" : std::string()) + ">";
-  });
-  if (!own.empty() && others.empty())
-    return {};
-  std::string colours;
-  for (const std::string& colour : Colours)
-    colours += (colours.empty() ? "" : " and ") + colour;
-  const std::string what = (Colours.size() == 1 ? "the colour " : "the colours ") + colours;
-  if (others.empty())
-    return Shown + " does not hold " + what + " alone: move or remove it (the tool does not rewrite that file)";
-  return Shown + " holds " + others + " besides " + what + ": move or remove them (the tool does not rewrite that file)";
-}
-
-TBGRAPixel IconColour(const std::string& Text)
-{
-  if (!IsIconColour(Text))
-    return White;
-  const auto level = [&](std::size_t at) { return std::uint8_t(std::stoi(Text.substr(at, 2), nullptr, 16)); };
-  return {level(5), level(3), level(1), 255};
-}
 
 TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources, const TIconSetting& Setting)
 {
@@ -615,7 +531,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   TIconSetting setting = Request.Setting;
   setting.MinSdk = outcome.MinSdk.Value;
   setting.Overlay = !Request.SourceSet.empty();
-  if (setting.Extension == CopyFormatExtensions[ifWebp] && (outcome.Failure = WebpFailure(outcome.MinSdk)))
+  if (SetFileFormat(setting.Extension, 0).Format == ifWebp && (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
   if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, outcome)))
     return outcome;

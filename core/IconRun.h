@@ -5,8 +5,9 @@
 
 #include "android/IconSet.h"
 #include "android/MinSdk.h"
-#include "core/CopyRun.h"
 #include "core/IconSources.h"
+#include "core/RunKit.h"
+#include "core/VectorChecks.h"
 #include "graphics/IconImage.h"
 #include "vector/VectorImage.h"
 
@@ -45,16 +46,6 @@ struct TIconOutcome {
   std::string MonochromeVector;
   std::optional<TDrawingDifference> Difference;
 };
-
-// "#RRGGBB" as a pixel (opaque); see IsIconColour.
-[[nodiscard]] TBGRAPixel IconColour(const std::string& Text);
-
-// Why the values file at Path (Shown in messages) cannot be replaced by
-// one that defines Colours: it holds more than those colours (or cannot be
-// read to tell), and rewriting it would lose the user's other values.
-// Empty when it does not exist or holds nothing but some of them.
-[[nodiscard]] std::string OwnValuesFileFault(const std::string& Path, const std::string& Shown,
-                                             const std::vector<std::string>& Colours);
 
 // The pixels of one bitmap file of the set.
 [[nodiscard]] TAlphaBitmap RenderIconFile(const TIconFile& File, const TIconSources& Sources,

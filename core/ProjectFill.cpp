@@ -29,14 +29,6 @@ std::string SizeText(int width, int height)
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
-std::string JoinShown(const std::vector<TResourceFile>& files)
-{
-  std::string list;
-  for (const TResourceFile& file : files)
-    list += (list.empty() ? "" : ", ") + file.Shown;
-  return list;
-}
-
 // A copy's file name: its source's, but a vector drawable's copies are PNGs.
 std::string CopyFileName(const TDensityCopy& source)
 {
@@ -64,7 +56,7 @@ public:
     const std::vector<TResourceFile> others =
         OtherFiles(PathCombine(missing.Folder, fileName), ConflictingFiles(Resources, missing.Folder, fileName));
     if (!others.empty() && !Options.Replace)
-      return Skip(missing.Shown, "another file of the resource stands in its configuration: " + JoinShown(others));
+      return Skip(missing.Shown, "another file of the resource stands in its configuration: " + ShownList(others));
     if (const std::vector<TResourceFile> outside = FilesOutside(Resources, others); !outside.empty())
       return Skip(missing.Shown, OutsideFilesText(outside));
     const TCopySize size = ScaledCopySize(missing.Source, missing.Density);
@@ -127,28 +119,30 @@ private:
     };
     report.Removed = [this](const std::string& path) { Removed(path); };
     report.LinkReplaced = Report.LinkReplaced;
-    TFilePlan plan;
-    plan.Resources = Resources;
-    for (const TPlannedCopy& copy : Planned)
-      plan.Files.push_back({copy.Path(), copy.Format, std::nullopt, copy.Replaces});
-    plan.Producer = [&](const TCopyWritten& onWritten, const TLinkReplaced& onLinkReplaced) {
-      if (source.Header.Format == TImageFormat::Xml) {
-        const TImageFile vector(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
-        if (!vector.Svg())
-          throw EImageError("Cannot read image \"" + source.ReadPath + "\": not a vector drawable");
-        DrawCopies(*vector.Svg(), Planned, onWritten, onLinkReplaced);
-        return;
-      }
-      if (!whole && source.Header.Format == TImageFormat::WebP)
-        whole = TImageFile(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
-      if (whole) {
-        WriteCopies(*whole, source.NinePatch, Planned, onWritten, onLinkReplaced);
-      } else {
-        TPngFileReader reader(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
-        StreamCopies(reader, Planned, onWritten, onLinkReplaced);
-      }
-    };
+    // The source is opened only now, as the commit step reads it: a dry
+    // run never opens it.
+    std::optional<TImageFile> vector;
+    std::optional<TPngFileReader> reader;
     try {
+      TFilePlan plan;
+      plan.Resources = Resources;
+      for (const TPlannedCopy& copy : Planned)
+        plan.Files.push_back({copy.Path(), copy.Format, TDrawRows{copy.Size}, copy.Replaces});
+      if (source.Header.Format == TImageFormat::Xml) {
+        vector.emplace(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
+        if (!vector->Svg())
+          throw EImageError("Cannot read image \"" + source.ReadPath + "\": not a vector drawable");
+        plan.Rows.Svg = vector->Svg();
+      } else {
+        if (!whole && source.Header.Format == TImageFormat::WebP)
+          whole = TImageFile(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits).ReadImage();
+        if (whole) {
+          plan.Rows.Pixels = &*whole;
+          plan.Rows.NinePatch = source.NinePatch;
+        } else {
+          plan.Rows.Reader = &reader.emplace(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
+        }
+      }
       CommitPlan(plan, report);
     } catch (const std::exception& error) {
       Fail(written, error.what());

@@ -3,15 +3,11 @@
 // since the user's own values files hold their other values too.
 #include "core/SplashRun.h"
 
+#include "android/IconSet.h"
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
-#include "core/IconRun.h"
-#include "core/VectorRun.h"
 #include "files/FileUtils.h"
-#include "files/SmallFile.h"
-#include "graphics/PngCodec.h"
-#include "graphics/WebpEncoder.h"
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "vector/SvgToVector.h"
@@ -185,38 +181,16 @@ std::string SplashXmlBytes(const TSplashFile& file, const TSplashSources& source
 void DropPlainCopies(const TSplashRequest& request, const TSplashSources& sources, TSplashOutcome& outcome)
 {
   const TSplashSetting& setting = outcome.Setting;
-  if (setting.Qualifiers.Empty())
-    return;
-  const auto key = [](const TSplashFile& file) {
-    return ParseResourceFolderName(file.Folder).Type + "/" + ResourceNameOf(file.FileName);
-  };
-  const auto plainPath = [&](const TSplashFile& file) {
-    return PathCombine(PathCombine(outcome.Resources, PlainFolderName(file.Folder, setting.Qualifiers)),
-                       file.FileName);
-  };
-  std::vector<std::string> differing;
-  const auto differs = [&](const std::string& resource) {
-    return std::find(differing.begin(), differing.end(), resource) != differing.end();
-  };
+  const TOutputFormat format = SetFileFormat(setting.Extension, request.Quality);
+  std::vector<TSetFilePlace> places;
   for (const TSplashFile& file : outcome.Files)
-    if (!std::filesystem::is_regular_file(plainPath(file)))
-      differing.push_back(key(file));
-  constexpr std::size_t MostBytes = std::size_t{64} << 20;
-  for (const TSplashFile& file : outcome.Files) {
-    if (differs(key(file)))
-      continue;
-    std::string bytes;
-    if (!file.Bitmap())
-      bytes = SplashXmlBytes(file, sources, setting);
-    else if (setting.Extension == CopyFormatExtensions[ifWebp])
-      bytes = EncodeWebp(RenderSplashFile(file, sources, setting), request.Quality);
-    else
-      bytes = EncodePng(RenderSplashFile(file, sources, setting));
-    const TSmallFile plain = ReadSmallFile(plainPath(file), MostBytes);
-    if (!plain.Read() || plain.Text != bytes)
-      differing.push_back(key(file));
-  }
-  std::erase_if(outcome.Files, [&](const TSplashFile& file) { return !differs(key(file)); });
+    places.push_back({file.Folder, file.FileName});
+  const std::vector<bool> write = FilesOtherThanPlain(outcome.Resources, setting.Qualifiers, places, [&](std::size_t i) {
+    const TSplashFile& file = outcome.Files[i];
+    return file.Bitmap() ? EncodeBitmap(RenderSplashFile(file, sources, setting), format)
+                         : SplashXmlBytes(file, sources, setting);
+  });
+  KeepMarked(outcome.Files, write);
 }
 
 TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& sources, const TSplashOutcome& outcome)
@@ -230,13 +204,14 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
       plan.Folders.push_back(folder);
     TPlannedFile& planned = plan.Files.emplace_back();
     planned.Path = file.Path;
-    const bool webp = setting.Extension == CopyFormatExtensions[ifWebp];
-    planned.Format = {webp ? ifWebp : ifPng, webp ? request.Quality : 0};
+    planned.Format = SetFileFormat(setting.Extension, request.Quality);
     for (const TResourceFile& replaced : outcome.Replaced)
       if (replaced.Folder == folder && ResourceNameOf(replaced.FileName) == ResourceNameOf(file.FileName))
         planned.Replaces.push_back(replaced);
-    if (!file.Bitmap())
-      planned.Bytes = SplashXmlBytes(file, sources, setting);
+    if (file.Bitmap())
+      planned.Content = TDrawBitmap([&file, &sources, &setting] { return RenderSplashFile(file, sources, setting); });
+    else
+      planned.Content = SplashXmlBytes(file, sources, setting);
   }
   // Files in the way that live in a folder of the same configuration
   // (drawable-hdpi-v4) go with the first file of their resource.
@@ -253,14 +228,6 @@ TFilePlan SplashFilePlan(const TSplashRequest& request, const TSplashSources& so
         break;
       }
   }
-  plan.Producer = [&outcome, &sources, &request](const TCopyWritten& written, const TLinkReplaced& linkReplaced) {
-    for (const TSplashFile& file : outcome.Files) {
-      if (!file.Bitmap())
-        continue;
-      WriteWholeBitmap(RenderSplashFile(file, sources, outcome.Setting), file.Path, outcome.Setting.Extension,
-                       request.Quality, written, linkReplaced);
-    }
-  };
   return plan;
 }
 
@@ -396,7 +363,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
     return outcome;
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   setting.MinSdk = outcome.MinSdk.Value;
-  if (!setting.Vector && setting.Extension == CopyFormatExtensions[ifWebp] &&
+  if (!setting.Vector && SetFileFormat(setting.Extension, 0).Format == ifWebp &&
       (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
   // The window background is drawn by the system, never by the support

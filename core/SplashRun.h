@@ -6,8 +6,9 @@
 
 #include "android/MinSdk.h"
 #include "android/SplashScreen.h"
-#include "core/CopyRun.h"
 #include "core/IconSources.h"
+#include "core/RunKit.h"
+#include "core/VectorChecks.h"
 
 #include <optional>
 #include <string>

@@ -5,38 +5,14 @@
 #include "core/VectorRun.h"
 
 #include "android/ResourceName.h"
-#include "android/VectorSupport.h"
 #include "core/FileCommit.h"
 #include "files/FileUtils.h"
-#include "files/InputFile.h"
-#include "vector/ImageFile.h"
-#include "graphics/PngFileReader.h"
-#include "vector/VectorPath.h"
-
-#include <algorithm>
-#include <array>
-#include <filesystem>
 
 namespace quillfen {
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view DrawableFolder = "drawable";
 constexpr std::string_view VectorExtension = ".xml";
-
-// Densities whose folders hold bitmaps that a device takes before drawable/.
-constexpr std::array<std::string_view, 8> DensityQualifiers = {"ldpi",  "mdpi",   "tvdpi",   "hdpi",
-                                                               "xhdpi", "xxhdpi", "xxxhdpi", "nodpi"};
-
-bool IsDensityFolder(const std::string& name)
-{
-  const TResourceFolderName folder = ParseResourceFolderName(name);
-  return folder.Type == DrawableFolder && folder.Qualifiers.size() == 1 &&
-         std::find(DensityQualifiers.begin(), DensityQualifiers.end(), folder.Qualifiers[0]) !=
-             DensityQualifiers.end();
-}
 
 // The source's name, or the one given, with ".xml" for its extension.
 std::string VectorFileName(const std::string& source, const std::optional<std::string>& name)
@@ -47,37 +23,6 @@ std::string VectorFileName(const std::string& source, const std::optional<std::s
     base.erase(dot);
   return base + std::string(VectorExtension);
 }
-
-}  // namespace
-
-std::optional<TCheckFailure> ReadVectorSource(const std::string& path, std::string& bytes)
-{
-  try {
-    TInputFile file;
-    OpenImageFile(path, file, TInputKinds::RegularOrPipe);
-    bytes = ReadImageBytes(file);
-    const TImageFormat format = IdentifyImage(bytes).Format;
-    if (format == TImageFormat::Svg)
-      return std::nullopt;
-    if (format != TImageFormat::Xml || !IsVectorDrawable(bytes)) {
-      const std::string what =
-          format == TImageFormat::Unknown ? "not an image" : "a " + std::string(ImageFormatName(format)) + " file";
-      return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage),
-                           "\"" + path + "\" is " + what + ": only an SVG or a vector drawable becomes one"};
-    }
-    try {
-      bytes = TVectorImage(bytes, ValuesColors(VectorResources(path))).Svg();
-    } catch (const EImageError& error) {
-      return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage),
-                           "\"" + path + "\": " + error.what()};
-    }
-    return std::nullopt;
-  } catch (const std::exception& error) {
-    return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage), error.what()};
-  }
-}
-
-namespace {
 
 std::optional<TCheckFailure> Convert(const std::string& path, const std::string& bytes, double widthDp, bool white,
                                      TVectorPlan& plan)
@@ -113,16 +58,10 @@ std::optional<TCheckFailure> CheckMinSdk(TVectorPlan& plan)
 std::optional<TCheckFailure> CheckConflicts(IRunFrontEnd& frontEnd, TVectorPlan& plan)
 {
   plan.Replaces = OtherFiles(plan.Path(), VectorConflicts(plan.Project.Resources, plan.FileName));
-  if (plan.Replaces.empty())
-    return std::nullopt;
-  const std::vector<TResourceFile> outside = FilesOutside(plan.Project.Resources, plan.Replaces);
-  if (outside.empty() && frontEnd.ReplaceFiles(plan.Replaces))
-    return std::nullopt;
-  const std::vector<TResourceFile> files = std::move(plan.Replaces);
-  plan.Replaces.clear();
-  if (!outside.empty())
-    return TCheckFailure{TRunCheck::Conflict, std::string(OutsideConflictMessage), OutsideFilesText(outside)};
-  return TCheckFailure{TRunCheck::Conflict, std::string(ConflictMessage), ConflictList(files)};
+  std::optional<TCheckFailure> failure = ConfirmConflicts(plan.Project.Resources, plan.Replaces, frontEnd);
+  if (failure)
+    plan.Replaces.clear();
+  return failure;
 }
 
 std::optional<TCheckFailure> CheckLikeness(const std::string& source, bool white, TVectorPlan& plan)
@@ -149,43 +88,6 @@ void WriteVector(const TVectorPlan& plan, IRunFrontEnd& frontEnd)
 
 }  // namespace
 
-std::optional<TCheckFailure> CheckVectorMinSdk(const TVectorDrawable& Vector, const std::string& Resources,
-                                               const TMinSdk& MinSdk, std::vector<std::string>& Notes)
-{
-  const std::string where = "minSdk " + std::to_string(MinSdk.Value) + (MinSdk.Found ? " in " : ", assumed: ") +
-                            MinSdk.Where;
-  const bool supportLibrary = MinSdk.Value < VectorGradientMinSdk && UsesVectorSupportLibrary(Resources);
-  if (!Vector.Gradients.empty() && MinSdk.Value < VectorGradientMinSdk && !supportLibrary) {
-    std::string cause = where + "; gradients in a vector drawable need API level " +
-                        std::to_string(VectorGradientMinSdk) + " (Android " + AndroidVersionName(VectorGradientMinSdk) +
-                        ") or vectorDrawables.useSupportLibrary = true:";
-    for (const std::string& gradient : Vector.Gradients)
-      cause += "\n" + gradient;
-    return TCheckFailure{TRunCheck::Project, std::string(VectorGradientMessage), cause};
-  }
-  if (!Vector.EvenOdd.empty() && MinSdk.Value < VectorGradientMinSdk && !supportLibrary) {
-    const std::string more =
-        Vector.EvenOdd.size() > 1 ? " and " + std::to_string(Vector.EvenOdd.size() - 1) + " more" : "";
-    Notes.push_back(where + ": devices below API level " + std::to_string(VectorGradientMinSdk) +
-                    " fill evenodd shapes as nonzero, so their holes are filled (" + Vector.EvenOdd[0] + more +
-                    "); vectorDrawables.useSupportLibrary = true draws them right");
-  }
-  if (MinSdk.Value < VectorMinSdk)
-    Notes.push_back(where + ": below API level " + std::to_string(VectorMinSdk) +
-                    " the build draws PNGs from the vector for older devices");
-  return std::nullopt;
-}
-
-std::optional<TCheckFailure> VectorLikenessFailure(const TDrawingDifference& Difference)
-{
-  if (Difference.Share() <= VisibleDifferenceShare)
-    return std::nullopt;
-  return TCheckFailure{TRunCheck::Source, std::string(VectorDiffersMessage),
-                       Difference.Text() + " at 4 px a dp (a pixel differs when a channel is more than " +
-                           std::to_string(DifferingChannel) + " of 255 away; at most " +
-                           PlainNumber(VisibleDifferenceShare * 100, 2) + " % may)"};
-}
-
 std::string TVectorPlan::Path() const
 {
   return PathCombine(Folder, FileName);
@@ -199,30 +101,6 @@ double VectorWidthDp(float Size, TUnitKind Units)
   case ukDp: break;
   }
   return Size;
-}
-
-std::vector<TResourceFile> VectorConflicts(const std::string& Resources, const std::string& FileName)
-{
-  std::vector<TResourceFile> files =
-      ConflictingFiles(Resources, PathCombine(Resources, std::string(DrawableFolder)), FileName);
-  std::error_code error;
-  std::vector<std::string> folders;
-  for (fs::directory_iterator it(Resources, error), end; !error && it != end; it.increment(error))
-    if (it->is_directory(error) && IsDensityFolder(it->path().filename().string()))
-      folders.push_back(it->path().filename().string());
-  std::sort(folders.begin(), folders.end());
-  const std::string resource = ResourceNameOf(FileName);
-  for (const std::string& folder : folders) {
-    std::vector<std::string> names;
-    const std::string path = PathCombine(Resources, folder);
-    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
-      if (ResourceNameOf(it->path().filename().string()) == resource)
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      files.push_back({path, name, folder + "/" + name});
-  }
-  return files;
 }
 
 TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& FrontEnd)

@@ -1,5 +1,6 @@
 // Finding the density folders of a project and writing the copies into them.
 #include "core/DensityRun.h"
+#include "core/RunKit.h"
 
 #include "android/NinePatch.h"
 #include "files/FileUtils.h"

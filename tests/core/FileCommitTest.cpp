@@ -142,16 +142,15 @@ TEST_F(FileCommitTest, AFailedWriteRemovesTheFoldersItMadeAndRemovesNothing)
   WriteFileBytes(Res + "/drawable-hdpi/icon.webp", "old");
   TFilePlan plan = Plan({{Res + "/drawable-hdpi", "icon.webp", "drawable-hdpi/icon.webp"}});
   plan.Folders = {Res + "/mipmap-anydpi-v26", Res + "/values"};
-  plan.Files.push_back({Res + "/mipmap-anydpi-v26/icon.png", {}, std::nullopt, {}});
-  plan.Producer = [](const TCopyWritten&, const TLinkReplaced&) { throw EInOutError("Cannot write: disk full"); };
+  plan.Files.push_back({Res + "/mipmap-anydpi-v26/icon.png", {}, TDrawBitmap([]() -> TAlphaBitmap {
+                          throw EInOutError("Cannot write: disk full");
+                        }),
+                        {}});
   EXPECT_THROW(CommitPlan(plan, Recording()), EInOutError);
   EXPECT_EQ(ListDir(Res), std::vector<std::string>{"drawable-hdpi"});
   EXPECT_EQ(ListDir(Res + "/drawable-hdpi"), (std::vector<std::string>{"icon.png", "icon.webp"}));
 
-  plan.Producer = [this](const TCopyWritten& written, const TLinkReplaced&) {
-    WriteFileBytes(Res + "/mipmap-anydpi-v26/icon.png", "drawn");
-    written(Res + "/mipmap-anydpi-v26/icon.png");
-  };
+  plan.Files.back().Content = TDrawBitmap([] { return TAlphaBitmap(1, 1); });
   Events.clear();
   CommitPlan(plan, Recording());
   EXPECT_EQ(ListDir(Res), (std::vector<std::string>{"drawable-hdpi", "mipmap-anydpi-v26", "values"}));
