@@ -150,6 +150,15 @@ bool LacksMonochrome(std::string_view xml)
          std::find(names.begin(), names.end(), "monochrome") == names.end();
 }
 
+// "a, b and c".
+std::string JoinList(const std::vector<std::string>& items)
+{
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return list;
+}
+
 std::string SizeText(int width, int height)
 {
   return std::to_string(width) + " x " + std::to_string(height);
@@ -687,7 +696,9 @@ private:
         }
       if (count < 2)
         continue;
-      for (TDotsPerInch d : CreatedDensities)
+      // mdpi to xxhdpi, as lint asks: xxxhdpi is for launcher icons, which
+      // the launcher of an xxhdpi device shows a step larger.
+      for (TDotsPerInch d : {dpiMedium, dpiHigh, dpiExtraHigh, dpiExtraExtraHigh})
         if (!folders[d]) {
           const std::string name = std::string(type) + "-" + std::string(DensityFolderNames[d]);
           Add("missing-density-folder", name,
@@ -899,18 +910,29 @@ private:
     // ldpi one, which no device needs any more.
     if (!highest || highestDensity == dpiLow)
       return;
-    // A resource at one density alone (a TV banner at xhdpi) is scaled by
-    // Android, and meant so.
-    if (present.find(", ") == std::string::npos)
-      return;
+    // A resource at one density alone (a designer's xxxhdpi hand-off, a TV
+    // banner) is scaled by devices and may be meant so: a note, and fill
+    // makes its lower densities, never a copy larger than it.
+    const bool alone = present.find(", ") == std::string::npos;
     const TDensityCopy source = CopyOf(*highest, highestDensity);
+    std::vector<std::string> lower;
     for (TDotsPerInch d : AllDensities) {
-      if (d == dpiLow || folders[d].empty() || !copies[d].empty() ||
+      if (d == dpiLow || folders[d].empty() || !copies[d].empty() || (alone && d > highestDensity) ||
           HiddenEverywhere(std::string(FolderKindNames[kind]), name, d))
         continue;
       const std::string shown = folders[d] + "/" + name;
-      Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
+      if (alone)
+        lower.emplace_back(DensityFolderNames[d]);
+      else
+        Add("missing-density", shown, "no copy of \"" + name + "\" here; it has copies in " + present);
       Audit.Missing.push_back({kind, d, PathCombine(Resources, folders[d]), shown, SourceCopy(kind, name, copies, source)});
+    }
+    if (alone) {
+      if (!lower.empty())
+        Add("one-density", highest->Shown,
+            "\"" + name + "\" is only in " + present + ": devices at " + JoinList(lower) +
+                " scale it down as they draw it; fill makes those copies");
+      return;
     }
     // A nine-patch's frame and stretchable parts do not scale with density.
     if (source.Header.Width <= 0 || source.ReadPath.empty() || source.NinePatch)
@@ -946,7 +968,15 @@ private:
 
 std::string_view SeverityName(TAuditSeverity Severity)
 {
-  return Severity == TAuditSeverity::Error ? "error" : "warning";
+  switch (Severity) {
+  case TAuditSeverity::Note:
+    return "note";
+  case TAuditSeverity::Warning:
+    return "warning";
+  case TAuditSeverity::Error:
+    break;
+  }
+  return "error";
 }
 
 const TAuditRule* FindAuditRule(std::string_view Id)

@@ -21,8 +21,9 @@
 namespace quillfen {
 
 // error: the build fails, or a device the module supports shows the
-// resource wrongly; warning: the rest.
-enum class TAuditSeverity : std::uint8_t { Warning, Error };
+// resource wrongly; note: likely meant so, but worth a word (a bitmap at one
+// density, which fill can complete); warning: the rest.
+enum class TAuditSeverity : std::uint8_t { Note, Warning, Error };
 
 struct TAuditRule {
   std::string_view Id;
@@ -31,11 +32,11 @@ struct TAuditRule {
   std::string_view Description;
 };
 
-inline constexpr std::array<TAuditRule, 20> AuditRules{{
+inline constexpr std::array<TAuditRule, 21> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists"},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
-     "A module with bitmaps at several densities lacks a folder for one of mdpi to xxxhdpi"},
+     "A module with bitmaps at several densities lacks a folder for one of mdpi to xxhdpi"},
     {"size-mismatch", "IconDipSize", TAuditSeverity::Warning,
      "A copy's size in dp differs from the resource's highest-density copy"},
     {"conflict", "", TAuditSeverity::Error, "Two files define one resource in one folder"},
@@ -69,6 +70,8 @@ inline constexpr std::array<TAuditRule, 20> AuditRules{{
      "A night (or other qualified) set of a bitmap has other densities than its plain set"},
     {"qualified-size", "", TAuditSeverity::Warning,
      "A night (or other qualified) copy differs in pixels from the plain copy of its density"},
+    {"one-density", "", TAuditSeverity::Note,
+     "A bitmap resource at one density alone: devices at the lower densities whose folders exist scale it"},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);
@@ -108,7 +111,9 @@ struct TMissingCopy {
 
 struct TProjectAudit {
   std::vector<TAuditFinding> Findings;  // sorted by path, then rule
-  std::vector<TMissingCopy> Missing;    // one per missing-density finding, in the same order
+  // The copies that fill makes: one per missing-density finding, and one per
+  // lower density folder of a one-density finding; sorted by Shown.
+  std::vector<TMissingCopy> Missing;
   TMinSdk MinSdk;                       // the module's, as the rules took it
   // Folders that could not be listed, so their files went unjudged:
   // "drawable-hdpi: Permission denied" ("" for the resources folder itself).
