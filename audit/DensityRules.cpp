@@ -11,6 +11,7 @@
 #include "files/FileUtils.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace quillfen {

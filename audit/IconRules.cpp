@@ -9,6 +9,7 @@
 #include "android/XmlScan.h"
 #include "graphics/IconImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
