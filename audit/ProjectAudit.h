@@ -1,5 +1,9 @@
-// The audit rules: what in a project's drawable and mipmap folders breaks the
+// check's rules: what in a project's drawable and mipmap folders breaks the
 // build, hides copies, or leaves a density without its copy of a bitmap.
+// AuditRules is the one table of them: each row's id, Android lint's id,
+// severity and description, and the function that asks the resource table
+// its question (audit/Rules.h; the functions live in audit/*Rules.cpp and
+// audit/QualifiedSets.cpp).
 // Projects come from outside, so reading them is bounded: links that lead out
 // of the resources folder are never followed, sizes come from headers, only
 // nine-patches, notification icons and adaptive icons' foregrounds are
@@ -10,6 +14,7 @@
 #include "android/Densities.h"
 #include "android/MinSdk.h"
 #include "android/ResourceTable.h"
+#include "audit/Rules.h"
 #include "graphics/ImageHeader.h"
 
 #include <array>
@@ -21,54 +26,58 @@
 namespace quillfen {
 
 // error: the build fails, or a device the module supports shows the
-// resource wrongly; warning: the rest.
-enum class TAuditSeverity : std::uint8_t { Warning, Error };
+// resource wrongly; note: likely meant so, but worth a word (a bitmap at one
+// density, which fill can complete); warning: the rest.
+enum class TAuditSeverity : std::uint8_t { Note, Warning, Error };
 
 struct TAuditRule {
   std::string_view Id;
   std::string_view LintId;  // Android lint's id of the same check; empty when lint has none
   TAuditSeverity Severity = TAuditSeverity::Warning;
   std::string_view Description;
+  TAskRule Ask = nullptr;  // adds the rule's findings for one source set
 };
 
-inline constexpr std::array<TAuditRule, 20> AuditRules{{
+inline constexpr std::array<TAuditRule, 21> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
-     "A bitmap resource with copies at several densities lacks one in a density folder that exists"},
+     "A bitmap resource with copies at several densities lacks one in a density folder that exists", AskMissingDensity},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
-     "A module with bitmaps at several densities lacks a folder for one of mdpi to xxxhdpi"},
+     "A module with bitmaps at several densities lacks a folder for one of mdpi to xxhdpi", AskMissingDensityFolder},
     {"size-mismatch", "IconDipSize", TAuditSeverity::Warning,
-     "A copy's size in dp differs from the resource's highest-density copy"},
-    {"conflict", "", TAuditSeverity::Error, "Two files define one resource in one folder"},
-    {"invalid-name", "", TAuditSeverity::Error, "A file name is not a valid resource name"},
-    {"nine-patch", "", TAuditSeverity::Error, "A nine-patch's frame is refused by the build"},
+     "A copy's size in dp differs from the resource's highest-density copy", AskSizeMismatch},
+    {"conflict", "", TAuditSeverity::Error, "Two files define one resource in one folder", AskConflict},
+    {"invalid-name", "", TAuditSeverity::Error, "A file name is not a valid resource name", AskInvalidName},
+    {"nine-patch", "", TAuditSeverity::Error, "A nine-patch's frame is refused by the build", AskNinePatch},
     {"unused", "", TAuditSeverity::Warning,
-     "A file that no device the module supports uses: a preferred folder hides it on every one"},
+     "A file that no device the module supports uses: a preferred folder hides it on every one", AskUnused},
     {"no-monochrome", "MonochromeLauncherIcon", TAuditSeverity::Warning,
-     "An adaptive icon has no monochrome layer for themed icons"},
-    {"wrong-format", "", TAuditSeverity::Error, "A file's content is not the format its extension names"},
+     "An adaptive icon has no monochrome layer for themed icons", AskNoMonochrome},
+    {"wrong-format", "", TAuditSeverity::Error, "A file's content is not the format its extension names", AskWrongFormat},
     {"bitmap-in-default", "IconLocation", TAuditSeverity::Warning,
-     "A bitmap in a folder without density is scaled as mdpi"},
+     "A bitmap in a folder without density is scaled as mdpi", AskBitmapInDefault},
     {"webp-unsupported", "WebpUnsupported", TAuditSeverity::Error,
-     "A WebP file below the minimum SDK that decodes it"},
+     "A WebP file below the minimum SDK that decodes it", AskWebpUnsupported},
     {"vector-and-bitmap", "IconXmlAndPng", TAuditSeverity::Warning,
-     "A drawable is both XML and a density bitmap: the bitmap wins at its density"},
+     "A drawable is both XML and a density bitmap: the bitmap wins at its density", AskVectorAndBitmap},
     {"nodpi-and-density", "IconNoDpi", TAuditSeverity::Warning,
-     "A resource is both in a -nodpi folder and in density folders"},
+     "A resource is both in a -nodpi folder and in density folders", AskNodpiAndDensity},
     {"duplicate-config", "IconDuplicatesConfig", TAuditSeverity::Warning,
-     "The same image stands under two configurations"},
+     "The same image stands under two configurations", AskDuplicateConfig},
     {"notification-colours", "IconColors", TAuditSeverity::Error,
-     "A notification icon that is not white on transparent shows as a blot"},
+     "A notification icon that is not white on transparent shows as a blot", AskNotificationColours},
     {"invalid-vector-path", "InvalidVectorPath", TAuditSeverity::Error,
-     "A vector's pathData holds numbers that devices before Android 7.0 cannot parse"},
+     "A vector's pathData holds numbers that devices before Android 7.0 cannot parse", AskInvalidVectorPath},
     {"clipped-by-mask", "", TAuditSeverity::Warning,
      "An adaptive icon's foreground has solid art past the 66 dp safe zone that stops short of the layer's edge, or "
-     "a notification icon touches its edge"},
+     "a notification icon touches its edge", AskClippedByMask},
     {"missing-default", "MissingDefaultResource", TAuditSeverity::Error,
-     "A resource only in qualified folders (drawable-night-hdpi): devices outside them find none"},
+     "A resource only in qualified folders (drawable-night-hdpi): devices outside them find none", AskMissingDefault},
     {"qualified-densities", "", TAuditSeverity::Warning,
-     "A night (or other qualified) set of a bitmap has other densities than its plain set"},
+     "A night (or other qualified) set of a bitmap has other densities than its plain set", AskQualifiedDensities},
     {"qualified-size", "", TAuditSeverity::Warning,
-     "A night (or other qualified) copy differs in pixels from the plain copy of its density"},
+     "A night (or other qualified) copy differs in pixels from the plain copy of its density", AskQualifiedSize},
+    {"one-density", "", TAuditSeverity::Note,
+     "A bitmap resource at one density alone: devices at the lower densities whose folders exist scale it", AskOneDensity},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);
@@ -108,7 +117,9 @@ struct TMissingCopy {
 
 struct TProjectAudit {
   std::vector<TAuditFinding> Findings;  // sorted by path, then rule
-  std::vector<TMissingCopy> Missing;    // one per missing-density finding, in the same order
+  // The copies that fill makes: one per missing-density finding, and one per
+  // lower density folder of a one-density finding; sorted by Shown.
+  std::vector<TMissingCopy> Missing;
   TMinSdk MinSdk;                       // the module's, as the rules took it
   // Folders that could not be listed, so their files went unjudged:
   // "drawable-hdpi: Permission denied" ("" for the resources folder itself).

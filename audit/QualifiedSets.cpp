@@ -6,6 +6,10 @@
 // value: the build accepts that, the app fails where it loads it.
 #include "audit/QualifiedSets.h"
 
+#include "audit/AuditContext.h"
+#include "audit/Rules.h"
+#include "audit/ValuesColours.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -55,6 +59,51 @@ std::optional<TDotsPerInch> CopyDensity(const TResourceFolderName& folder)
 }
 
 std::string KeyOf(const TSetFile& file) { return file.Folder.Type + '/' + file.Name; }
+
+std::vector<TSetFile> SetFiles(const std::vector<TAuditFile>& files)
+{
+  std::vector<TSetFile> sets;
+  sets.reserve(files.size());
+  for (const TAuditFile& file : files) {
+    const bool read = !file.ReadPath.empty();
+    sets.push_back({file.Folder(), file.Name(), file.Shown, file.Bitmap(), read ? file.Header.Width : 0,
+                    read ? file.Header.Height : 0});
+  }
+  return sets;
+}
+
+// The findings of the qualified sets of Context's set, a flavour's judged
+// over main's beneath it as the build merges them.
+std::vector<TAuditFinding> QualifiedFindings(TAuditContext& context)
+{
+  std::vector<TSetFile> files = SetFiles(context.Files());
+  AddValuesColours(context.Resources, files);
+  if (std::none_of(files.begin(), files.end(), [](const TSetFile& file) { return IsQualifiedFolder(file.Folder); }))
+    return {};
+  std::optional<std::vector<TSetFile>> base;
+  const auto baseFiles = [&]() -> const std::vector<TSetFile>& {
+    if (!base) {
+      const std::optional<std::size_t> main = context.Table.MainSet(context.Module);
+      base.emplace();
+      if (main && *main != context.Set) {
+        base = SetFiles(ReadAuditFiles(context.Table, context.Module, *main));
+        AddValuesColours(context.Table.Modules()[context.Module].Sets[*main].Resources, *base);
+      }
+    }
+    return *base;
+  };
+  return JudgeQualifiedSets(files, baseFiles);
+}
+
+// Rule's findings among those of the qualified sets, judged once for the three rules.
+void AskQualified(TAuditContext& context, std::string_view rule)
+{
+  const auto& findings =
+      context.Shared<std::vector<TAuditFinding>>("qualified sets", [&] { return QualifiedFindings(context); });
+  for (const TAuditFinding& finding : findings)
+    if (finding.Rule == rule)
+      context.Add(finding.Rule, finding.Path, finding.Message);
+}
 
 // One resource's files, by set.
 struct TResourceSets {
@@ -210,5 +259,9 @@ std::vector<TAuditFinding> JudgeQualifiedSets(const std::vector<TSetFile>& Files
   }
   return findings;
 }
+
+void AskMissingDefault(TAuditContext& Context) { AskQualified(Context, "missing-default"); }
+void AskQualifiedDensities(TAuditContext& Context) { AskQualified(Context, "qualified-densities"); }
+void AskQualifiedSize(TAuditContext& Context) { AskQualified(Context, "qualified-size"); }
 
 }  // namespace quillfen

@@ -211,7 +211,9 @@ TAuditSeverity ParseFailOnOption(const std::string& text)
     return TAuditSeverity::Error;
   if (text == "warning")
     return TAuditSeverity::Warning;
-  throw EUsageError("--fail-on: \"" + text + "\" is neither error nor warning");
+  if (text == "note")
+    return TAuditSeverity::Note;
+  throw EUsageError("--fail-on: \"" + text + "\" is none of error, warning and note");
 }
 
 std::string ParseFileOption(const std::string& option, const std::string& text)
@@ -407,8 +409,9 @@ std::string UsageText()
          "       quillfen-cli --launcher [OPTION...] FOREGROUND PROJECT\n"
          "       quillfen-cli --notification [--name NAME] SOURCE PROJECT\n"
          "       quillfen-cli --splash [OPTION...] LOGO PROJECT\n"
-         "       quillfen-cli check [--json | --sarif] [--rule RULE]... [--fail-on error|warning]\n"
-         "                          [--baseline FILE] [--write-baseline FILE] [--module NAME] PROJECT\n"
+         "       quillfen-cli check [--json | --sarif] [--rule RULE]...\n"
+         "                          [--fail-on error|warning|note] [--baseline FILE]\n"
+         "                          [--write-baseline FILE] [--module NAME] PROJECT\n"
          "       quillfen-cli fill [--dry-run] [--replace] [--module NAME] PROJECT\n"
          "\n"
          "Resizes each image SOURCE (PNG, JPEG, WebP or SVG, told by its content) to\n"
@@ -502,20 +505,22 @@ std::string UsageText()
          "check reads every drawable and mipmap folder of the resources of PROJECT's\n"
          "modules (or of the one --module names) and reports what breaks the build,\n"
          "shows wrongly or lacks a density, one finding a line as\n"
-         "PATH: SEVERITY: RULE: message, PATH from PROJECT. fill makes each missing\n"
-         "density copy from the resource's highest-density copy, never larger than it.\n"
+         "PATH: SEVERITY: RULE: message, PATH from PROJECT (the folders it read go to\n"
+         "standard error). fill makes each missing density copy from the resource's\n"
+         "highest-density copy, never larger than it, and a one-density bitmap's\n"
+         "lower densities.\n"
          "\n"
          "  --json           check: the findings as one JSON array\n"
          "  --sarif          check: the findings as a SARIF 2.1.0 log\n"
          "  --rule RULE      check: report only RULE (repeatable): missing-density,\n"
-         "                   missing-density-folder, size-mismatch, conflict,\n"
-         "                   invalid-name, nine-patch, unused, no-monochrome,\n"
+         "                   one-density, missing-density-folder, size-mismatch,\n"
+         "                   conflict, invalid-name, nine-patch, unused, no-monochrome,\n"
          "                   wrong-format, bitmap-in-default, webp-unsupported,\n"
          "                   vector-and-bitmap, nodpi-and-density, duplicate-config,\n"
          "                   notification-colours, invalid-vector-path, clipped-by-mask,\n"
          "                   missing-default, qualified-densities, qualified-size\n"
-         "  --fail-on SEVERITY  check: the findings that give status 1: error, or\n"
-         "                   warning (the default: errors and warnings)\n"
+         "  --fail-on SEVERITY  check: the findings that give status 1: error,\n"
+         "                   warning (the default: errors and warnings), or note (all)\n"
          "  --baseline FILE  check: report only findings that FILE does not record\n"
          "  --write-baseline FILE  check: record today's findings in FILE (status 0)\n"
          "  --replace        fill: as for a run, the other files of a copy's resource\n"

@@ -97,13 +97,19 @@ std::string MinSdkText(const TMinSdk& minSdk)
   return "minimum SDK " + std::to_string(minSdk.Value) + (minSdk.Found ? ", from " : ", assumed: ") + minSdk.Where;
 }
 
-// Names reach the terminal quoted; a message that holds one is quoted whole.
-void WriteText(std::ostream& out, const std::vector<TCheckedFolder>& folders, const std::string& project)
+// Each folder read, with its minimum SDK, on Err: Out holds findings alone,
+// one a line, for wc -l and grep.
+void WriteSummary(std::ostream& err, const std::vector<TCheckedFolder>& folders, const std::string& project)
 {
   for (const TCheckedFolder& folder : folders) {
     const std::string shown = folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1);
-    out << "checked " << ShellQuoted(shown) << " (" << ShellQuoted(MinSdkText(folder.Audit.MinSdk)) << ")\n";
+    err << "checked " << ShellQuoted(shown) << " (" << ShellQuoted(MinSdkText(folder.Audit.MinSdk)) << ")\n";
   }
+}
+
+// Names reach the terminal quoted; a message that holds one is quoted whole.
+void WriteText(std::ostream& out, const std::vector<TCheckedFolder>& folders)
+{
   for (const TCheckedFolder& folder : folders)
     for (const TAuditFinding& finding : folder.Audit.Findings)
       out << ShellQuoted(folder.Shown + finding.Path) << ": " << SeverityName(RuleOf(finding).Severity) << ": "
@@ -266,7 +272,8 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   ApplyBaseline(recorded, folders);
   switch (Options.Report) {
   case TReportFormat::Text:
-    WriteText(Out, folders, Options.Project);
+    WriteSummary(Err, folders, Options.Project);
+    WriteText(Out, folders);
     break;
   case TReportFormat::Json:
     WriteJson(Out, folders);

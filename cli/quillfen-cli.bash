@@ -12,14 +12,14 @@ _quillfen_cli()
     case $prev in
         --rule)
             COMPREPLY=($(compgen -W 'missing-density missing-density-folder size-mismatch conflict
-                invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
+                one-density invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
                 vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
                 clipped-by-mask missing-default qualified-densities qualified-size' \
                 -- "$cur"))
             return
             ;;
         --fail-on)
-            COMPREPLY=($(compgen -W 'error warning' -- "$cur"))
+            COMPREPLY=($(compgen -W 'error warning note' -- "$cur"))
             return
             ;;
         --baseline | --write-baseline)

@@ -84,13 +84,15 @@ TFound Found(const TProjectAudit& audit)
   return found;
 }
 
-// The findings but missing-density-folder ones, unless Expected has one: the
-// small trees of most rows lack some density folder, which is not their point.
+// The findings but missing-density-folder and one-density ones, unless
+// Expected has one of that rule: the small trees of most rows lack some
+// density folder, or hold a bitmap at one density, which is not their point.
 TFound FoundAsIn(const TProjectAudit& audit, const TFound& expected)
 {
   TFound found = Found(audit);
-  if (std::none_of(expected.begin(), expected.end(), [](const auto& f) { return f.first == "missing-density-folder"; }))
-    std::erase_if(found, [](const auto& f) { return f.first == "missing-density-folder"; });
+  for (const char* rule : {"missing-density-folder", "one-density"})
+    if (std::none_of(expected.begin(), expected.end(), [rule](const auto& f) { return f.first == rule; }))
+      std::erase_if(found, [rule](const auto& f) { return f.first == rule; });
   return found;
 }
 
@@ -168,15 +170,20 @@ TEST(ProjectAudit, EachRuleFoundWhereItIsPlanted)
       {"a nine-patch's copies need not scale with density",
        {Png("drawable-mdpi/button.9.png", 20, 20), Png("drawable-xxxhdpi/button.9.png", 40, 40)},
        {}},
-      {"a resource at one density alone is scaled, and meant so",
+      {"a resource at one density alone is a note, never a missing copy",
        {Png("drawable-xhdpi/tv_banner.png", 320, 180), Png("drawable-mdpi/ic_a.png", 8, 8),
         Png("drawable-xxhdpi/ic_a.png", 24, 24), File("drawable-hdpi/.keep", ""), File("drawable-xxxhdpi/.keep", "")},
        {{"missing-density", "drawable-hdpi/ic_a"}, {"missing-density", "drawable-xhdpi/ic_a"},
-        {"missing-density", "drawable-xxxhdpi/ic_a"}}},
-      {"a density folder missing where bitmaps have several densities",
+        {"one-density", "drawable-xhdpi/tv_banner.png"}, {"missing-density", "drawable-xxxhdpi/ic_a"}}},
+      {"one density alone with no lower density folder, or at mdpi, or hidden below: nothing to fill",
+       {Png("drawable-xxxhdpi/ic_x.png", 96, 96), Png("mipmap-mdpi/ic_m.png", 8, 8), File("mipmap-xhdpi/.keep", ""),
+        Png("mipmap-hdpi/ic_h.png", 12, 12), File("mipmap-anydpi/ic_h.xml", Vector)},
+       {{"unused", "mipmap-hdpi/ic_h.png"}}},
+      {"a density folder of mdpi to xxhdpi missing where bitmaps have several densities; xxxhdpi never asked",
        {Png("mipmap-mdpi/ic_a.png", 8, 8), Png("mipmap-hdpi/ic_a.png", 12, 12), Png("mipmap-xhdpi/ic_a.png", 16, 16),
-        Png("mipmap-xxhdpi/ic_a.png", 24, 24), Png("drawable-xhdpi/tv_banner.png", 32, 18)},
-       {{"missing-density-folder", "mipmap-xxxhdpi"}}},
+        Png("mipmap-xxhdpi/ic_a.png", 24, 24), Png("drawable-xhdpi/tv_banner.png", 32, 18),
+        Png("drawable-hdpi/ic_b.png", 12, 12), Png("drawable-xhdpi/ic_b.png", 16, 16)},
+       {{"missing-density-folder", "drawable-mdpi"}, {"missing-density-folder", "drawable-xxhdpi"}}},
       {"an XML drawable and a density bitmap of one name",
        {File("drawable/ic_a.xml", Vector), Png("drawable-hdpi/ic_a.png", 12, 12), File("drawable-v24/ic_b.xml", Vector),
         Png("drawable-nodpi/ic_b.png", 12, 12), File("drawable-anydpi/ic_c.xml", Vector)},

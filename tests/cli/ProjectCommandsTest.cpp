@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace quillfen {
@@ -62,11 +63,11 @@ TEST_F(ProjectCommandsTest, TextReportSortedByPathAndItsStatus)
   Plant("drawable-nodpi/Bad-Name.png", 8, 8);
   const TResult result = RunCommand({"check", Project()});
   EXPECT_EQ(result.Status, 1);
+  // Findings alone on standard output, one a line, for wc -l and grep.
+  EXPECT_EQ(result.Err, "checked app/src/main/res (minimum SDK 21, assumed: no build.gradle.kts or build.gradle in " +
+                            RealPath(Dir / "MyApp/app") + ")\n");
   EXPECT_EQ(result.Out,
-            "checked app/src/main/res (minimum SDK 21, assumed: no build.gradle.kts or build.gradle in " +
-                RealPath(Dir / "MyApp/app") +
-                ")\n"
-                "app/src/main/res/drawable-hdpi/ic_star: warning: missing-density: no copy of \"ic_star\" here; it has "
+            "app/src/main/res/drawable-hdpi/ic_star: warning: missing-density: no copy of \"ic_star\" here; it has "
                 "copies in drawable-mdpi, drawable-xxxhdpi\n"
                 "app/src/main/res/drawable-nodpi/Bad-Name.png: error: invalid-name: \"B\" is not allowed: a resource "
                 "name holds only lowercase a-z, 0-9 and \"_\"\n"
@@ -75,7 +76,6 @@ TEST_F(ProjectCommandsTest, TextReportSortedByPathAndItsStatus)
                 "app/src/main/res/drawable-xxhdpi: warning: missing-density-folder: no drawable-xxhdpi folder: the "
                 "bitmaps in drawable-mdpi, drawable-xxxhdpi have no copy for xxhdpi screens, where Android scales "
                 "them from another density\n");
-  EXPECT_EQ(result.Err, "");
 
   const TResult onlyNames = RunCommand({"check", "--rule", "invalid-name", "--rule=conflict", Project()});
   EXPECT_EQ(onlyNames.Status, 1);
@@ -115,9 +115,8 @@ TEST_F(ProjectCommandsTest, NamesWithControlBytesAreQuotedInEveryTextMessage)
   const TResult check = RunCommand({"check", "--rule", "invalid-name", Project()});
   EXPECT_EQ(check.Status, 1);
   EXPECT_TRUE(controlFree(check.Out)) << check.Out;
-  EXPECT_EQ(std::count(check.Out.begin(), check.Out.end(), '\n'), 4) << check.Out;  // the folder read, 3 findings
-  EXPECT_NE(check.Out.find("\n'app/src/main/res/drawable-hdpi/a'$'\\033''[2Jb.png': error: invalid-name: "),
-            std::string::npos)
+  EXPECT_EQ(std::count(check.Out.begin(), check.Out.end(), '\n'), 3) << check.Out;
+  EXPECT_TRUE(check.Out.starts_with("'app/src/main/res/drawable-hdpi/a'$'\\033''[2Jb.png': error: invalid-name: "))
       << check.Out;
   EXPECT_NE(check.Out.find("\n'app/src/main/res/drawable-xxxhdpi/two'$'\\n''lines.png': error: invalid-name: "),
             std::string::npos)
@@ -156,7 +155,8 @@ TEST_F(ProjectCommandsTest, WhatCannotBeReadIsNamedWithItsCause)
       return std::string("cannot drop root's rights");
     const TResult check = RunCommand({"check", Project()});
     const TResult fill = RunCommand({"fill", "--dry-run", Project()});
-    return std::to_string(check.Status) + "\n" + check.Err + std::to_string(fill.Status) + "\n" + fill.Err;
+    return std::to_string(check.Status) + "\n" + check.Err.substr(check.Err.find(")\n") + 2) +
+           std::to_string(fill.Status) + "\n" + fill.Err;
   });
   ::chmod(Res("drawable-hdpi").c_str(), 0755);
   ::chmod(Res("drawable-xxxhdpi/ic_star.png").c_str(), 0644);
@@ -199,10 +199,10 @@ TEST_F(ProjectCommandsTest, EveryModuleSeveritiesAndABaseline)
   test::MakePhotoLike(8, 8).SaveToFile(Dir / "MyApp/lib/src/main/res/drawable-hdpi/Bad-Name.png");
   const TResult both = RunCommand({"check", "--rule", "invalid-name", "--rule", "missing-density", Project()});
   EXPECT_EQ(both.Status, 1);
-  EXPECT_NE(both.Out.find("checked app/src/main/res ("), std::string::npos) << both.Out;
-  EXPECT_NE(both.Out.find("checked lib/src/main/res ("), std::string::npos) << both.Out;
+  EXPECT_NE(both.Err.find("checked app/src/main/res ("), std::string::npos) << both.Err;
+  EXPECT_NE(both.Err.find("checked lib/src/main/res ("), std::string::npos) << both.Err;
   EXPECT_NE(both.Out.find("\nlib/src/main/res/drawable-hdpi/Bad-Name.png: error: invalid-name: "), std::string::npos);
-  EXPECT_NE(both.Out.find("\napp/src/main/res/drawable-hdpi/ic_star: warning: missing-density: "), std::string::npos);
+  EXPECT_TRUE(both.Out.starts_with("app/src/main/res/drawable-hdpi/ic_star: warning: missing-density: ")) << both.Out;
 
   const TResult lib = RunCommand({"check", "--module", "lib", Project()});
   EXPECT_EQ(lib.Out.find("app/src/main/res"), std::string::npos) << lib.Out;
@@ -266,8 +266,8 @@ TEST_F(ProjectCommandsTest, SourceSetsAreCheckedAfterMain)
        {std::vector<std::string>{"check", Project()}, {"check", "--module", "app", Project()}, {"check", Dir / "MyApp/app"}}) {
     const TResult result = RunCommand(arguments);
     const std::string shown = arguments.back() == Project() ? "app/src/" : "src/";
-    EXPECT_NE(result.Out.find("checked " + shown + "main/res (minimum SDK 21"), std::string::npos) << result.Out;
-    EXPECT_NE(result.Out.find(")\nchecked " + shown + "free/res (minimum SDK 21"), std::string::npos) << result.Out;
+    EXPECT_TRUE(result.Err.starts_with("checked " + shown + "main/res (minimum SDK 21")) << result.Err;
+    EXPECT_NE(result.Err.find(")\nchecked " + shown + "free/res (minimum SDK 21"), std::string::npos) << result.Err;
     EXPECT_NE(result.Out.find("\n" + shown + "free/res/drawable-hdpi/Bad-Name.png: error: invalid-name: "),
               std::string::npos)
         << result.Out;
@@ -290,9 +290,8 @@ TEST_F(ProjectCommandsTest, CrossPlatformRootsAreCheckedAndFilled)
     const std::string shown = std::string(inside) + "/app/src/main/res";
     const TResult check = RunCommand({"check", Dir / "Cross"});
     EXPECT_EQ(check.Status, 1);
-    EXPECT_TRUE(check.Out.starts_with("checked " + shown + " (")) << check.Out;
-    EXPECT_NE(check.Out.find("\n" + shown + "/drawable-hdpi/ic_star: warning: missing-density"), std::string::npos)
-        << check.Out;
+    EXPECT_TRUE(check.Err.starts_with("checked " + shown + " (")) << check.Err;
+    EXPECT_TRUE(check.Out.starts_with(shown + "/drawable-hdpi/ic_star: warning: missing-density")) << check.Out;
     const TResult fill = RunCommand({"fill", Dir / "Cross"});
     EXPECT_EQ(fill.Status, 0) << fill.Err;
     EXPECT_NE(fill.Out.find(root + "/app/src/main/res/drawable-hdpi/ic_star.png\n"), std::string::npos) << fill.Out;
@@ -301,8 +300,7 @@ TEST_F(ProjectCommandsTest, CrossPlatformRootsAreCheckedAndFilled)
   Dir.MakeDir("Kmp/composeApp/src/androidMain/res/drawable-hdpi");
   test::MakePhotoLike(8, 8).SaveToFile(Dir / "Kmp/composeApp/src/androidMain/res/drawable-hdpi/Bad-Name.png");
   const TResult kmp = RunCommand({"check", Dir / "Kmp"});
-  EXPECT_NE(kmp.Out.find("\ncomposeApp/src/androidMain/res/drawable-hdpi/Bad-Name.png: error: invalid-name"),
-            std::string::npos)
+  EXPECT_TRUE(kmp.Out.starts_with("composeApp/src/androidMain/res/drawable-hdpi/Bad-Name.png: error: invalid-name"))
       << kmp.Out;
 }
 
@@ -317,10 +315,10 @@ TEST(CheckTemplateProject, FreshAndWithTheToolsLauncherIconsHasNoFinding)
     const TResult fresh = RunCommand({"check", dir / "MyApp"});
     if (minSdk < 26) {
       EXPECT_EQ(fresh.Status, 0) << fresh.Out;
-      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 1) << fresh.Out;
+      EXPECT_EQ(fresh.Out, "");
     } else {
       // No device at 26 shows the template's legacy bitmaps: each is unused.
-      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 11) << fresh.Out;
+      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 10) << fresh.Out;
       EXPECT_EQ(fresh.Out.find(": unused: ") == std::string::npos, false) << fresh.Out;
     }
 
@@ -329,7 +327,7 @@ TEST(CheckTemplateProject, FreshAndWithTheToolsLauncherIconsHasNoFinding)
     ASSERT_EQ(icons.Status, 0) << icons.Err;
     const TResult after = RunCommand({"check", dir / "MyApp"});
     EXPECT_EQ(after.Status, 0) << after.Out;
-    EXPECT_EQ(std::count(after.Out.begin(), after.Out.end(), '\n'), 1) << after.Out;
+    EXPECT_EQ(after.Out, "");
     QUILLFEN_REQUIRE_AAPT2_LINK();
     EXPECT_EQ(test::Aapt2LinkRefusal(dir / "MyApp/app/src/main/res", minSdk), "");
   }
@@ -412,6 +410,47 @@ TEST_F(ProjectCommandsTest, FillSkipsWhatItCannotMakeAndSaysWhy)
   const TResult after = RunCommand({"check", "--rule", "missing-density", Project()});
   EXPECT_EQ(after.Out.find("ic_star"), std::string::npos) << after.Out;
   EXPECT_NE(after.Out.find("drawable-hdpi/ic_small"), std::string::npos) << after.Out;
+}
+
+// A designer's hand-off at one density: check notes it (a note fails the run
+// only when --fail-on note asks), and fill makes every lower density, after
+// which check finds nothing for it.
+TEST_F(ProjectCommandsTest, OneDensityBitmapIsANoteAndFillMakesItsLowerDensities)
+{
+  Dir.MakeDir("MyApp/app/src/main/res/drawable-xxhdpi");
+  Plant("drawable-xxxhdpi/ic_x.png", 96, 64);
+  const auto check = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), "check");
+    options.push_back(Project());
+    return RunCommand(options);
+  };
+  const TResult note = check({"--rule", "one-density"});
+  EXPECT_EQ(note.Status, 0) << note.Out;
+  EXPECT_EQ(note.Out, "app/src/main/res/drawable-xxxhdpi/ic_x.png: note: one-density: \"ic_x\" is only in "
+                      "drawable-xxxhdpi: devices at mdpi, hdpi, xhdpi and xxhdpi scale it down as they draw it; fill "
+                      "makes those copies\n");
+  EXPECT_EQ(check({"--fail-on", "note", "--rule", "one-density"}).Status, 1);
+  EXPECT_NE(check({"--json", "--rule", "one-density"}).Out.find("\"rule\": \"one-density\", \"lintId\": null, "
+                                                                "\"severity\": \"note\""),
+            std::string::npos);
+  EXPECT_NE(check({"--sarif", "--rule", "one-density"}).Out.find("{\"ruleId\": \"one-density\", \"ruleIndex\": 20, "
+                                                                 "\"level\": \"note\""),
+            std::string::npos);
+
+  const TResult fill = RunCommand({"fill", Project()});
+  EXPECT_EQ(fill.Status, 0) << fill.Err;
+  const std::tuple<const char*, int, int> copies[] = {
+      {"drawable-mdpi", 24, 16}, {"drawable-hdpi", 36, 24}, {"drawable-xhdpi", 48, 32}, {"drawable-xxhdpi", 72, 48}};
+  for (const auto& [folder, width, height] : copies) {
+    SCOPED_TRACE(folder);
+    EXPECT_NE(fill.Out.find(Res(std::string(folder) + "/ic_x.png") + "\n"), std::string::npos) << fill.Out;
+    TAlphaBitmap copy;
+    copy.LoadFromFile(Res(std::string(folder) + "/ic_x.png"));
+    EXPECT_EQ(copy.Width(), width);
+    EXPECT_EQ(copy.Height(), height);
+  }
+  const TResult after = RunCommand({"check", "--fail-on", "note", Project()});
+  EXPECT_EQ(after.Out.find("ic_x"), std::string::npos) << after.Out;
 }
 
 // A nine-patch whose frame the build would refuse is skipped with the cause,

@@ -89,7 +89,7 @@ TEST(WholeProject, EveryModuleAndTheRulesAgree)
       {"nested modules are checked from the root",
        NestedModules,
        {{{"check", "@"}, 1, {"checked core/ui/src/main/res (", "\n" + badge, "\n" + bell + ": warning: missing-density"}, {}},
-        {{"check", "--module", "core/ui", "@"}, 1, {"\n" + badge}, {"notifications"}},
+        {{"check", "--module", "core/ui", "@"}, 1, {badge}, {"notifications"}},
         {{"check", "--module", ":core:notifications", "--rule", "missing-density", "@"}, 1, {bell}, {"core/ui"}}}},
       {"nested modules are filled from the root",
        NestedModules,
@@ -100,7 +100,7 @@ TEST(WholeProject, EveryModuleAndTheRulesAgree)
        {{{"check", "@"},
          1,
          {"checked Library/res (", "checked Main/res (", "\nMain/res/drawable-hdpi/Bad-Name.png: error: invalid-name: ",
-          "\nLibrary/res/drawable/badge.png: warning: bitmap-in-default: "},
+          "Library/res/drawable/badge.png: warning: bitmap-in-default: "},
          {}}}},
       {"a copy hidden on every device is neither missing nor made",
        TemplateWithoutMdpiIcon,
@@ -111,7 +111,7 @@ TEST(WholeProject, EveryModuleAndTheRulesAgree)
        DayAndNightTwins,
        {{{"check", "--rule", "duplicate-config", "@"},
          1,
-         {"\napp/src/main/res/drawable-night-xhdpi/sky.png: warning: duplicate-config: ",
+         {"app/src/main/res/drawable-night-xhdpi/sky.png: warning: duplicate-config: ",
           "the same image as drawable-xhdpi/sky.png"},
          {"drawable-xhdpi/sky.png: warning"}}}},
   };
@@ -128,8 +128,10 @@ TEST(WholeProject, EveryModuleAndTheRulesAgree)
       const TResult result = RunCommand(arguments);
       SCOPED_TRACE(arguments.front() + " " + arguments[1]);
       EXPECT_EQ(result.Status, step.Status) << result.Out << result.Err;
+      // The folders read are named on standard error, the findings alone on standard output.
       for (const std::string& shown : step.Shows)
-        EXPECT_NE(result.Out.find(shown), std::string::npos) << shown << "\n" << result.Out;
+        EXPECT_NE((shown.starts_with("checked ") ? result.Err : result.Out).find(shown), std::string::npos)
+            << shown << "\n" << result.Out;
       for (const std::string& lacking : step.Lacks)
         EXPECT_EQ(result.Out.find(lacking), std::string::npos) << lacking << "\n" << result.Out;
     }

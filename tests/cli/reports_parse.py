@@ -41,7 +41,9 @@ def main():
         findings = json.loads(text)
         assert status == 1 and isinstance(findings, list), text
         assert all(set(f) == {"rule", "lintId", "severity", "path", "message"} for f in findings), findings
-        assert all(f["severity"] in ("error", "warning") for f in findings), findings
+        assert all(f["severity"] in ("error", "warning", "note") for f in findings), findings
+        # each bitmap stands at xhdpi alone, above an mdpi folder: a note each
+        assert sum(f["rule"] == "one-density" and f["severity"] == "note" for f in findings) == len(names), findings
         paths = {f["path"] for f in findings if f["rule"] == "invalid-name"}
         assert 'app/src/main/res/drawable-xhdpi/q"uote.png' in paths, paths
         assert "app/src/main/res/drawable-xhdpi/new\nline.png" in paths, paths
@@ -56,11 +58,12 @@ def main():
         driver = log["runs"][0]["tool"]["driver"]
         assert driver["name"] == "quillfen-cli"
         rules = [r["id"] for r in driver["rules"]]
-        assert len(rules) == len(set(rules)) == 20, rules
+        assert len(rules) == len(set(rules)) == 21, rules
         assert all(r["shortDescription"]["text"] for r in driver["rules"])
         levels = {r["id"]: r["defaultConfiguration"]["level"] for r in driver["rules"]}
         lint_ids = {r["id"]: r["properties"]["lintId"] for r in driver["rules"]}
         assert lint_ids["missing-density"] == "IconDensities" and lint_ids["conflict"] is None, lint_ids
+        assert levels["one-density"] == "note" and levels["missing-density"] == "warning", levels
         results = log["runs"][0]["results"]
         assert len(results) == len(findings), (len(results), len(findings))
         for result in results:
