@@ -65,6 +65,13 @@ QString LocalFile(const QMimeData& Data)
   return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
 }
 
+// A field wide enough for its whole placeholder, which says what it takes.
+void FitPlaceholder(QLineEdit& Field)
+{
+  constexpr int Margins = 16;  // the frame and the text's margins
+  Field.setMinimumWidth(Field.fontMetrics().horizontalAdvance(Field.placeholderText()) + Margins);
+}
+
 QToolButton* BrowseButton(QWidget* Parent, const char* Name, const char* Tip)
 {
   auto* button = new QToolButton(Parent);
@@ -116,14 +123,16 @@ void TLauncherIconDialog::BuildControls()
   MonochromeBox->addItems({"From the foreground", "None", "Image"});
   MonochromeEdit = Named(new QLineEdit(this), "MonochromeEdit");
   MonochromeEdit->setPlaceholderText("monochrome image file");
+  FitPlaceholder(*MonochromeEdit);
   MonochromeButton = BrowseButton(this, "MonochromeButton", "Choose a monochrome image");
   form->addRow("Monochrome:", ControlRow({MonochromeBox, MonochromeEdit, MonochromeButton}, MonochromeEdit));
   LegacyShapeBox = Named(new QComboBox(this), "LegacyShapeBox");
   LegacyShapeBox->addItems({"Square", "Rounded square", "Circle", "None"});
   LegacyShapeBox->setCurrentIndex(lsRoundedSquare);
   LegacyBackgroundEdit = Named(new QLineEdit(this), "LegacyBackgroundEdit");
-  LegacyBackgroundEdit->setPlaceholderText("its background");
+  LegacyBackgroundEdit->setPlaceholderText("#RRGGBB, or the layers'");
   LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
+  FitPlaceholder(*LegacyBackgroundEdit);
   form->addRow("Legacy icon:", ControlRow({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
   LegacyBox = Named(new QCheckBox("Legacy", this), "LegacyBox");
   LegacyBox->setToolTip("The legacy icons for devices before Android 8.0, when the module's minimum SDK is below 26");
@@ -143,7 +152,8 @@ void TLauncherIconDialog::BuildControls()
   FullBleedBox = Named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
   form->addRow("Preview:", ControlRow({GuidesBox, FullBleedBox}, nullptr));
 
-  Preview = Named(new TIconPreview(this), "Preview");
+  // Four to a row: beside the form, the dialog fits a 1024 x 768 screen.
+  Preview = Named(new TIconPreview(this, 4), "Preview");
   NoteLabel = Named(new QLabel(this), "NoteLabel");
   NoteLabel->setWordWrap(true);
   NoteLabel->hide();
@@ -166,6 +176,9 @@ void TLauncherIconDialog::BuildControls()
     dialog.exec();
   });
   lower.Buttons->insertWidget(0, splashButton);
+  // Tab follows the row from the left: the list, then this button, then Write and Close.
+  setTabOrder(FilesView, splashButton);
+  setTabOrder(splashButton, WriteButton);
 
   // The image fields take files only through the dialog's own drop, never as text.
   BackgroundEdit->setAcceptDrops(false);
@@ -293,10 +306,11 @@ void TLauncherIconDialog::EnableControls()
 {
   const bool launcher = KindBox->currentIndex() == ikLauncher;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox,
-           MonochromeButton, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
+           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
     control->setEnabled(launcher);
+  // The field and its button go together: a button that opens a file for a disabled field would mislead.
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
+  MonochromeButton->setEnabled(MonochromeEdit->isEnabled());
   const bool legacy = launcher && LegacyBox->isChecked();
   LegacyShapeBox->setEnabled(legacy);
   // The legacy background shows on the round icon too, whatever the shape.
@@ -364,7 +378,7 @@ void TLauncherIconDialog::RenderPreviews()
         note = "No monochrome layer: launchers that theme icons show this one in its own colours.";
       } else {
         add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
-        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
+        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide), TIconPreview::gOutline);
       }
       if (setting.Legacy)
         add("Legacy", RenderIconFile(PreviewFile(irLegacy, PreviewSide, IconLayerDp, IconVisibleDp,

@@ -73,7 +73,8 @@ void TSplashScreenDialog::BuildControls()
   NameEdit = Named(new QLineEdit("splash", this), "NameEdit");
   form->addRow("Name:", NameEdit);
   ColourButton = Named(new QPushButton(this), "ColourButton");
-  form->addRow("Background:", ColourButton);
+  // A colour button as wide as its colour's name: the whole row would make it look like a text field.
+  form->addRow("Background:", ControlRow({ColourButton}, nullptr));
   IconBackgroundBox = Named(new QCheckBox("Circle behind the logo", this), "IconBackgroundBox");
   IconColourButton = Named(new QPushButton(this), "IconColourButton");
   form->addRow("Icon background:", ControlRow({IconBackgroundBox, IconColourButton}, nullptr));
@@ -99,7 +100,8 @@ void TSplashScreenDialog::BuildControls()
   FormatBox->addItems({"PNG", "WebP (lossless)", "Vector drawable (from an SVG)"});
   form->addRow("Format:", FormatBox);
 
-  Preview = Named(new TIconPreview(this), "Preview");
+  // Two previews side by side: the dialog fits a 1024 x 768 screen.
+  Preview = Named(new TIconPreview(this, 2), "Preview");
   auto* top = new QHBoxLayout;
   top->addLayout(form);
   top->addWidget(Preview, 1);

@@ -3,6 +3,8 @@
 // its opening from the launcher icon dialog.
 #include "app/SplashScreenDialog.h"
 
+#include "app/IconPreview.h"
+
 #include "app/LauncherIconDialog.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -190,6 +193,25 @@ TEST(SplashScreenDialogOpening, TheLauncherIconDialogOpensItWithItsSource)
   button->click();
   EXPECT_EQ(opened, "Splash screen");
   EXPECT_EQ(logoDp, 135) << "the logo is the launcher dialog's source";
+}
+
+// It fits a 1024 x 768 screen and can be made smaller; its two previews
+// stand in the middle of the preview area; the colour button is no wider
+// than a button.
+TEST_F(SplashScreenDialogTest, FitsASmallScreenWithItsPreviewsCentred)
+{
+  Dialog->show();
+  EXPECT_LE(Dialog->minimumSizeHint().width(), 1000);
+  EXPECT_LE(Dialog->minimumSizeHint().height(), 700);
+  EXPECT_LE(Dialog->width(), 1000);
+  Dialog->resize(1000, Dialog->height());
+  QCoreApplication::processEvents();
+  auto& preview = Get<TIconPreview>("Preview");
+  ASSERT_EQ(preview.Pictures().size(), 2u);
+  const int left = preview.PictureRect(0).left();
+  const int right = preview.width() - 1 - preview.PictureRect(1).right();
+  EXPECT_LE(std::abs(left - right), 2) << left << " " << right;
+  EXPECT_LT(Get<QPushButton>("ColourButton").width(), Get<QLineEdit>("NameEdit").width());
 }
 
 }  // namespace
