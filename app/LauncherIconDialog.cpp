@@ -2,6 +2,8 @@
 
 #include "app/SetDialogParts.h"
 #include "app/SplashScreenDialog.h"
+#include "android/ProjectFolders.h"
+#include "android/Qualifiers.h"
 
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
@@ -19,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace quillfen {
 namespace {
@@ -147,6 +151,26 @@ void TLauncherIconDialog::BuildControls()
   // The foreground and monochrome layers as vector drawables; the rest stays PNG.
   FormatBox->addItem("Vector layers");
   form->addRow("Format:", FormatBox);
+  NightBox = Named(new QCheckBox("Night", this), "NightBox");
+  NightBox->setToolTip("The set for night mode: folders with -night, over the plain set");
+  QualifierEdit = Named(new QLineEdit(this), "QualifierEdit");
+  QualifierEdit->setPlaceholderText("qualifiers: ldrtl, land...");
+  QualifierEdit->setToolTip("Other qualifiers of the set's folders, separated by spaces or commas");
+  FitPlaceholder(*QualifierEdit);
+  form->addRow("Variant:", ControlRow({NightBox, QualifierEdit}, QualifierEdit));
+  SourceSetBox = Named(new QComboBox(this), "SourceSetBox");
+  SourceSetBox->setToolTip("The module's source set that gets the files: main, or a product flavour's or build "
+                           "type's (src/<name>/res, made when missing)");
+  {
+    std::vector<std::string> modules;
+    const std::string resources = FindResourceFolder(FProject, {}, modules);
+    std::vector<std::string> names = resources.empty() ? std::vector<std::string>{} : SourceSetNames(resources);
+    if (names.empty())
+      names.emplace_back("main");
+    for (const std::string& name : names)
+      SourceSetBox->addItem(QString::fromStdString(name));
+  }
+  form->addRow("Source set:", SourceSetBox);
   GuidesBox = Named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
   GuidesBox->setChecked(true);
   FullBleedBox = Named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
@@ -200,12 +224,12 @@ void TLauncherIconDialog::ConnectControls()
     NameEdit->setText(kind == ikLauncher ? "ic_launcher" : "ic_stat_notify");
     SettingChanged();
   });
-  for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox})
+  for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox, SourceSetBox})
     connect(box, &QComboBox::currentIndexChanged, this, changed);
-  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox})
+  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox, NightBox})
     connect(box, &QCheckBox::toggled, this, changed);
   connect(GuidesBox, &QCheckBox::toggled, Preview, &TIconPreview::SetGuides);
-  for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit})
+  for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit, QualifierEdit})
     connect(field, &QLineEdit::editingFinished, this, changed);
   connect(ColourButton, &QPushButton::clicked, this, [this] { ChooseColour(); });
   connect(BackgroundButton, &QToolButton::clicked, this, [this] { ChooseImage(*BackgroundEdit); });
@@ -233,9 +257,29 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
   setting.Vector = setting.Kind == ikLauncher && FormatBox->currentIndex() == 2;
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
+  setting.Qualifiers = GivenQualifiers(nullptr);
+  // The first entry is the module's own set (main).
+  if (SourceSetBox->currentIndex() > 0)
+    request.SourceSet = SourceSetBox->currentText().toStdString();
   request.Source = FSource;
   request.Project = FProject;
   return request;
+}
+
+TQualifiers TLauncherIconDialog::GivenQualifiers(std::string* Error) const
+{
+  std::vector<std::string> given;
+  if (NightBox->isChecked())
+    given.emplace_back("night");
+  for (const QString& word : QualifierEdit->text().split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts))
+    given.push_back(word.toStdString());
+  try {
+    return OrderQualifiers(given);
+  } catch (const std::invalid_argument& error) {
+    if (Error != nullptr)
+      *Error = std::string("The qualifiers: ") + error.what();
+    return {};
+  }
 }
 
 std::vector<std::pair<QString, QImage>> TLauncherIconDialog::Previews() const
@@ -333,7 +377,11 @@ void TLauncherIconDialog::LoadImages()
     return;
   }
   const std::string& legacy = request.Setting.LegacyBackground;
-  if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
+  std::string qualifierError;
+  (void)GivenQualifiers(&qualifierError);
+  if (!qualifierError.empty())
+    FFailure = qualifierError;
+  else if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
     FFailure = "The legacy icon's background \"" + legacy + "\" is not a colour #RRGGBB";
   else if (request.Setting.Vector && !FSources.Foreground.IsSvg())
     FFailure = "Vector layers are made from an SVG or a vector drawable source";
@@ -374,7 +422,7 @@ void TLauncherIconDialog::RenderPreviews()
       if (setting.Monochrome == mkNone) {
         // Without a monochrome layer a theming launcher shows the icon in its own colours.
         add("Themed, dark", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
-        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide), TIconPreview::gOutline);
         note = "No monochrome layer: launchers that theme icons show this one in its own colours.";
       } else {
         add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));

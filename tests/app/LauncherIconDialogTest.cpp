@@ -7,6 +7,7 @@
 
 #include "app/IconPreview.h"
 #include "app/MainForm.h"
+#include "android/Qualifiers.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
@@ -417,6 +418,15 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
        [&](TLauncherIconDialog& dialog) { check(dialog, "LegacyBox", false); }},
       {"background colour", {"--launcher", "--background", "#336699"},
        [](TLauncherIconDialog& dialog) { dialog.SetBackgroundColour("#336699"); }},
+      {"night, a qualifier, a flavour's source set",
+       {"--launcher", "--night", "--qualifier", "ldrtl", "--source-set", "free"},
+       [&](TLauncherIconDialog& dialog) {
+         check(dialog, "NightBox", true);
+         type(dialog, "QualifierEdit", "ldrtl");
+         auto* sets = dialog.findChild<QComboBox*>("SourceSetBox");
+         sets->setCurrentIndex(sets->findText("free"));
+         ASSERT_GT(sets->currentIndex(), 0);
+       }},
       {"notification, trimmed",
        {"--notification", "--trim", "--name", "ic_stat_notify"},
        [&](TLauncherIconDialog& dialog) {
@@ -431,6 +441,9 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
     const std::string command = Dir / ("command" + std::to_string(index++));
     const std::string windowRes = test::MakeTemplateProject(window, 24);
     test::MakeTemplateProject(command, 24);
+    // A flavour with no resources yet: its set is offered, and made when chosen.
+    for (const std::string& project : {window, command})
+      std::filesystem::create_directories(project + "/app/src/free");
     TLauncherIconDialog dialog(Dir / "disc.png", window);
     c.Choose(dialog);
     {
@@ -547,6 +560,25 @@ TEST_F(LauncherIconDialogTest, TheGridStandsInsideEachMask)
     }
   }
   EXPECT_EQ(masks, 4);
+}
+
+// Night and other qualifiers name the set's folders as --night and
+// --qualifier do; one Android does not take, or a density, stops Write with
+// the reason.
+TEST_F(LauncherIconDialogTest, QualifiersNameTheSetsFolders)
+{
+  Get<QCheckBox>("NightBox").setChecked(true);
+  Type(Get<QLineEdit>("QualifierEdit"), "land, ldrtl");
+  EXPECT_EQ(Dialog->Request().Setting.Qualifiers, OrderQualifiers({"night", "land", "ldrtl"}));
+  EXPECT_NE(Get<QPlainTextEdit>("FilesView").toPlainText().indexOf("mipmap-ldrtl-land-night-xxxhdpi/"), -1)
+      << Get<QPlainTextEdit>("FilesView").toPlainText().toStdString();
+  for (const char* wrong : {"xhdpi", "notnight", "sideways"}) {
+    SCOPED_TRACE(wrong);
+    Type(Get<QLineEdit>("QualifierEdit"), wrong);
+    EXPECT_TRUE(Get<QLabel>("StatusLabel").text().startsWith("The qualifiers: "))
+        << Get<QLabel>("StatusLabel").text().toStdString();
+    EXPECT_FALSE(Get<QPushButton>("WriteButton").isEnabled());
+  }
 }
 
 // It fits a 1024 x 768 screen, with room for a frame and a panel.
