@@ -320,7 +320,7 @@ void TProjectView::BuildControls()
   // Fixed row heights: the view never measures 5,000 rows.
   Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grid->verticalHeader()->setDefaultSectionSize(RowHeight);
-  Grid->horizontalHeader()->setDefaultSectionSize(104);
+  Grid->horizontalHeader()->setDefaultSectionSize(120);  // a thumbnail and "192 x 192"
   FindingsList = new QListWidget(split);
   FindingsList->setObjectName("FindingsList");
   split->addWidget(Grid);
@@ -442,7 +442,7 @@ void TProjectView::Refresh()
   ModuleBox->setCurrentIndex(std::max(0, ModuleBox->findText(module)));
 
   FModel->SetRows(&FRows, &FFindings, densities, {});
-  Grid->horizontalHeader()->resizeSection(0, 280);
+  Grid->horizontalHeader()->resizeSection(0, 260);
   ApplyFilters();
   QApplication::restoreOverrideCursor();
 }

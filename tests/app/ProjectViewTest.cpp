@@ -202,6 +202,9 @@ TEST_F(ProjectViewTest, NestedModulesAndAFlavourFilledAsFillDoes)
                           "core/ui/src/main/res/drawable/badge", "core/notifications/src/main/res/drawable/ic_bell"})
     EXPECT_NE(GridRow(row), -1) << row;
   EXPECT_EQ(ListedFindings(), CheckedFindings(project));
+  EXPECT_EQ(Grid().model()->index(GridRow("core/ui/src/main/res/drawable/badge"), Column("default"))
+                .data(TProjectGridModel::SeverityRole),
+            1);
 
   // Choosing a finding selects its cell, an empty one for a missing copy.
   QListWidget& list = Get<QListWidget>("FindingsList");
