@@ -53,11 +53,11 @@ void TIconPreview::SetPictures(std::vector<TPicture> Pictures)
   int cellHeight = CellHeight;
   for (const TPicture& picture : FPictures) {
     cellWidth = std::max(cellWidth, picture.Image.width() + 24);
-    cellHeight = std::max(cellHeight, picture.Image.height() + 34);
+    cellHeight = std::max(cellHeight, picture.Image.height() + 40);
   }
   FCellWidth = cellWidth;
   FCellHeight = cellHeight;
-  const int rows = std::max(2, int(FPictures.size() + FColumns - 1) / FColumns);
+  const int rows = std::max(1, int(FPictures.size() + FColumns - 1) / FColumns);
   setMinimumSize(FColumns * FCellWidth, rows * FCellHeight);
   update();
 }
@@ -87,7 +87,7 @@ void TIconPreview::paintEvent(QPaintEvent*)
     const int x = place.x();
     const int y = place.y();
     canvas.drawImage(x, y, picture.Image);
-    const QRectF area(x, y, side, side);
+    const QRectF area(x, y, side, picture.Image.height());
     if (FGuides && picture.Guide == gSafeZone) {
       // Inside the mask only: a circle's corners stay clear, so the shapes tell apart at a glance.
       canvas.save();
@@ -116,7 +116,10 @@ void TIconPreview::paintEvent(QPaintEvent*)
       canvas.drawRect(middle);
     }
     canvas.setPen(palette().color(QPalette::WindowText));
-    canvas.drawText(QRect(x - 10, y + side + 2, side + 20, 20), Qt::AlignCenter, picture.Caption);
+    // Under the picture and no wider than it: a longer caption takes a second line.
+    const int captionWidth = std::max(side, 96);
+    canvas.drawText(QRect(x + (side - captionWidth) / 2, y + picture.Image.height() + 2, captionWidth, 32),
+                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, picture.Caption);
   }
 }
 
