@@ -320,7 +320,7 @@ void TProjectView::BuildControls()
   // Fixed row heights: the view never measures 5,000 rows.
   Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grid->verticalHeader()->setDefaultSectionSize(RowHeight);
-  Grid->horizontalHeader()->setDefaultSectionSize(120);  // a thumbnail and "192 x 192"
+  Grid->horizontalHeader()->setDefaultSectionSize(118);  // a thumbnail and "192 x 192"
   FindingsList = new QListWidget(split);
   FindingsList->setObjectName("FindingsList");
   split->addWidget(Grid);
@@ -347,7 +347,7 @@ void TProjectView::BuildControls()
   buttons->addWidget(closeButton);
   layout->addLayout(buttons);
   // It fits a 1024 x 768 screen with its frame and a panel.
-  resize(960, 640);
+  resize(1000, 660);
 
   connect(ModuleBox, &QComboBox::activated, this, [this] { ApplyFilters(); });
   connect(RuleBox, &QComboBox::activated, this, [this] { ApplyFilters(); });
@@ -442,7 +442,7 @@ void TProjectView::Refresh()
   ModuleBox->setCurrentIndex(std::max(0, ModuleBox->findText(module)));
 
   FModel->SetRows(&FRows, &FFindings, densities, {});
-  Grid->horizontalHeader()->resizeSection(0, 260);
+  Grid->horizontalHeader()->resizeSection(0, 240);
   ApplyFilters();
   QApplication::restoreOverrideCursor();
 }
