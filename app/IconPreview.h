@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -12,7 +13,8 @@ namespace quillfen {
 class TIconPreview : public QWidget {
 public:
   // What is drawn over a picture when the guides are on.
-  enum TGuide { gNone, gSafeZone, gFullBleed };
+  // gOutline: the rim of a light disc, which the dialog's grey would swallow.
+  enum TGuide { gNone, gSafeZone, gFullBleed, gOutline };
 
   struct TPicture {
     QString Caption;
@@ -20,13 +22,17 @@ public:
     TGuide Guide = gNone;
   };
 
-  explicit TIconPreview(QWidget* Parent);
+  // Columns: how many pictures stand in a row (five for the icon set, two
+  // for a splash screen's pair); the grid is centred in the widget.
+  explicit TIconPreview(QWidget* Parent, int Columns = 5);
 
   void SetPictures(std::vector<TPicture> Pictures);
   [[nodiscard]] const std::vector<TPicture>& Pictures() const { return FPictures; }
   // The safe zone and a grid over the icons; on by default.
   void SetGuides(bool Shown);
   [[nodiscard]] bool Guides() const { return FGuides; }
+  // Where picture Index stands in the widget.
+  [[nodiscard]] QRect PictureRect(std::size_t Index) const;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -34,6 +40,9 @@ protected:
 private:
   std::vector<TPicture> FPictures;
   bool FGuides = true;
+  int FColumns = 5;
+  int FCellWidth = 120;
+  int FCellHeight = 130;
 };
 
 }  // namespace quillfen

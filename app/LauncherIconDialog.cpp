@@ -2,6 +2,8 @@
 
 #include "app/SetDialogParts.h"
 #include "app/SplashScreenDialog.h"
+#include "android/ProjectFolders.h"
+#include "android/Qualifiers.h"
 
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
@@ -19,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace quillfen {
 namespace {
@@ -63,6 +67,13 @@ QString LocalFile(const QMimeData& Data)
 {
   const QList<QUrl> urls = Data.urls();
   return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+// A field wide enough for its whole placeholder, which says what it takes.
+void FitPlaceholder(QLineEdit& Field)
+{
+  constexpr int Margins = 16;  // the frame and the text's margins
+  Field.setMinimumWidth(Field.fontMetrics().horizontalAdvance(Field.placeholderText()) + Margins);
 }
 
 QToolButton* BrowseButton(QWidget* Parent, const char* Name, const char* Tip)
@@ -116,14 +127,16 @@ void TLauncherIconDialog::BuildControls()
   MonochromeBox->addItems({"From the foreground", "None", "Image"});
   MonochromeEdit = Named(new QLineEdit(this), "MonochromeEdit");
   MonochromeEdit->setPlaceholderText("monochrome image file");
+  FitPlaceholder(*MonochromeEdit);
   MonochromeButton = BrowseButton(this, "MonochromeButton", "Choose a monochrome image");
   form->addRow("Monochrome:", ControlRow({MonochromeBox, MonochromeEdit, MonochromeButton}, MonochromeEdit));
   LegacyShapeBox = Named(new QComboBox(this), "LegacyShapeBox");
   LegacyShapeBox->addItems({"Square", "Rounded square", "Circle", "None"});
   LegacyShapeBox->setCurrentIndex(lsRoundedSquare);
   LegacyBackgroundEdit = Named(new QLineEdit(this), "LegacyBackgroundEdit");
-  LegacyBackgroundEdit->setPlaceholderText("its background");
+  LegacyBackgroundEdit->setPlaceholderText("#RRGGBB, or the layers'");
   LegacyBackgroundEdit->setToolTip("The colour #RRGGBB behind the legacy icons; empty: the layers' background");
+  FitPlaceholder(*LegacyBackgroundEdit);
   form->addRow("Legacy icon:", ControlRow({LegacyShapeBox, LegacyBackgroundEdit}, LegacyBackgroundEdit));
   LegacyBox = Named(new QCheckBox("Legacy", this), "LegacyBox");
   LegacyBox->setToolTip("The legacy icons for devices before Android 8.0, when the module's minimum SDK is below 26");
@@ -138,12 +151,33 @@ void TLauncherIconDialog::BuildControls()
   // The foreground and monochrome layers as vector drawables; the rest stays PNG.
   FormatBox->addItem("Vector layers");
   form->addRow("Format:", FormatBox);
+  NightBox = Named(new QCheckBox("Night", this), "NightBox");
+  NightBox->setToolTip("The set for night mode: folders with -night, over the plain set");
+  QualifierEdit = Named(new QLineEdit(this), "QualifierEdit");
+  QualifierEdit->setPlaceholderText("qualifiers: ldrtl, land...");
+  QualifierEdit->setToolTip("Other qualifiers of the set's folders, separated by spaces or commas");
+  FitPlaceholder(*QualifierEdit);
+  form->addRow("Variant:", ControlRow({NightBox, QualifierEdit}, QualifierEdit));
+  SourceSetBox = Named(new QComboBox(this), "SourceSetBox");
+  SourceSetBox->setToolTip("The module's source set that gets the files: main, or a product flavour's or build "
+                           "type's (src/<name>/res, made when missing)");
+  {
+    std::vector<std::string> modules;
+    const std::string resources = FindResourceFolder(FProject, {}, modules);
+    std::vector<std::string> names = resources.empty() ? std::vector<std::string>{} : SourceSetNames(resources);
+    if (names.empty())
+      names.emplace_back("main");
+    for (const std::string& name : names)
+      SourceSetBox->addItem(QString::fromStdString(name));
+  }
+  form->addRow("Source set:", SourceSetBox);
   GuidesBox = Named(new QCheckBox("Safe zone and grid", this), "GuidesBox");
   GuidesBox->setChecked(true);
   FullBleedBox = Named(new QCheckBox("Full-bleed layers", this), "FullBleedBox");
   form->addRow("Preview:", ControlRow({GuidesBox, FullBleedBox}, nullptr));
 
-  Preview = Named(new TIconPreview(this), "Preview");
+  // Four to a row: beside the form, the dialog fits a 1024 x 768 screen.
+  Preview = Named(new TIconPreview(this, 4), "Preview");
   NoteLabel = Named(new QLabel(this), "NoteLabel");
   NoteLabel->setWordWrap(true);
   NoteLabel->hide();
@@ -166,6 +200,9 @@ void TLauncherIconDialog::BuildControls()
     dialog.exec();
   });
   lower.Buttons->insertWidget(0, splashButton);
+  // Tab follows the row from the left: the list, then this button, then Write and Close.
+  setTabOrder(FilesView, splashButton);
+  setTabOrder(splashButton, WriteButton);
 
   // The image fields take files only through the dialog's own drop, never as text.
   BackgroundEdit->setAcceptDrops(false);
@@ -187,12 +224,12 @@ void TLauncherIconDialog::ConnectControls()
     NameEdit->setText(kind == ikLauncher ? "ic_launcher" : "ic_stat_notify");
     SettingChanged();
   });
-  for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox})
+  for (QComboBox* box : {MonochromeBox, LegacyShapeBox, FormatBox, SourceSetBox})
     connect(box, &QComboBox::currentIndexChanged, this, changed);
-  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox})
+  for (QCheckBox* box : {TrimBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox, NightBox})
     connect(box, &QCheckBox::toggled, this, changed);
   connect(GuidesBox, &QCheckBox::toggled, Preview, &TIconPreview::SetGuides);
-  for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit})
+  for (QLineEdit* field : {NameEdit, BackgroundEdit, MonochromeEdit, LegacyBackgroundEdit, QualifierEdit})
     connect(field, &QLineEdit::editingFinished, this, changed);
   connect(ColourButton, &QPushButton::clicked, this, [this] { ChooseColour(); });
   connect(BackgroundButton, &QToolButton::clicked, this, [this] { ChooseImage(*BackgroundEdit); });
@@ -220,9 +257,29 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
   setting.Vector = setting.Kind == ikLauncher && FormatBox->currentIndex() == 2;
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
+  setting.Qualifiers = GivenQualifiers(nullptr);
+  // The first entry is the module's own set (main).
+  if (SourceSetBox->currentIndex() > 0)
+    request.SourceSet = SourceSetBox->currentText().toStdString();
   request.Source = FSource;
   request.Project = FProject;
   return request;
+}
+
+TQualifiers TLauncherIconDialog::GivenQualifiers(std::string* Error) const
+{
+  std::vector<std::string> given;
+  if (NightBox->isChecked())
+    given.emplace_back("night");
+  for (const QString& word : QualifierEdit->text().split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts))
+    given.push_back(word.toStdString());
+  try {
+    return OrderQualifiers(given);
+  } catch (const std::invalid_argument& error) {
+    if (Error != nullptr)
+      *Error = std::string("The qualifiers: ") + error.what();
+    return {};
+  }
 }
 
 std::vector<std::pair<QString, QImage>> TLauncherIconDialog::Previews() const
@@ -293,10 +350,11 @@ void TLauncherIconDialog::EnableControls()
 {
   const bool launcher = KindBox->currentIndex() == ikLauncher;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox,
-           MonochromeButton, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
+           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
     control->setEnabled(launcher);
+  // The field and its button go together: a button that opens a file for a disabled field would mislead.
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
+  MonochromeButton->setEnabled(MonochromeEdit->isEnabled());
   const bool legacy = launcher && LegacyBox->isChecked();
   LegacyShapeBox->setEnabled(legacy);
   // The legacy background shows on the round icon too, whatever the shape.
@@ -319,7 +377,11 @@ void TLauncherIconDialog::LoadImages()
     return;
   }
   const std::string& legacy = request.Setting.LegacyBackground;
-  if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
+  std::string qualifierError;
+  (void)GivenQualifiers(&qualifierError);
+  if (!qualifierError.empty())
+    FFailure = qualifierError;
+  else if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
     FFailure = "The legacy icon's background \"" + legacy + "\" is not a colour #RRGGBB";
   else if (request.Setting.Vector && !FSources.Foreground.IsSvg())
     FFailure = "Vector layers are made from an SVG or a vector drawable source";
@@ -360,11 +422,11 @@ void TLauncherIconDialog::RenderPreviews()
       if (setting.Monochrome == mkNone) {
         // Without a monochrome layer a theming launcher shows the icon in its own colours.
         add("Themed, dark", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
-        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide));
+        add("Themed, light", RenderMaskedIcon(FSources, setting, imCircle, PreviewSide), TIconPreview::gOutline);
         note = "No monochrome layer: launchers that theme icons show this one in its own colours.";
       } else {
         add("Themed, dark", RenderThemedIcon(FSources, setting, DarkInk, Dark, PreviewSide));
-        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide));
+        add("Themed, light", RenderThemedIcon(FSources, setting, LightInk, Light, PreviewSide), TIconPreview::gOutline);
       }
       if (setting.Legacy)
         add("Legacy", RenderIconFile(PreviewFile(irLegacy, PreviewSide, IconLayerDp, IconVisibleDp,

@@ -57,6 +57,9 @@ private:
   void LoadImages();
   void RenderPreviews();
   void ListPlannedFiles();
+  // The qualifiers the night box and the qualifier field give, in the
+  // build's order; Error gets why they cannot be used, when they cannot.
+  [[nodiscard]] TQualifiers GivenQualifiers(std::string* Error) const;
   // The image field a drop at Position goes to, or none.
   [[nodiscard]] QLineEdit* DropField(const QPoint& Position) const;
 
@@ -85,6 +88,9 @@ private:
   QCheckBox* RoundBox = nullptr;
   QCheckBox* PlayStoreBox = nullptr;
   QComboBox* FormatBox = nullptr;
+  QCheckBox* NightBox = nullptr;        // the set for night mode (mipmap-night-..., values-night)
+  QLineEdit* QualifierEdit = nullptr;   // other qualifiers of the set's folders: "ldrtl", "land"
+  QComboBox* SourceSetBox = nullptr;    // the module's source set the files go into
   QCheckBox* GuidesBox = nullptr;
   QCheckBox* FullBleedBox = nullptr;
   QPushButton* WriteButton = nullptr;

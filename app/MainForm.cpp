@@ -5,6 +5,7 @@
 
 #include "android/ResourceName.h"
 #include "app/LauncherIconDialog.h"
+#include "app/ProjectView.h"
 #include "controls/AlphaImage.h"
 #include "controls/AlphaSpeedButton.h"
 #include "controls/ControlClasses.h"
@@ -344,13 +345,27 @@ void TMainForm::AddIconButton()
   IconButton = new QPushButton("Launcher icon...", this);
   IconButton->setObjectName("IconButton");
   constexpr int Margin = 8;
-  IconButton->setGeometry(Margin, ResizeButton->y(), ResizeButton->width(), ResizeButton->height());
+  constexpr int Gap = 6;
+  constexpr int IconWidth = 118;
+  IconButton->setGeometry(Margin, ResizeButton->y(), IconWidth, ResizeButton->height());
   IconButton->setShortcut(QKeySequence("Ctrl+L"));
   IconButton->setToolTip("Make a launcher or notification icon from the source (Ctrl+L)");
   IconButton->setFocusPolicy(Qt::TabFocus);
   // It stands first in the button band, so Tab reaches it before the format box.
   setTabOrder(FoldersBox, IconButton);
   connect(IconButton, &QPushButton::clicked, this, [this] { IconButtonClick(); });
+
+  // Beside it, up to the format label: the whole project at a glance.
+  ViewButton = new QPushButton("Project...", this);
+  ViewButton->setObjectName("ViewButton");
+  const int viewLeft = IconButton->geometry().right() + 1 + Gap;
+  ViewButton->setGeometry(viewLeft, ResizeButton->y(), FormatLabel->x() - Gap - viewLeft, ResizeButton->height());
+  ViewButton->setShortcut(QKeySequence("Ctrl+P"));
+  ViewButton->setToolTip("See every drawable and mipmap of the project at every density, with check's findings, "
+                         "and fill in missing copies (Ctrl+P)");
+  ViewButton->setFocusPolicy(Qt::TabFocus);
+  setTabOrder(IconButton, ViewButton);
+  connect(ViewButton, &QPushButton::clicked, this, [this] { ViewButtonClick(); });
 }
 
 // Made here too, for the same reason: it stands under the folders box, the
@@ -374,6 +389,7 @@ void TMainForm::AddSourceSetBox()
   SourceSetLabel->setBuddy(SourceSetBox);
   setTabOrder(FoldersBox, SourceSetBox);
   setTabOrder(SourceSetBox, IconButton);
+  setTabOrder(IconButton, ViewButton);
   FillSourceSets({});
 }
 
@@ -400,6 +416,12 @@ void TMainForm::IconButtonClick()
 {
   TLauncherIconDialog dialog(SourceEdit->text().trimmed().toStdString(), ProjectEdit->text().toStdString(), this);
   dialog.exec();
+}
+
+void TMainForm::ViewButtonClick()
+{
+  TProjectView view(ProjectEdit->text().toStdString(), this);
+  view.exec();
 }
 
 void TMainForm::ProjectButtonClick()

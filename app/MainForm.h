@@ -78,6 +78,7 @@ private:
   void ResizeButtonClick();
   void QuitButtonClick();
   void IconButtonClick();
+  void ViewButtonClick();
 
   // The details panel.
   bool LoadSource();
@@ -138,6 +139,7 @@ private:
   TAlphaImage* PreviewImage = nullptr;
   TButton* QuitButton = nullptr;
   QPushButton* IconButton = nullptr;  // opens the launcher icon dialog
+  QPushButton* ViewButton = nullptr;  // opens the project view
   TLabel* SourceSetLabel = nullptr;
   TComboBox* SourceSetBox = nullptr;  // the module's source sets: main, flavours, build types
   TAlphaSpeedButton* SourceButton = nullptr;

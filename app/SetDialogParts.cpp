@@ -46,6 +46,9 @@ QHBoxLayout* ControlRow(std::initializer_list<QWidget*> Controls, QWidget* Stret
   auto* line = new QHBoxLayout;
   for (QWidget* control : Controls)
     line->addWidget(control, control == Stretched ? 1 : 0);
+  // Nothing to stretch: the controls keep their own widths, packed left.
+  if (Stretched == nullptr)
+    line->addStretch(1);
   return line;
 }
 

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace quillfen {
@@ -54,6 +56,57 @@ TAlphaBitmap OnChecks(const TAlphaBitmap& Bitmap)
   return checks;
 }
 
+// A phone's screen, 360 x 640 dp, at 0.4 pixels a dp: 144 x 256 pixels.
+constexpr int PhoneWidthDp = 360;
+constexpr int PhoneHeightDp = 640;
+constexpr double PhoneScale = 0.4;
+constexpr int BrandingMarginDp = 48;  // the branding's distance from the bottom, as the window background has it
+
+int PhonePixels(double Dp)
+{
+  return std::max(1, int(std::lround(Dp * PhoneScale)));
+}
+
+// The screen as a device shows it at an app's start: on Android 12 and
+// later, the window's colour with the logo cut to the circle the system
+// keeps (on its icon background); before, the window background the set
+// writes (the colour, the logo file's canvas in the middle, the icon
+// background's circle behind it). The branding at the bottom on both.
+QImage PhoneScreen(const TSplashSources& Sources, const TSplashSetting& Setting, bool Android12)
+{
+  QImage screen(PhonePixels(PhoneWidthDp), PhonePixels(PhoneHeightDp), QImage::Format_ARGB32);
+  screen.fill(QColor(QString::fromStdString(Setting.Background)));
+  QPainter painter(&screen);
+  const int canvas = PhonePixels(SplashCanvasDp(Setting));
+  const QPoint corner((screen.width() - canvas) / 2, (screen.height() - canvas) / 2);
+  if (Android12) {
+    painter.drawImage(corner, ToImage(RenderSplashPreview(Sources, Setting, canvas)));
+  } else {
+    if (Setting.IconBackground) {
+      const int circle = PhonePixels(SplashBackedCircleDp);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(QString::fromStdString(*Setting.IconBackground)));
+      painter.drawEllipse(QRect((screen.width() - circle) / 2, (screen.height() - circle) / 2, circle, circle));
+    }
+    TSplashFile logo;
+    logo.Width = logo.Height = canvas;
+    TSplashSetting scaled = Setting;
+    scaled.LogoDp = Setting.LogoDp * canvas / SplashCanvasDp(Setting);
+    painter.drawImage(corner, ToImage(RenderSplashFile(logo, Sources, scaled)));
+  }
+  if (Setting.Branding) {
+    TSplashFile branding;
+    branding.Role = srBranding;
+    branding.Width = PhonePixels(SplashBrandingWidthDp);
+    branding.Height = PhonePixels(SplashBrandingHeightDp);
+    painter.drawImage(QPoint((screen.width() - branding.Width) / 2,
+                             screen.height() - PhonePixels(BrandingMarginDp) - branding.Height),
+                      ToImage(RenderSplashFile(branding, Sources, Setting)));
+  }
+  return screen;
+}
+
 }  // namespace
 
 TSplashScreenDialog::TSplashScreenDialog(std::string Logo, std::string Project, QWidget* Parent)
@@ -73,7 +126,8 @@ void TSplashScreenDialog::BuildControls()
   NameEdit = Named(new QLineEdit("splash", this), "NameEdit");
   form->addRow("Name:", NameEdit);
   ColourButton = Named(new QPushButton(this), "ColourButton");
-  form->addRow("Background:", ColourButton);
+  // A colour button as wide as its colour's name: the whole row would make it look like a text field.
+  form->addRow("Background:", ControlRow({ColourButton}, nullptr));
   IconBackgroundBox = Named(new QCheckBox("Circle behind the logo", this), "IconBackgroundBox");
   IconColourButton = Named(new QPushButton(this), "IconColourButton");
   form->addRow("Icon background:", ControlRow({IconBackgroundBox, IconColourButton}, nullptr));
@@ -99,7 +153,8 @@ void TSplashScreenDialog::BuildControls()
   FormatBox->addItems({"PNG", "WebP (lossless)", "Vector drawable (from an SVG)"});
   form->addRow("Format:", FormatBox);
 
-  Preview = Named(new TIconPreview(this), "Preview");
+  // The two screens and the logo file side by side: the dialog fits a 1024 x 768 screen.
+  Preview = Named(new TIconPreview(this, 3), "Preview");
   auto* top = new QHBoxLayout;
   top->addLayout(form);
   top->addWidget(Preview, 1);
@@ -238,7 +293,10 @@ void TSplashScreenDialog::RenderPreviews()
   std::string status = FFailure;
   if (FFailure.empty()) {
     const TSplashSetting setting = Request().Setting;
-    pictures.push_back({"Android 12 and later", ToImage(RenderSplashPreview(FSources, setting, PreviewSide))});
+    // The set made is the night one when the night box is on: the screens say so.
+    const QString mode = setting.Qualifiers.Empty() ? QString() : QString(", night");
+    pictures.push_back({"Android 12 and later" + mode, PhoneScreen(FSources, setting, true)});
+    pictures.push_back({"Before Android 12" + mode, PhoneScreen(FSources, setting, false)});
     TSplashFile logo;
     logo.Width = logo.Height = PreviewSide;
     logo.Density = dpiMedium;
@@ -247,13 +305,6 @@ void TSplashScreenDialog::RenderPreviews()
     scaled.LogoDp = setting.LogoDp * PreviewSide / SplashCanvasDp(setting);
     pictures.push_back(
         {"Logo and circle", WithCircle(ToImage(OnChecks(RenderSplashFile(logo, FSources, scaled))), setting)});
-    if (setting.Branding) {
-      TSplashFile branding;
-      branding.Role = srBranding;
-      branding.Width = PreviewSide;
-      branding.Height = PreviewSide * SplashBrandingHeightDp / SplashBrandingWidthDp;
-      pictures.push_back({"Branding", ToImage(OnChecks(RenderSplashFile(branding, FSources, setting)))});
-    }
     status = LogoOutsideWarning(FSources.Logo, setting);
   }
   Preview->SetPictures(std::move(pictures));

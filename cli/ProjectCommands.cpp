@@ -6,6 +6,7 @@
 #include "android/ProjectFolders.h"
 #include "android/ResourceTable.h"
 #include "cli/CliRun.h"
+#include "core/ProjectCheck.h"
 #include "core/ProjectFill.h"
 #include "core/RunKit.h"
 #include "files/SafeFile.h"
@@ -39,23 +40,8 @@ std::string ResourcesOf(const TCliOptions& options, std::ostream& err)
   return folders.Resources;
 }
 
-// The resources folder as a path relative to the project, "" or ending in "/".
-std::string ResourcesFromProject(const std::string& project, const std::string& resources)
-{
-  std::string prefix = project;
-  if (!prefix.empty() && prefix.back() != '/')
-    prefix += '/';
-  if (resources.size() > prefix.size() && resources.compare(0, prefix.size(), prefix) == 0)
-    return resources.substr(prefix.size()) + "/";
-  return {};
-}
-
-// One module's audit, its findings' paths from the folder given.
-struct TCheckedFolder {
-  std::string Resources;  // as found
-  std::string Shown;      // from the folder given, "" or ending in "/": "app/src/main/res/"
-  TProjectAudit Audit;
-};
+// One module's source set audited, its findings' paths from the folder given.
+using TCheckedFolder = TCheckedSet;
 
 // The resource table that check and fill read: the module --module names,
 // or else everything in the folder given (a resources folder, a module with
@@ -73,16 +59,9 @@ TResourceTable TableOf(const TCliOptions& options, std::ostream& err)
   return resources.empty() ? TResourceTable() : TResourceTable::ReadResources(resources);
 }
 
-// Each module's source sets of the table, main first, with their paths from the folder given.
 std::vector<TCheckedFolder> CheckedFolders(const TResourceTable& table, const TCliOptions& options)
 {
-  std::vector<TCheckedFolder> folders;
-  for (std::size_t module = 0; module < table.Modules().size(); ++module)
-    for (std::size_t set = 0; set < table.Modules()[module].Sets.size(); ++set) {
-      const std::string& resources = table.Modules()[module].Sets[set].Resources;
-      folders.push_back({resources, ResourcesFromProject(options.Project, resources), AuditProject(table, module, set)});
-    }
-  return folders;
+  return CheckProjectSets(table, options.Project);
 }
 
 const TAuditRule& RuleOf(const TAuditFinding& finding)

@@ -11,8 +11,11 @@ namespace quillfen {
 // only to say what they are.
 std::string UnsupportedImageText(TImageFormat Format)
 {
-  return "a " + std::string(ImageFormatName(Format)) +
-         " file is not an image that can be resized (PNG, JPEG, WebP or SVG)";
+  // The article as the name is said: "an XML", "an SVG", "a GIF".
+  const std::string_view name = ImageFormatName(Format);
+  const bool vowelSound = name == "XML" || name == "SVG" || name == "unknown";
+  return std::string(vowelSound ? "an " : "a ") + std::string(name) +
+         " file is not an image that can be resized (PNG, JPEG, WebP, SVG or a vector drawable)";
 }
 
 std::string ReadImageBytes(TInputFile& File, const TImageLimits& Limits)

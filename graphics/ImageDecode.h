@@ -22,7 +22,7 @@ namespace quillfen {
 [[nodiscard]] TAlphaBitmap DecodeImage(TImageFormat Format, std::string_view Data,
                                        const TImageLimits& Limits = SourceLimits);
 
-// "a GIF file is not an image that can be resized (...)".
+// "a GIF file is not an image that can be resized (...)", "an XML file ...".
 [[nodiscard]] std::string UnsupportedImageText(TImageFormat Format);
 
 }  // namespace quillfen

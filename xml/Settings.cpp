@@ -21,13 +21,7 @@ std::string SettingsFile(const std::string& Name) { return PathCombine(ConfigDir
 TRef<IDocument> ReadSettingsFile(const std::string& file)
 {
   const TSmallFile read = ReadSmallFile(file, MaxSettingsBytes);
-  if (!read.Exists) {
-    // Missing or unreachable: libxml2 says so in its own words, as it
-    // always has; it has nothing to open that could block.
-    const TRef<IDocument> document = NewDocument();
-    document->LoadFromFile(file);
-    return document;
-  }
+  // A missing file is the first start, not a fault: nothing to say.
   if (!read.Read())
     return NewDocument();
   const std::string& bytes = read.Text;

@@ -5,7 +5,9 @@
 
 #include "toolkit/Dialogs.h"
 
+#include "app/IconPreview.h"
 #include "app/MainForm.h"
+#include "android/Qualifiers.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
@@ -237,7 +239,8 @@ std::map<std::string, std::string> FilesBelow(const std::string& Folder)
 }
 
 // Background and monochrome images come by their browse buttons (the
-// window's file dialog) or dropped on their rows.
+// window's file dialog; the monochrome one once Image is chosen) or dropped
+// on their rows.
 TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
 {
   TAlphaBitmap(30, 30).SaveToFile(Dir / "mono.png");
@@ -247,11 +250,11 @@ TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
     asked.push_back(request);
     return std::optional<QString>(QString::fromStdString(Dir / "mono.png"));
   });
+  Get<QComboBox>("MonochromeBox").setCurrentIndex(mkImage);
   Get<QToolButton>("MonochromeButton").click();
   SetFileDialogHandler(saved);
   ASSERT_EQ(asked.size(), 1U);
   EXPECT_TRUE(asked[0].Filter.startsWith("Image Files ("));
-  EXPECT_EQ(Get<QComboBox>("MonochromeBox").currentIndex(), mkImage) << "choosing an image chooses Image";
   EXPECT_EQ(Dialog->Request().MonochromeImage, Dir / "mono.png");
 
   Dialog->show();
@@ -415,6 +418,15 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
        [&](TLauncherIconDialog& dialog) { check(dialog, "LegacyBox", false); }},
       {"background colour", {"--launcher", "--background", "#336699"},
        [](TLauncherIconDialog& dialog) { dialog.SetBackgroundColour("#336699"); }},
+      {"night, a qualifier, a flavour's source set",
+       {"--launcher", "--night", "--qualifier", "ldrtl", "--source-set", "free"},
+       [&](TLauncherIconDialog& dialog) {
+         check(dialog, "NightBox", true);
+         type(dialog, "QualifierEdit", "ldrtl");
+         auto* sets = dialog.findChild<QComboBox*>("SourceSetBox");
+         sets->setCurrentIndex(sets->findText("free"));
+         ASSERT_GT(sets->currentIndex(), 0);
+       }},
       {"notification, trimmed",
        {"--notification", "--trim", "--name", "ic_stat_notify"},
        [&](TLauncherIconDialog& dialog) {
@@ -429,6 +441,9 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
     const std::string command = Dir / ("command" + std::to_string(index++));
     const std::string windowRes = test::MakeTemplateProject(window, 24);
     test::MakeTemplateProject(command, 24);
+    // A flavour with no resources yet: its set is offered, and made when chosen.
+    for (const std::string& project : {window, command})
+      std::filesystem::create_directories(project + "/app/src/free");
     TLauncherIconDialog dialog(Dir / "disc.png", window);
     c.Choose(dialog);
     {
@@ -448,6 +463,131 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
     }
     EXPECT_EQ(test::Aapt2LinkRefusal(windowRes, 24), "");
   }
+}
+
+// The widgets that Tab reaches after From, in order, Count of them.
+std::vector<std::string> TabOrderAfter(QWidget& From, int Count)
+{
+  std::vector<std::string> order;
+  for (QWidget* next = From.nextInFocusChain(); next != &From && int(order.size()) < Count;
+       next = next->nextInFocusChain())
+    if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isEnabled() && next->isVisibleTo(From.window()))
+      order.push_back(next->objectName().toStdString());
+  return order;
+}
+
+// The bottom row is reached left to right: Splash screen..., Write, Close.
+TEST_F(LauncherIconDialogTest, TabFollowsTheBottomRowFromTheLeft)
+{
+  Dialog->show();
+  EXPECT_EQ(TabOrderAfter(Get<QPlainTextEdit>("FilesView"), 3),
+            (std::vector<std::string>{"SplashButton", "WriteButton", "CloseButton"}));
+}
+
+// The fields say what they take, whole; the monochrome "..." goes with its
+// field; the light themed disc stands out from the dialog's grey.
+TEST_F(LauncherIconDialogTest, FieldsSayWhatTheyTakeAndButtonsFollowTheirFields)
+{
+  Dialog->show();
+  auto& box = Get<QComboBox>("MonochromeBox");
+  auto& edit = Get<QLineEdit>("MonochromeEdit");
+  auto& button = Get<QToolButton>("MonochromeButton");
+  for (int kind : {0, 1})
+    for (int monochrome = 0; monochrome < box.count(); ++monochrome) {
+      Get<QComboBox>("KindBox").setCurrentIndex(kind);
+      box.setCurrentIndex(monochrome);
+      SCOPED_TRACE(box.currentText().toStdString());
+      EXPECT_EQ(button.isEnabled(), edit.isEnabled());
+      EXPECT_EQ(edit.isEnabled(), kind == 0 && box.currentText() == "Image");
+    }
+  Get<QComboBox>("KindBox").setCurrentIndex(0);
+  auto& legacy = Get<QLineEdit>("LegacyBackgroundEdit");
+  EXPECT_NE(legacy.placeholderText().indexOf("#RRGGBB"), -1);
+  for (QLineEdit* field : {&edit, &legacy}) {
+    SCOPED_TRACE(field->objectName().toStdString());
+    constexpr int FrameAndMargins = 10;
+    EXPECT_GE(field->width() - FrameAndMargins, field->fontMetrics().horizontalAdvance(field->placeholderText()));
+  }
+
+  box.setCurrentIndex(0);  // from the foreground: the themed discs are drawn
+  auto& preview = Get<TIconPreview>("Preview");
+  const QImage shown = preview.grab().toImage();
+  const QColor grey = Dialog->palette().color(QPalette::Window);
+  const auto& pictures = preview.Pictures();
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (pictures[i].Caption == "Themed, light") {
+      const QRect place = preview.PictureRect(i);
+      const QColor rim = shown.pixelColor(place.center().x(), place.top());
+      EXPECT_GT(std::abs(rim.lightness() - grey.lightness()), 60) << "the disc's rim against the dialog";
+    }
+}
+
+// The grid stands inside each mask: where the mask leaves the corners clear
+// it draws nothing, and its last lines fall on the picture's last pixels.
+TEST_F(LauncherIconDialogTest, TheGridStandsInsideEachMask)
+{
+  Dialog->show();
+  auto& preview = Get<TIconPreview>("Preview");
+  auto& guides = Get<QCheckBox>("GuidesBox");
+  ASSERT_TRUE(guides.isChecked());
+  const QImage with = preview.grab().toImage();
+  guides.setChecked(false);
+  const QImage without = preview.grab().toImage();
+  const auto& pictures = preview.Pictures();
+  int masks = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const QString caption = pictures[i].Caption;
+    if (caption != "Circle" && caption != "Squircle" && caption != "Rounded square" && caption != "Square")
+      continue;
+    ++masks;
+    SCOPED_TRACE(caption.toStdString());
+    const QRect place = preview.PictureRect(i);
+    int inside = 0;
+    int outside = 0;
+    bool lastColumn = false;
+    for (int y = place.top() - 3; y <= place.bottom() + 3; ++y)
+      for (int x = place.left() - 3; x <= place.right() + 3; ++x) {
+        if (with.pixel(x, y) == without.pixel(x, y))
+          continue;
+        const bool inMask = place.contains(x, y) && qAlpha(pictures[i].Image.pixel(x - place.x(), y - place.y())) > 0;
+        ++(inMask ? inside : outside);
+        lastColumn = lastColumn || x == place.right();
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    if (caption == "Square") {
+      EXPECT_TRUE(lastColumn) << "the grid's right line on the last column";
+    }
+  }
+  EXPECT_EQ(masks, 4);
+}
+
+// Night and other qualifiers name the set's folders as --night and
+// --qualifier do; one Android does not take, or a density, stops Write with
+// the reason.
+TEST_F(LauncherIconDialogTest, QualifiersNameTheSetsFolders)
+{
+  Get<QCheckBox>("NightBox").setChecked(true);
+  Type(Get<QLineEdit>("QualifierEdit"), "land, ldrtl");
+  EXPECT_EQ(Dialog->Request().Setting.Qualifiers, OrderQualifiers({"night", "land", "ldrtl"}));
+  EXPECT_NE(Get<QPlainTextEdit>("FilesView").toPlainText().indexOf("mipmap-ldrtl-land-night-xxxhdpi/"), -1)
+      << Get<QPlainTextEdit>("FilesView").toPlainText().toStdString();
+  for (const char* wrong : {"xhdpi", "notnight", "sideways"}) {
+    SCOPED_TRACE(wrong);
+    Type(Get<QLineEdit>("QualifierEdit"), wrong);
+    EXPECT_TRUE(Get<QLabel>("StatusLabel").text().startsWith("The qualifiers: "))
+        << Get<QLabel>("StatusLabel").text().toStdString();
+    EXPECT_FALSE(Get<QPushButton>("WriteButton").isEnabled());
+  }
+}
+
+// It fits a 1024 x 768 screen, with room for a frame and a panel.
+TEST_F(LauncherIconDialogTest, FitsASmallScreen)
+{
+  Dialog->show();
+  EXPECT_LE(Dialog->minimumSizeHint().width(), 1000);
+  EXPECT_LE(Dialog->minimumSizeHint().height(), 700);
+  EXPECT_LE(Dialog->width(), 1000);
 }
 
 TEST(LauncherIconDialogOpening, TheMainWindowsButtonAndCtrlLOpenIt)

@@ -926,14 +926,14 @@ TEST_F(MainFormTest, TabCrossesTheButtonBandFromLeftToRight)
   std::vector<std::string> order;
   QWidget* focus = &Get("FoldersBox");
   focus->setFocus(Qt::TabFocusReason);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     QTest::keyClick(focus, Qt::Key_Tab);
     focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     order.push_back(focus->objectName().toStdString());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"SourceSetBox", "IconButton", "FormatBox", "ResizeButton", "DetailsBox",
-                                            "QuitButton"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"SourceSetBox", "IconButton", "ViewButton", "FormatBox", "ResizeButton",
+                                            "DetailsBox", "QuitButton"}));
 }
 
 // The format box takes the free space of the button row, left of Resize and
@@ -1267,7 +1267,7 @@ TEST_F(MainFormTest, OnADarkPalette)
   EXPECT_EQ(test::PixelAt(image, 100, 119), shade90);  // the strip between shadow and column
   EXPECT_EQ(test::PixelAt(image, 4, 330), shade90);    // the column
   EXPECT_EQ(test::PixelAt(image, 300, 336), shade90);  // the band's top line
-  EXPECT_EQ(test::PixelAt(image, 184, 356), shade97);  // the band, between the icon button and the format box
+  EXPECT_EQ(test::PixelAt(image, 213, 356), shade97);  // the band, between the project button and the format box
   EXPECT_EQ(test::PixelAt(image, 300, 300), window);
 }
 

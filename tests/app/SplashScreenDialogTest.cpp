@@ -3,6 +3,8 @@
 // its opening from the launcher icon dialog.
 #include "app/SplashScreenDialog.h"
 
+#include "app/IconPreview.h"
+
 #include "app/LauncherIconDialog.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,11 +68,11 @@ TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
   EXPECT_EQ(request.Setting.LogoDp, 135) << "a square fitted into the 192 dp circle";
   EXPECT_FALSE(request.Setting.IconBackground);
   Dialog->SetBackgroundColour("#00FF00");
-  // As Android 12 shows it: the window's colour around, the logo in the middle.
+  // As Android 12 shows it: a phone's screen of the window's colour, the logo in the middle.
   QImage shown = PreviewImage("Android 12 and later");
-  ASSERT_EQ(shown.width(), 144);
+  ASSERT_EQ(shown.size(), QSize(144, 256));
   EXPECT_EQ(shown.pixelColor(2, 2), QColor(0, 255, 0));
-  EXPECT_EQ(shown.pixelColor(72, 72), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(72, 128), QColor(255, 0, 0));
   EXPECT_TRUE(Get<QLabel>("StatusLabel").text().isEmpty()) << Get<QLabel>("StatusLabel").text().toStdString();
 
   // Full size, the square's corners fall outside the circle: cut off there, and said so.
@@ -78,7 +81,10 @@ TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
   EXPECT_EQ(Dialog->Request().Setting.LogoDp, 288);
   shown = PreviewImage("Android 12 and later");
   EXPECT_EQ(shown.pixelColor(4, 4), QColor(0, 255, 0));
-  EXPECT_EQ(shown.pixelColor(72, 30), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(72, 95), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(72 - 40, 128 - 40), QColor(0, 255, 0)) << "the square's corner, past the circle";
+  // Before Android 12 the window background shows the whole logo file: the corner too.
+  EXPECT_EQ(PreviewImage("Before Android 12").pixelColor(72 - 40, 128 - 40), QColor(255, 0, 0));
   EXPECT_TRUE(Get<QLabel>("StatusLabel").text().contains("past the 192 dp circle"))
       << Get<QLabel>("StatusLabel").text().toStdString();
 
@@ -190,6 +196,47 @@ TEST(SplashScreenDialogOpening, TheLauncherIconDialogOpensItWithItsSource)
   button->click();
   EXPECT_EQ(opened, "Splash screen");
   EXPECT_EQ(logoDp, 135) << "the logo is the launcher dialog's source";
+}
+
+// It fits a 1024 x 768 screen and can be made smaller; its two previews
+// stand in the middle of the preview area; the colour button is no wider
+// than a button.
+TEST_F(SplashScreenDialogTest, FitsASmallScreenWithItsPreviewsCentred)
+{
+  Dialog->show();
+  EXPECT_LE(Dialog->minimumSizeHint().width(), 1000);
+  EXPECT_LE(Dialog->minimumSizeHint().height(), 700);
+  EXPECT_LE(Dialog->width(), 1000);
+  Dialog->resize(1000, Dialog->height());
+  QCoreApplication::processEvents();
+  auto& preview = Get<TIconPreview>("Preview");
+  ASSERT_EQ(preview.Pictures().size(), 3u);
+  const int left = preview.PictureRect(0).left();
+  const int right = preview.width() - 1 - preview.PictureRect(2).right();
+  EXPECT_LE(std::abs(left - right), 2) << left << " " << right;
+  EXPECT_LT(Get<QPushButton>("ColourButton").width(), Get<QLineEdit>("NameEdit").width());
+}
+
+// Both screens show the branding at the bottom; the night set's screens say so.
+TEST_F(SplashScreenDialogTest, TheScreensShowTheBrandingAndTheNightSet)
+{
+  TAlphaBitmap branding(200, 80);
+  for (std::size_t i = 0; i < branding.PixelCount(); ++i)
+    branding.Data()[i] = {255, 0, 0, 255};
+  branding.SaveToFile(Dir / "brand.png");
+  Dialog->SetBackgroundColour("#00FF00");
+  auto& field = Get<QLineEdit>("BrandingEdit");
+  field.setText(QString::fromStdString(Dir / "brand.png"));
+  emit field.editingFinished();
+  for (const char* screen : {"Android 12 and later", "Before Android 12"}) {
+    SCOPED_TRACE(screen);
+    const QImage shown = PreviewImage(screen);
+    EXPECT_EQ(shown.pixelColor(72, 220), QColor(0, 0, 255)) << "the branding, 48 dp above the bottom";
+    EXPECT_EQ(shown.pixelColor(72, 250), QColor(0, 255, 0));
+  }
+  Get<QCheckBox>("NightBox").setChecked(true);
+  EXPECT_FALSE(PreviewImage("Android 12 and later, night").isNull());
+  EXPECT_FALSE(PreviewImage("Before Android 12, night").isNull());
 }
 
 }  // namespace

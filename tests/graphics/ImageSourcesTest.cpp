@@ -125,7 +125,9 @@ TEST(ImageSources, DamagedOrOversizedFilesFailWithTheCauseAndTheFile)
        std::string(SvgNoSizeText)},
       {"anim.gif", "GIF89a\x04\0\x04\0\0\0\0;", "a GIF file is not an image that can be resized"},
       {"selector.xml", "<selector xmlns:android='http://schemas.android.com/apk/res/android'/>",
-       "a XML file is not an image"},
+       "an XML file is not an image that can be resized (PNG, JPEG, WebP, SVG or a vector drawable)"},
+      {"shape.xml", "<shape xmlns:android='http://schemas.android.com/apk/res/android'><solid android:color='#f00'/></shape>",
+       "an XML file is not an image that can be resized (PNG, JPEG, WebP, SVG or a vector drawable)"},
       {"vector.xml", "<vector xmlns:android='http://schemas.android.com/apk/res/android'/>",
        "vector drawable: the vector has no android:width above 0"},
   };

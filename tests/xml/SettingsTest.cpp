@@ -132,6 +132,19 @@ TEST_F(SettingsTest, ExistingContentKeepsItsPlace)
             "<size>2</size></settings>\n");
 }
 
+// A missing settings file is the first start: defaults, and nothing said,
+// whether its folder is there yet or not.
+TEST_F(SettingsTest, TheFirstStartSaysNothing)
+{
+  for (const char* start : {"no folder", "a folder without the file"}) {
+    SCOPED_TRACE(start);
+    ::testing::internal::CaptureStderr();
+    const TRef<IFiler> filer = OpenSettings("quillfen");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(filer->ReadInt("units", 7, false), 7);
+  }
+}
+
 TEST_F(SettingsTest, UnusableFilesGiveDefaults)
 {
   ASSERT_TRUE(DirCreate(Folder()));
