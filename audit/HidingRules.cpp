@@ -88,12 +88,16 @@ void AskConflict(TAuditContext& Context)
 // Copies in density folders that no device the module supports gets: a
 // file in a folder it prefers (-anydpi, the density with a higher -vNN)
 // wins on every one. Hidden only on newer devices, a copy is the older
-// ones' fallback, and meant so.
+// ones' fallback, and meant so. Legacy launcher bitmaps under an adaptive
+// icon are left alone: Android Studio's template writes them at every
+// minimum SDK, the build drops them, and they are what a lower minimum SDK
+// would need.
 void AskUnused(TAuditContext& Context)
 {
   for (const TAuditFile& copy : Context.Files())
     if (const std::optional<TDotsPerInch> density = PlainDensity(copy.Folder()))
-      if (const TAuditFile* preferred = Context.HiddenEverywhere(copy.Type(), copy.Name(), *density))
+      if (const TAuditFile* preferred = Context.HiddenEverywhere(copy.Type(), copy.Name(), *density);
+          preferred && !IsAdaptiveIcon(preferred->Head))
         Context.Add("unused", copy.Shown,
                     "no device uses it at minimum SDK " + std::to_string(Context.MinSdk().Value) + ": " +
                         preferred->Shown + " hides it on every device");

@@ -372,10 +372,14 @@ TEST(ProjectAudit, RulesOfTheMinimumSdk)
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>"),
         Png("mipmap-hdpi/ic_launcher.png", 72, 72), Png("mipmap-xhdpi/ic_launcher.png", 96, 96)},
        {}},
-      {"and no device uses them at 26", 26,
+      {"and left alone at 26, where the build drops them as the template writes them", 26,
        {File("mipmap-anydpi-v26/ic_launcher.xml", AdaptiveIcon + "<monochrome android:drawable=\"@drawable/fg\"/></adaptive-icon>"),
         Png("mipmap-hdpi/ic_launcher.png", 72, 72), Png("mipmap-xhdpi/ic_launcher.png", 96, 96)},
-       {{"unused", "mipmap-hdpi/ic_launcher.png"}, {"unused", "mipmap-xhdpi/ic_launcher.png"}}},
+       {}},
+      {"bitmaps no device uses at 26 beside a vector", 26,
+       {File("drawable-anydpi-v26/ic_badge.xml", Vector), Png("drawable-hdpi/ic_badge.png", 72, 72),
+        Png("drawable-xhdpi/ic_badge.png", 96, 96)},
+       {{"unused", "drawable-hdpi/ic_badge.png"}, {"unused", "drawable-xhdpi/ic_badge.png"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,7 +395,7 @@ TEST(ProjectAudit, RulesOfTheMinimumSdk)
     for (const TAuditFinding& finding : audit.Findings)
       if (finding.Rule == "unused") {
         EXPECT_EQ(finding.Message,
-                  "no device uses it at minimum SDK 26: mipmap-anydpi-v26/ic_launcher.xml hides it on every device");
+                  "no device uses it at minimum SDK 26: drawable-anydpi-v26/ic_badge.xml hides it on every device");
       }
   }
 }

@@ -312,15 +312,11 @@ TEST(CheckTemplateProject, FreshAndWithTheToolsLauncherIconsHasNoFinding)
     SCOPED_TRACE(minSdk);
     TTempDir dir;
     test::MakeTemplateProject(dir / "MyApp", minSdk);
-    const TResult fresh = RunCommand({"check", dir / "MyApp"});
-    if (minSdk < 26) {
-      EXPECT_EQ(fresh.Status, 0) << fresh.Out;
-      EXPECT_EQ(fresh.Out, "");
-    } else {
-      // No device at 26 shows the template's legacy bitmaps: each is unused.
-      EXPECT_EQ(std::count(fresh.Out.begin(), fresh.Out.end(), '\n'), 10) << fresh.Out;
-      EXPECT_EQ(fresh.Out.find(": unused: ") == std::string::npos, false) << fresh.Out;
-    }
+    // At 26 no device shows the template's legacy bitmaps, but the
+    // template writes them so: no finding either.
+    const TResult fresh = RunCommand({"check", "--fail-on", "note", dir / "MyApp"});
+    EXPECT_EQ(fresh.Status, 0) << fresh.Out;
+    EXPECT_EQ(fresh.Out, "");
 
     test::MakePhotoLike(64, 64).SaveToFile(dir / "fg.png");
     const TResult icons = RunCommand({"--launcher", "--replace", dir / "fg.png", dir / "MyApp"});
