@@ -3,8 +3,8 @@
 #include "vector/SvgStyle.h"
 
 #include "graphics/AlphaBitmap.h"
+#include "vector/XmlLibrary.h"
 
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <array>
@@ -66,10 +66,6 @@ std::string WithoutComments(std::string_view css)
   return text;
 }
 
-struct TXmlFree {
-  void operator()(xmlChar* text) const { xmlFree(text); }
-};
-
 std::string_view LocalName(const _xmlNode* element)
 {
   return reinterpret_cast<const char*>(element->name);
@@ -98,7 +94,7 @@ std::string SvgAttribute(const _xmlNode* Element, const char* Name)
 {
   for (const xmlAttr* a = Element->properties; a; a = a->next)
     if (std::string_view(reinterpret_cast<const char*>(a->name)) == Name) {
-      const std::unique_ptr<xmlChar, TXmlFree> value(xmlNodeListGetString(Element->doc, a->children, 1));
+      const std::unique_ptr<xmlChar, TXmlTextFree> value(XmlLibrary().NodeListGetString(Element->doc, a->children, 1));
       return value ? reinterpret_cast<const char*>(value.get()) : "";
     }
   return {};

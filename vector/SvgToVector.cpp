@@ -12,9 +12,8 @@
 #include "vector/SvgStyle.h"
 #include "vector/SvgValues.h"
 #include "vector/VectorPath.h"
+#include "vector/XmlLibrary.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +38,6 @@ constexpr double XxxhdpiScale = 4;
 // share of an xxxhdpi pixel.
 constexpr double PixelTolerance = 1.0 / 32;
 
-struct TXmlFree {
-  void operator()(xmlChar* text) const { xmlFree(text); }
-};
-
-struct TDocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 // An element of the drawable being written.
 struct TOut {
   std::string Tag;
@@ -67,7 +58,7 @@ bool IsSvgElement(const xmlNode* node)
 
 long Line(const xmlNode* node)
 {
-  return xmlGetLineNo(node);
+  return XmlLibrary().GetLineNo(node);
 }
 
 std::string Where(const xmlNode* node)
@@ -225,7 +216,7 @@ void TConverter::Collect(const xmlNode* node)
     if (IsSvgElement(child) && Name(child) == "style") {
       const std::string type = SvgAttribute(child, "type");
       if (type.empty() || type == "text/css") {
-        const std::unique_ptr<xmlChar, TXmlFree> text(xmlNodeGetContent(child));
+        const std::unique_ptr<xmlChar, TXmlTextFree> text(XmlLibrary().NodeGetContent(child));
         if (text)
           FSheet.Add(reinterpret_cast<const char*>(text.get()));
       }
@@ -855,7 +846,7 @@ bool UsesGradients(const TOut& node)
 
 TVectorDrawable TConverter::Run()
 {
-  const xmlNode* root = xmlDocGetRootElement(FDoc);
+  const xmlNode* root = XmlLibrary().DocGetRootElement(FDoc);
   if (!root || !IsSvgElement(root) || Name(root) != "svg")
     throw EImageError("SVG: the document's root is not <svg>");
   Collect(root);
@@ -959,11 +950,11 @@ TVectorDrawable ConvertSvgToVector(std::string_view Svg, const TVectorOptions& O
 {
   if (!(Options.WidthDp > 0))
     throw EImageError("SVG: the vector's width must be above 0 dp");
-  const std::unique_ptr<xmlDoc, TDocFree> doc(
-      xmlReadMemory(Svg.data(), static_cast<int>(std::min<std::size_t>(Svg.size(), INT32_MAX)), nullptr, nullptr,
+  const std::unique_ptr<xmlDoc, TXmlDocFree> doc(
+      XmlLibrary().ReadMemory(Svg.data(), static_cast<int>(std::min<std::size_t>(Svg.size(), INT32_MAX)), nullptr, nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES));
   if (!doc) {
-    const xmlError* error = xmlGetLastError();
+    const xmlError* error = XmlLibrary().GetLastError();
     std::string cause = error && error->message ? error->message : "not well-formed XML";
     while (!cause.empty() && cause.back() == '\n')
       cause.pop_back();

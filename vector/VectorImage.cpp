@@ -8,9 +8,8 @@
 #include "files/FolderList.h"
 #include "files/SmallFile.h"
 #include "vector/VectorPath.h"
+#include "vector/XmlLibrary.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TDocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-struct TXmlFree {
-  void operator()(xmlChar* text) const { xmlFree(text); }
-};
-
 std::string_view Name(const xmlNode* node)
 {
   return reinterpret_cast<const char*>(node->name);
@@ -42,7 +34,7 @@ std::string Android(const xmlNode* node, const char* name)
 {
   for (const xmlAttr* a = node->properties; a; a = a->next)
     if (std::string_view(reinterpret_cast<const char*>(a->name)) == name) {
-      const std::unique_ptr<xmlChar, TXmlFree> value(xmlNodeListGetString(node->doc, a->children, 1));
+      const std::unique_ptr<xmlChar, TXmlTextFree> value(XmlLibrary().NodeListGetString(node->doc, a->children, 1));
       return value ? reinterpret_cast<const char*>(value.get()) : "";
     }
   return {};
@@ -62,7 +54,7 @@ TVectorPath PathData(const xmlNode* node)
   if (const std::optional<std::size_t> fault = PathDataFault(data)) {
     constexpr std::size_t Shown = 24;
     const std::string rest = data.substr(*fault, Shown) + (data.size() - *fault > Shown ? "..." : "");
-    throw EImageError("line " + std::to_string(xmlGetLineNo(node)) + ": <" +
+    throw EImageError("line " + std::to_string(XmlLibrary().GetLineNo(node)) + ": <" +
                       reinterpret_cast<const char*>(node->name) + ">'s pathData is not path data " +
                       (data.find_first_not_of(" \t\r\n,") == std::string::npos
                            ? std::string("(it is empty)")
@@ -383,15 +375,15 @@ TColorResolver ValuesColors(const std::string& Resources)
     const TSmallFile values = ReadSmallFile(file.Path);
     if (!values.Read())
       continue;
-    const std::unique_ptr<xmlDoc, TDocFree> doc(
-        xmlReadMemory(values.Text.data(), static_cast<int>(values.Text.size()), nullptr, nullptr,
+    const std::unique_ptr<xmlDoc, TXmlDocFree> doc(
+        XmlLibrary().ReadMemory(values.Text.data(), static_cast<int>(values.Text.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const xmlNode* root = doc ? XmlLibrary().DocGetRootElement(doc.get()) : nullptr;
     for (const xmlNode* item = root ? root->children : nullptr; item; item = item->next) {
       if (item->type != XML_ELEMENT_NODE ||
           !(Name(item) == "color" || (Name(item) == "item" && Android(item, "type") == "color")))
         continue;
-      const std::unique_ptr<xmlChar, TXmlFree> text(xmlNodeGetContent(item));
+      const std::unique_ptr<xmlChar, TXmlTextFree> text(XmlLibrary().NodeGetContent(item));
       std::string value = text ? reinterpret_cast<const char*>(text.get()) : "";
       value.erase(0, value.find_first_not_of(" \t\r\n"));
       value.erase(value.find_last_not_of(" \t\r\n") + 1);
@@ -429,12 +421,12 @@ bool IsVectorDrawable(std::string_view Head)
 
 TVectorImage::TVectorImage(std::string_view Xml, const TColorResolver& Colors)
 {
-  const std::unique_ptr<xmlDoc, TDocFree> doc(
-      xmlReadMemory(Xml.data(), static_cast<int>(std::min<std::size_t>(Xml.size(), INT32_MAX)), nullptr, nullptr,
+  const std::unique_ptr<xmlDoc, TXmlDocFree> doc(
+      XmlLibrary().ReadMemory(Xml.data(), static_cast<int>(std::min<std::size_t>(Xml.size(), INT32_MAX)), nullptr, nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc)
     throw EImageError("vector drawable: not well-formed XML");
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
+  const xmlNode* root = XmlLibrary().DocGetRootElement(doc.get());
   if (!root || Name(root) != "vector")
     throw EImageError("vector drawable: the root element is not <vector>");
   try {

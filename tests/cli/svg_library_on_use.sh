@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command links neither librsvg nor what it brings (cairo, GLib, Pango...),
-# still draws SVG sources by loading it when one is read, and without it
-# fails only for an SVG source, with a clear message.
+# nor libxml2 and its ICU; it still draws SVG sources and reads XML by
+# loading each library when a run first needs it, and without one fails only
+# for what needs it, with a clear message.
 #   svg_library_on_use.sh QUILLFEN_CLI
 set -euo pipefail
 cli=$1
@@ -15,7 +16,7 @@ fail() {
 
 needed=$(readelf -d "$cli" | sed -n -E 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || fail "no NEEDED entries read from $cli"
-for library in librsvg libcairo libglib libgobject libgio libpango libharfbuzz; do
+for library in librsvg libcairo libglib libgobject libgio libpango libharfbuzz libxml2 libicu; do
   if grep -q "^$library" <<<"$needed"; then fail "$cli links $library: $(grep "^$library" <<<"$needed")"; fi
 done
 
@@ -45,4 +46,14 @@ if [ -f "$copy" ]; then
     fail "without librsvg, a PNG source failed"
   [ -f "$work/app/res/drawable-hdpi/from_png.png" ] || fail "without librsvg, a PNG source wrote nothing"
 fi
+# Without libxml2: an SVG converted to a vector drawable fails with the cause.
+status=0
+err=$(QUILLFEN_LIBXML2=/nonexistent/libxml2.so.2 "$cli" -q --format vector --name mark "$work/logo.svg" "$work/app" 2>&1 >/dev/null) ||
+  status=$?
+[ "$status" -ne 0 ] || fail "a vector conversion without libxml2 succeeded"
+grep -qF "reading XML needs libxml2: /nonexistent/libxml2.so.2: " <<<"$err" ||
+  fail "without libxml2, the conversion's error is: $err"
+[ ! -e "$work/app/res/drawable/mark.xml" ] || fail "a vector drawable was written without libxml2"
+"$cli" -q --format vector --name mark "$work/logo.svg" "$work/app" >/dev/null || fail "the SVG was not converted with libxml2"
+[ -f "$work/app/res/drawable/mark.xml" ] || fail "no vector drawable written with libxml2"
 exit $failed
