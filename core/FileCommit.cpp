@@ -3,6 +3,7 @@
 // the new file and the one it was to replace.
 #include "core/FileCommit.h"
 
+#include "android/ResourceFiles.h"
 #include "files/FileUtils.h"
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -179,10 +181,32 @@ void RemoveReplaced(const TFilePlan& plan, const TCommitReport& report)
     throw EInOutError(failures);
 }
 
+// A folder that is a link to a sibling folder of another configuration
+// (drawable-night-hdpi to drawable-hdpi): writing into it would replace
+// that configuration's files. Refused before anything is written.
+void RefuseLinksToOtherConfigurations(const TFilePlan& plan)
+{
+  for (const TPlannedFile& file : plan.Files) {
+    const std::string folder = std::filesystem::path(file.Path).parent_path().string();
+    const std::string real = RealPath(folder);
+    if (real.empty())
+      continue;
+    const std::string name = ExtractFileName(folder);
+    const std::string target = ExtractFileName(real);
+    const bool sibling =
+        std::filesystem::path(real).parent_path() == RealPath(std::filesystem::path(folder).parent_path().string());
+    if (sibling && name != target &&
+        !SameConfiguration(ParseResourceFolderName(name), ParseResourceFolderName(target)))
+      throw EInOutError("Cannot write \"" + file.Path + "\": its folder " + name + " is a link to " + target +
+                        ", another configuration, whose files it would replace");
+  }
+}
+
 }  // namespace
 
 void CommitPlan(const TFilePlan& Plan, const TCommitReport& Report)
 {
+  RefuseLinksToOtherConfigurations(Plan);
   TMadeFolders folders;
   for (const std::string& folder : Plan.Folders)
     folders.Make(folder);

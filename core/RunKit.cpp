@@ -203,6 +203,11 @@ std::string OwnValuesFileFault(const std::string& Path, const std::string& Shown
   if (!values.Read())
     return Shown + " exists and cannot be read as a values file: move or remove it (the tool does not rewrite "
                    "that file)";
+  // A document type can define entities that expand into resources the
+  // scan below never sees: such a file is never the tool's own.
+  if (text.find("<!DOCTYPE") != std::string::npos || text.find("<!ENTITY") != std::string::npos)
+    return Shown + " holds a document type declaration, which may define resources of its own: move or remove it "
+                   "(the tool does not rewrite that file)";
   std::vector<std::string> own;
   std::string others;
   ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -210,6 +211,11 @@ TEST_F(SplashCliTest, RefusesToTouchValuesThatAreNotItsOwn)
        "values-land/colors.xml already defines the colour splash_background", {"--qualifier", "land"}},
       {"a values file too large to tell", "values/huge.xml", std::string(MaxSmallFileBytes + 1, ' '),
        "values/huge.xml (which cannot be read to tell: "},
+      // An entity can hold a resource that no scan of the tags sees.
+      {"a colour of the user's in an entity of the tool's file", "values/splash_colors.xml",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE resources [<!ENTITY e \"<color name='brand_accent'>#FF0000</color>\">]>\n"
+       "<resources>&e;<color name=\"splash_background\">#FFFFFF</color></resources>\n",
+       "values/splash_colors.xml holds a document type declaration"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -269,6 +275,24 @@ TEST_F(SplashCliTest, NightVariantGoesIntoNightFoldersAndLinksWithTheDaySet)
   std::string dump;
   ASSERT_EQ(test::Aapt2LinkRefusal(Res, 21, &dump), "");
   EXPECT_NE(dump.find("(night-hdpi) (file) res/drawable-night-hdpi-v8/splash.png"), std::string::npos) << dump;
+}
+
+// Night folders that are links to the day's would have the night set
+// replace the day's files: the run stops before writing anything.
+TEST_F(SplashCliTest, RefusesNightFoldersThatAreTheDaysFolders)
+{
+  ASSERT_EQ(Splash({"--splash", Dir / "disc.png"}).Status, 0);
+  const std::string colours = test::ReadFileBytes(At("values/splash_colors.xml"));
+  const std::string logo = test::ReadFileBytes(At("drawable-hdpi/splash.png"));
+  std::filesystem::remove_all(At("values-night"));
+  ASSERT_EQ(::symlink("values", At("values-night").c_str()), 0);
+  for (const auto& [density, halves] : Densities)
+    ASSERT_EQ(::symlink(("drawable-" + std::string(density)).c_str(), At("drawable-night-" + std::string(density)).c_str()), 0);
+  const TResult night = Splash({"--splash", Dir / "square.png", "--night", "--background", "#000000", "--replace"});
+  EXPECT_NE(night.Status, 0);
+  EXPECT_NE(night.Err.find("is a link to"), std::string::npos) << night.Err;
+  EXPECT_EQ(test::ReadFileBytes(At("values/splash_colors.xml")), colours);
+  EXPECT_EQ(test::ReadFileBytes(At("drawable-hdpi/splash.png")), logo);
 }
 
 // A vector logo: one drawable/NAME.xml on the 288 dp canvas; below API 23 a
