@@ -159,9 +159,16 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
   std::vector<TResourceFile>& replaced = outcome.Replaced;
   const std::string root = RealPath(outcome.Resources);
   std::vector<TFolderEntry> folders;
+  // A folder that is a link out of the project is compiled by the build all
+  // the same: its files of the layer's name are in the way too (and, being
+  // outside, refused rather than removed).
   for (TFolderEntry& folder : ListFolder(outcome.Resources, root))
-    if (folder.Kind == TEntryKind::Folder && VectorLayerFolder(ParseResourceFolderName(folder.Name)))
+    if ((folder.Kind == TEntryKind::Folder || folder.Kind == TEntryKind::Outside) &&
+        VectorLayerFolder(ParseResourceFolderName(folder.Name))) {
+      if (folder.Kind == TEntryKind::Outside)
+        folder.Path = PathCombine(outcome.Resources, folder.Name);
       folders.push_back(std::move(folder));
+    }
   for (const TIconFile& file : outcome.Files) {
     if (file.Bitmap() || (file.Role != irForeground && file.Role != irMonochrome))
       continue;
@@ -169,7 +176,8 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
       replaced.push_back(std::move(other));
     const std::string resource = ResourceNameOf(file.FileName);
     for (const TFolderEntry& folder : folders)
-      for (const TFolderEntry& found : ListFolder(folder.Path, root))
+      for (const TFolderEntry& found :
+           ListFolder(folder.Path, folder.Kind == TEntryKind::Outside ? RealPath(folder.Path) : root))
         if (found.Kind != TEntryKind::Folder && ResourceNameOf(found.Name) == resource)
           replaced.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
   }

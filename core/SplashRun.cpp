@@ -11,6 +11,7 @@
 #include "graphics/IconImage.h"
 #include "graphics/SvgImage.h"
 #include "vector/SvgToVector.h"
+#include "vector/VectorImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,6 +307,20 @@ TAlphaBitmap RenderSplashPreview(const TSplashSources& Sources, const TSplashSet
   return shown;
 }
 
+namespace {
+
+// The likeness check of a converted SVG, its cause naming the file.
+std::optional<TCheckFailure> UnlikeFailure(const std::string& path, const std::string& svg,
+                                           const TVectorDrawable& vector)
+{
+  std::optional<TCheckFailure> failure = VectorLikenessFailure(CompareConversion(svg, vector, false));
+  if (failure)
+    failure->Cause = "\"" + path + "\": " + failure->Cause;
+  return failure;
+}
+
+}  // namespace
+
 TSplashSources LoadSplashSources(const TSplashRequest& Request)
 {
   TSplashSources sources;
@@ -315,6 +330,7 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
       throw EImageError(failure->Cause);
     // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
     TVectorDrawable logo = ConvertSvgToVector(sources.LogoSvg);
+    sources.Unlike = UnlikeFailure(Request.Logo, sources.LogoSvg, logo);
     sources.Gradients = std::move(logo.Gradients);
     sources.Notes = std::move(logo.Warnings);
     sources.Logo = SvgPixels(sources.LogoSvg);
@@ -329,6 +345,8 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
     if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
       throw EImageError(failure->Cause);
     TVectorDrawable branding = ConvertSvgToVector(sources.BrandingSvg);
+    if (!sources.Unlike)
+      sources.Unlike = UnlikeFailure(Request.BrandingImage, sources.BrandingSvg, branding);
     sources.Gradients.insert(sources.Gradients.end(), branding.Gradients.begin(), branding.Gradients.end());
     for (const std::string& note : branding.Warnings)
       sources.Notes.push_back(Request.BrandingImage + ": " + note);
@@ -359,7 +377,8 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
   outcome.Setting = Request.Setting;
   TSplashSetting& setting = outcome.Setting;
   const TSplashSources& sources = Sources;
-  if ((outcome.Failure = CheckProject(Request, outcome)) || (outcome.Failure = CheckName(setting)))
+  if ((outcome.Failure = Sources.Unlike) || (outcome.Failure = CheckProject(Request, outcome)) ||
+      (outcome.Failure = CheckName(setting)))
     return outcome;
   outcome.MinSdk = ReadMinSdk(outcome.Resources);
   setting.MinSdk = outcome.MinSdk.Value;

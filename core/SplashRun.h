@@ -40,6 +40,9 @@ struct TSplashSources {
   std::string BrandingSvg;
   std::vector<std::string> Gradients;  // a vector run's, "line N: <linearGradient>", for the minimum SDK
   std::vector<std::string> Notes;      // the converter's: where a vector is close to its SVG but not the same
+  // A vector logo or branding that draws too unlike its SVG: the run is
+  // refused as the other vector runs are.
+  std::optional<TCheckFailure> Unlike;
 };
 
 struct TSplashOutcome {

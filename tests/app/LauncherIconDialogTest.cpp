@@ -224,20 +224,6 @@ void Type(QLineEdit& field, const std::string& text)
   emit field.editingFinished();
 }
 
-// Every file below Folder by its path from there, with its bytes.
-std::map<std::string, std::string> FilesBelow(const std::string& Folder)
-{
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[std::filesystem::relative(entry.path(), Folder)] = bytes.str();
-    }
-  return files;
-}
-
 // Background and monochrome images come by their browse buttons (the
 // window's file dialog; the monochrome one once Image is chosen) or dropped
 // on their rows.
@@ -344,9 +330,9 @@ TEST_F(LauncherIconDialogTest, VectorLayersAsTheCommandWritesThem)
   const test::TResult result =
       test::RunCommand({"--launcher", "--format", "vector", "--replace", Dir / "star.svg", command});
   ASSERT_EQ(result.Status, 0) << result.Err;
-  const auto written = FilesBelow(window);
+  const auto written = test::FilesBelow(window);
   EXPECT_TRUE(written.count("app/src/main/res/drawable/ic_launcher_foreground.xml"));
-  EXPECT_TRUE(written == FilesBelow(command));
+  EXPECT_TRUE(written == test::FilesBelow(command));
 }
 
 TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
@@ -454,8 +440,8 @@ TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
     line.insert(line.end(), {"--replace", Dir / "disc.png", command});
     const test::TResult result = test::RunCommand(line);
     ASSERT_EQ(result.Status, 0) << result.Err;
-    const auto written = FilesBelow(window);
-    const auto expected = FilesBelow(command);
+    const auto written = test::FilesBelow(window);
+    const auto expected = test::FilesBelow(command);
     ASSERT_EQ(written.size(), expected.size());
     for (auto w = written.begin(), e = expected.begin(); w != written.end(); ++w, ++e) {
       EXPECT_EQ(w->first, e->first);

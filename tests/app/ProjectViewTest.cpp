@@ -74,16 +74,6 @@ std::multiset<std::string> CheckedFindings(const std::string& project)
   return findings;
 }
 
-// Every file below Folder with its bytes, by path from Folder.
-std::map<std::string, std::string> FilesBelow(const std::string& folder)
-{
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = test::ReadFileBytes(entry.path().string());
-  return files;
-}
-
 class ProjectViewTest : public ::testing::Test {
 protected:
   void SetUp() override
@@ -238,20 +228,20 @@ TEST_F(ProjectViewTest, NestedModulesAndAFlavourFilledAsFillDoes)
   EXPECT_EQ(Grid().model()->rowCount(), allRows);
 
   // Fill all: the files listed first; No writes nothing.
-  const auto before = FilesBelow(project);
+  const auto before = test::FilesBelow(project);
   Answer = mrNo;
   Get<QPushButton>("FillAllButton").click();
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_NE(Boxes[0].find("Fill writes 2 files:"), std::string::npos) << Boxes[0];
   EXPECT_NE(Boxes[0].find(project + "/core/notifications/src/main/res/drawable-xhdpi/ic_bell.png"), std::string::npos);
   EXPECT_NE(Boxes[0].find(project + "/app/src/free/res/drawable-hdpi/ic_free.png"), std::string::npos);
-  EXPECT_EQ(FilesBelow(project), before);
+  EXPECT_EQ(test::FilesBelow(project), before);
   Answer = mrYes;
   Get<QPushButton>("FillAllButton").click();
   const test::TResult fill = test::RunCommand({"fill", twin});
   EXPECT_EQ(fill.Status, 0) << fill.Err;
-  EXPECT_EQ(FilesBelow(project), FilesBelow(twin));
-  EXPECT_EQ(FilesBelow(project).size(), before.size() + 2);
+  EXPECT_EQ(test::FilesBelow(project), test::FilesBelow(twin));
+  EXPECT_EQ(test::FilesBelow(project).size(), before.size() + 2);
   // The view read the project again: nothing left to fill.
   EXPECT_FALSE(Get<QPushButton>("FillAllButton").isEnabled());
   EXPECT_EQ(ListedFindings(), CheckedFindings(project));

@@ -41,16 +41,6 @@ void SaveSquare(const std::string& path)
   square.SaveToFile(path);
 }
 
-// Every file under Folder, by its path from there, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder)
-{
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = test::ReadFileBytes(entry.path().string());
-  return files;
-}
-
 class SplashScreenDialogTest : public test::TDialogFixture<TSplashScreenDialog> {
 protected:
   void SetUp() override
@@ -173,7 +163,7 @@ TEST_F(SplashScreenDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)
     arguments.push_back(byCommand);
     const test::TResult result = test::RunCommand(arguments);
     ASSERT_EQ(result.Status, 0) << result.Err;
-    EXPECT_EQ(Files(byDialog), Files(byCommand));
+    EXPECT_EQ(test::FilesBelow(byDialog), test::FilesBelow(byCommand));
   }
 }
 

@@ -68,20 +68,6 @@ TEST(HostileSources, AreRefusedWithTheCauseWritingNothingWithinLittleMemory)
   }
 }
 
-// Every file below Folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& Folder)
-{
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      files[entry.path().string()] = bytes.str();
-    }
-  return files;
-}
-
 std::string Nested(int Depth, const std::string& Open, const std::string& Inner)
 {
   std::string text;
@@ -166,7 +152,7 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
     const std::string res = test::MakeTemplateProject(dir / "MyApp");
     const std::string source = dir / c.FileName;
     test::WriteFileBytes(source, c.Bytes);
-    const std::map<std::string, std::string> before = Snapshot(dir / "MyApp");
+    const std::map<std::string, std::string> before = test::FilesBelow(dir / "MyApp");
     std::vector<std::string> arguments = c.Options;
     arguments.insert(arguments.end(), {source, dir / "MyApp"});
     const test::TChildRun run = test::RunInChild(
@@ -185,7 +171,7 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
     if (const std::size_t at = cause.find("FILE"); at != std::string::npos)
       cause.replace(at, 4, source);
     EXPECT_NE(run.Report.find(cause), std::string::npos) << run.Report;
-    const std::map<std::string, std::string> after = Snapshot(dir / "MyApp");
+    const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
     if (c.Status != ceDone) {
       EXPECT_TRUE(after == before) << "the project changed";
       continue;

@@ -6,6 +6,7 @@
 
 #include "graphics/AlphaBitmap.h"
 #include "files/SmallFile.h"
+#include "core/VectorChecks.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/TempDir.h"
@@ -322,6 +323,18 @@ TEST_F(SplashCliTest, VectorLogoIsOneDrawableOnTheCanvasAndLinks)
   const TResult gradient = Splash({"--splash", Dir / "gradient.svg", "--format", "vector"});
   EXPECT_EQ(gradient.Status, 1);
   EXPECT_NE(gradient.Err.find("gradients in a vector drawable need API level 24"), std::string::npos) << gradient.Err;
+
+  // A logo that the vector would draw visibly otherwise (a stroke over a
+  // fill at half opacity overlaps in the vector) is refused, as --format
+  // vector refuses it.
+  test::WriteFileBytes(Dir / "unlike.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\">"
+                                           "<rect x=\"8\" y=\"8\" width=\"32\" height=\"32\" fill=\"#f00\" "
+                                           "stroke=\"#00f\" stroke-width=\"8\" opacity=\".5\"/></svg>");
+  const TResult unlike = Splash({"--splash", Dir / "unlike.svg", "--format", "vector", "--name", "unlike"});
+  EXPECT_EQ(unlike.Status, 1) << unlike.Err;
+  EXPECT_TRUE(unlike.Err.starts_with(std::string(VectorDiffersMessage) + "\n")) << unlike.Err;
+  EXPECT_NE(unlike.Err.find("unlike.svg\": "), std::string::npos) << unlike.Err;
+  EXPECT_FALSE(Exists(At("drawable/unlike.xml")));
 
   QUILLFEN_REQUIRE_AAPT2_LINK();
   EXPECT_EQ(test::Aapt2LinkRefusal(Res, 21), "");

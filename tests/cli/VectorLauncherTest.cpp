@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -197,6 +198,22 @@ TEST_F(VectorLauncherTest, LayerFilesInTheWayStopTheRunUnlessReplacedAndDryRunWr
   if (test::Aapt2LinkAvailable()) {
     EXPECT_EQ(test::Aapt2LinkRefusal(Res, 26), "");
   }
+}
+
+// A layer folder that is a link out of the project is compiled by the build
+// all the same, and its foreground would outrank the new layer: the run
+// stops, and removes nothing outside the project.
+TEST_F(VectorLauncherTest, ALayerFolderLinkedOutOfTheProjectStopsTheRun)
+{
+  Make(26);
+  std::filesystem::rename(At("drawable-v24"), Dir / "elsewhere");
+  ASSERT_EQ(::symlink((Dir / "elsewhere").c_str(), At("drawable-v24").c_str()), 0);
+  const TResult refused = Run("badge.svg", {"--replace"});
+  EXPECT_EQ(refused.Status, 1) << refused.Err;
+  EXPECT_TRUE(Has(refused.Err, "drawable-v24/ic_launcher_foreground.xml")) << refused.Err;
+  EXPECT_TRUE(Has(refused.Err, "outside the project")) << refused.Err;
+  EXPECT_TRUE(Exists(Dir / "elsewhere/ic_launcher_foreground.xml"));
+  EXPECT_FALSE(Exists(At("drawable/ic_launcher_foreground.xml")));
 }
 
 TEST_F(VectorLauncherTest, RefusesWhatCannotBeAVectorLayer)

@@ -53,4 +53,13 @@ std::vector<std::string> ListDir(const std::string& Path)
   return names;
 }
 
+std::map<std::string, std::string> FilesBelow(const std::string& Folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder))
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), Folder).string()] = ReadFileBytes(entry.path().string());
+  return files;
+}
+
 }  // namespace quillfen::test

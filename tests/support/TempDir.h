@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,7 @@ private:
 void WriteFileBytes(const std::string& Path, const std::string& Bytes);
 // The names in a folder, sorted, without "." and "..".
 [[nodiscard]] std::vector<std::string> ListDir(const std::string& Path);
+// Every regular file below Folder, by its path from there, with its bytes.
+[[nodiscard]] std::map<std::string, std::string> FilesBelow(const std::string& Folder);
 
 }  // namespace quillfen::test
