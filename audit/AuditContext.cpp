@@ -235,7 +235,7 @@ const TAlphaBitmap* TAuditContext::Drawn(const TAuditFile& File, int Width, int 
   if (!FColors)
     FColors = ValuesColors(Resources);
   try {
-    const TVectorImage vector(text.Text, *FColors);
+    const TVectorImage vector(text.Text, *FColors, ProjectLimits);
     constexpr double PixelsPerDp = 4;
     int width = Width;
     int height = Height;

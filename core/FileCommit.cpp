@@ -5,6 +5,7 @@
 
 #include "android/ResourceFiles.h"
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 #include "files/SafeFile.h"
 #include "graphics/PngCodec.h"
 #include "graphics/WebpEncoder.h"
@@ -61,16 +62,11 @@ private:
   bool FKept = false;
 };
 
-std::string RealPath(const std::string& path)
-{
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : std::string();
-}
-
+// A file strictly inside a folder, both real paths: the one rule for
+// "inside" with the folder itself left out, as no file is the folder.
 bool Inside(const std::string& realFolder, const std::string& realPath)
 {
-  return !realFolder.empty() && realPath.size() > realFolder.size() && realPath.starts_with(realFolder) &&
-         (realFolder.back() == '/' || realPath[realFolder.size()] == '/');
+  return !realFolder.empty() && realPath != realFolder && PathInside(realPath, realFolder);
 }
 
 // Where removing File takes a name away: its folder's real path and its own

@@ -2,6 +2,7 @@
 #include "files/InputFile.h"
 
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 #include "strings/ShellQuote.h"
 
 #include <algorithm>
@@ -131,8 +132,8 @@ int OpenWithoutBlocking(const std::string& fileName)
 // (/dev/fd/N, /dev/stdin), which has no name of its own to resolve to.
 bool IsNamedPipe(const std::string& fileName)
 {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(fileName.c_str(), nullptr), &std::free);
-  return resolved && std::string_view(resolved.get()).substr(0, 6) != "/proc/";
+  const std::string real = RealPath(fileName);
+  return !real.empty() && !real.starts_with("/proc/");
 }
 
 }  // namespace

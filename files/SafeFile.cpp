@@ -3,6 +3,7 @@
 #include "files/SafeFile.h"
 
 #include "files/FileUtils.h"
+#include "files/FolderList.h"
 
 #include <array>
 #include <cerrno>
@@ -73,8 +74,8 @@ std::string FolderOf(const std::string& path)
 // replaced and the link stays.
 std::string ResolveLink(const std::string& path)
 {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : path;
+  const std::string real = RealPath(path);
+  return real.empty() ? path : real;
 }
 
 std::string ReadLinkText(const std::string& path)

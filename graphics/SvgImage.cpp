@@ -47,20 +47,6 @@ void Unpremultiply(const unsigned char* row, int width, TBGRAPixel* out)
   }
 }
 
-// Start tags, counted before librsvg builds its tree; a "<" followed by a
-// name also counts inside comments and CDATA, so this never counts fewer.
-std::int64_t ElementCount(std::string_view data)
-{
-  std::int64_t count = 0;
-  for (std::size_t at = data.find('<'); at != std::string_view::npos && at + 1 < data.size();
-       at = data.find('<', at + 1)) {
-    const unsigned char next = static_cast<unsigned char>(data[at + 1]);
-    if (static_cast<unsigned>((next | 0x20) - 'a') < 26u || next == '_' || next == ':' || next >= 0x80)
-      ++count;
-  }
-  return count;
-}
-
 // librsvg and Pango print their own warnings on standard error ("failed to
 // create cairo scaled font" for a huge font-size, many lines a drawing); the
 // tool reports what fails itself, so they are dropped. Pango logs through
@@ -86,6 +72,18 @@ void QuietLibraryWarnings(const TRsvgLibrary& rsvg)
 
 }  // namespace
 
+std::int64_t StartTagCount(std::string_view Data)
+{
+  std::int64_t count = 0;
+  for (std::size_t at = Data.find('<'); at != std::string_view::npos && at + 1 < Data.size();
+       at = Data.find('<', at + 1)) {
+    const unsigned char next = static_cast<unsigned char>(Data[at + 1]);
+    if (static_cast<unsigned>((next | 0x20) - 'a') < 26u || next == '_' || next == ':' || next >= 0x80)
+      ++count;
+  }
+  return count;
+}
+
 void TSvgImage::THandleUnref::operator()(_RsvgHandle* Handle) const
 {
   RsvgLibrary().ObjectUnref(Handle);
@@ -95,7 +93,7 @@ TSvgImage::TSvgImage(std::string_view Data, const TImageLimits& Limits)
 {
   const TRsvgLibrary& rsvg = RsvgLibrary();
   QuietLibraryWarnings(rsvg);
-  if (ElementCount(Data) > Limits.SvgElements)
+  if (StartTagCount(Data) > Limits.SvgElements)
     throw EImageError("SVG: more than " + std::to_string(Limits.SvgElements) + " elements");
   GError* error = nullptr;
   // No base file: librsvg then refuses every reference to another file or URL.

@@ -5,6 +5,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "graphics/Limits.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace quillfen {
 
 // "the SVG has neither a width and height nor a viewBox".
 inline constexpr std::string_view SvgNoSizeText = "the SVG has neither a width and height nor a viewBox";
+
+// The start tags of an XML document, counted before any parser builds its
+// tree: a "<" followed by a name also counts inside comments and CDATA, so
+// this never counts fewer than the elements.
+[[nodiscard]] std::int64_t StartTagCount(std::string_view Data);
 
 // Told of each drawn row, top to bottom.
 using TSvgRow = std::function<void(const TBGRAPixel* Row)>;

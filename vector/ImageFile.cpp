@@ -50,7 +50,8 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TIm
       if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
         throw EImageError(UnsupportedImageText(FFormat));
       // Its @color/ references come from the values of the resources it is in.
-      FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits), ValuesColors(VectorResources(FileName))).Svg(), Limits);
+      FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits), ValuesColors(VectorResources(FileName)), Limits).Svg(),
+                   Limits);
       break;
     default: throw EImageError(UnsupportedImageText(FFormat));
     }

@@ -419,8 +419,11 @@ bool IsVectorDrawable(std::string_view Head)
   return false;
 }
 
-TVectorImage::TVectorImage(std::string_view Xml, const TColorResolver& Colors)
+TVectorImage::TVectorImage(std::string_view Xml, const TColorResolver& Colors, const TImageLimits& Limits)
 {
+  // A project's file is bounded before its tree is built, not after.
+  if (StartTagCount(Xml) > Limits.SvgElements)
+    throw EImageError("vector drawable: more than " + std::to_string(Limits.SvgElements) + " elements");
   const std::unique_ptr<xmlDoc, TXmlDocFree> doc(
       XmlLibrary().ReadMemory(Xml.data(), static_cast<int>(std::min<std::size_t>(Xml.size(), INT32_MAX)), nullptr, nullptr,
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
@@ -437,7 +440,7 @@ TVectorImage::TVectorImage(std::string_view Xml, const TColorResolver& Colors)
   } catch (const EImageError& error) {
     throw EImageError(std::string("vector drawable: ") + error.what());
   }
-  FImage.emplace(FSvg);
+  FImage.emplace(FSvg, Limits);
 }
 
 double TDrawingDifference::Share() const

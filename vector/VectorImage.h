@@ -37,8 +37,10 @@ class TVectorImage {
 public:
   // Reads a <vector> document. Throws EImageError with the cause: not a
   // vector, no size, a theme attribute ("?attr/..."), a colour reference
-  // that Colors cannot resolve.
-  explicit TVectorImage(std::string_view Xml, const TColorResolver& Colors = {});
+  // that Colors cannot resolve, more elements than Limits allow (counted
+  // before it is parsed).
+  explicit TVectorImage(std::string_view Xml, const TColorResolver& Colors = {},
+                        const TImageLimits& Limits = SourceLimits);
 
   // android:width and android:height, in dp.
   [[nodiscard]] double WidthDp() const { return FWidthDp; }

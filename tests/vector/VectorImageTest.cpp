@@ -148,6 +148,21 @@ TEST(VectorImage, RefusesWhatOnlyTheAppCanResolve)
   EXPECT_NE(resolved.Svg().find("#FF00FF"), std::string::npos);
 }
 
+// A project's vector is bounded before its tree is built: a foreground of
+// more paths than the project's limit is refused without parsing it.
+TEST(VectorImage, AProjectsVectorIsBoundedBeforeItIsParsed)
+{
+  std::string paths;
+  for (int i = 0; i <= ProjectLimits.SvgElements; ++i)
+    paths += "<path android:fillColor=\"#F00\" android:pathData=\"M0,0h1v1z\"/>";
+  try {
+    const TVectorImage image(Vector(paths), {}, ProjectLimits);
+    ADD_FAILURE() << "parsed";
+  } catch (const EImageError& error) {
+    EXPECT_EQ(std::string(error.what()), "vector drawable: more than 100000 elements");
+  }
+}
+
 // A module's colours come from its own values files, each read bounded: a
 // pipe there neither hangs the run nor counts, nor does a link out of the
 // project.
