@@ -380,9 +380,7 @@ std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const
       }
       bool defines = false;
       ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-        const std::string* resource = FindAttribute(attributes, "name");
-        const std::string* type = FindAttribute(attributes, "type");
-        if (resource && *resource == Colour && (tag == "color" || (tag == "item" && type && *type == "color")))
+        if (const std::string* defined = DefinedColour(tag, attributes); defined && *defined == Colour)
           defines = true;
       });
       if (defines)

@@ -186,4 +186,12 @@ const std::string* FindAttribute(const TXmlAttributes& Attributes, std::string_v
   return nullptr;
 }
 
+const std::string* DefinedColour(std::string_view Tag, const TXmlAttributes& Attributes)
+{
+  const std::string* type = FindAttribute(Attributes, "type");
+  if (Tag != "color" && !(Tag == "item" && type && *type == "color"))
+    return nullptr;
+  return FindAttribute(Attributes, "name");
+}
+
 }  // namespace quillfen

@@ -24,4 +24,8 @@ void ScanStartTags(std::string_view Text,
 // The value of attribute Name, or null.
 [[nodiscard]] const std::string* FindAttribute(const TXmlAttributes& Attributes, std::string_view Name);
 
+// The name of the colour that a values file's start tag defines (<color
+// name="x"> or <item type="color" name="x">), or null.
+[[nodiscard]] const std::string* DefinedColour(std::string_view Tag, const TXmlAttributes& Attributes);
+
 }  // namespace quillfen

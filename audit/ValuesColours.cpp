@@ -25,10 +25,8 @@ void AddValuesColours(const std::string& Resources, std::vector<TSetFile>& Files
       if (!values.Read())
         continue;
       ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-        const std::string* name = FindAttribute(attributes, "name");
-        const std::string* type = FindAttribute(attributes, "type");
-        if (!name || !(tag == "color" || (tag == "item" && type && *type == "color")) ||
-            std::find(names.begin(), names.end(), *name) != names.end())
+        const std::string* name = DefinedColour(tag, attributes);
+        if (!name || std::find(names.begin(), names.end(), *name) != names.end())
           return;
         names.push_back(*name);
         Files.push_back({parsed, *name, folder.Name + "/" + file.Name, false, 0, 0});
