@@ -117,6 +117,8 @@ TCliOptions CheckIconOptions(TCliOptions options, std::vector<std::string> opera
     throw EUsageError("--trim cuts a bitmap's clear margin: it does not apply to --format vector");
   if (options.Vector && !options.Folders.Qualifiers.Empty())
     throw EUsageError("--format vector writes main's drawable/: --night and --qualifier do not apply");
+  if (!launcher && (options.Platforms || options.IosSizes))
+    throw EUsageError("--platforms and --ios-sizes are for --launcher");
   options.Sources = {operands[0]};
   options.Source = operands[0];
   options.Project = operands[1];
@@ -146,6 +148,8 @@ TCliOptions CheckSplashOptions(TCliOptions options, std::vector<std::string> ope
     throw EUsageError("--branding needs an image");
   if (options.Trim && options.Vector)
     throw EUsageError("--trim cuts a bitmap logo's margin; a vector logo is converted as it is");
+  if (options.Platforms || options.IosSizes)
+    throw EUsageError("--platforms and --ios-sizes are for --launcher");
   if (options.Monochrome || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
       options.NoPlayStore)
     throw EUsageError("--monochrome, --legacy-shape, --legacy-background, --no-legacy, --no-round and "
@@ -302,6 +306,14 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
       options.NoRound = true;
     else if (name == "--no-playstore" && flag)
       options.NoPlayStore = true;
+    else if (name == "--platforms") {
+      try {
+        options.Platforms = ParseAppPlatforms(option.Value());
+      } catch (const std::invalid_argument& error) {
+        throw EUsageError(std::string("--platforms: ") + error.what());
+      }
+    } else if (name == "--ios-sizes" && flag)
+      options.IosSizes = true;
     else if (name == "--unit") {
       options.Units = ParseUnitOption(option.Value());
       options.UnitsGiven = true;
@@ -388,6 +400,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& Arguments)
     throw EUsageError("--background and --monochrome apply to --launcher and --notification");
   if (options.IconSizePercent)
     throw EUsageError("--size: a percentage is of a launcher icon's layer (--launcher)");
+  if (options.Platforms || options.IosSizes)
+    throw EUsageError("--platforms and --ios-sizes are for --launcher");
   if (options.Trim || options.LegacyShape || options.LegacyBackground || options.NoLegacy || options.NoRound ||
       options.NoPlayStore)
     throw EUsageError("--trim, --legacy-shape, --legacy-background, --no-legacy, --no-round and --no-playstore are "
@@ -478,6 +492,12 @@ std::string UsageText()
          "                   stay)\n"
          "  --no-round       no round icon (ic_launcher_round)\n"
          "  --no-playstore   no Play Store icon\n"
+         "  --platforms LIST android, ios and web, comma-separated (default: every\n"
+         "                   platform PROJECT has): a cross-platform root's iOS app\n"
+         "                   icon (ios/.../AppIcon.appiconset) and web app icons (beside\n"
+         "                   web/manifest.json) from the same images\n"
+         "  --ios-sizes      the iOS icon as the full list of sizes older Xcode wants,\n"
+         "                   not the single 1024 x 1024 icon\n"
          "  --notification   make a status-bar icon from SOURCE: 24 dp, white with the\n"
          "                   source's alpha, in drawable-mdpi to drawable-xxxhdpi\n"
          "  --splash LOGO    make an Android 12 splash screen: LOGO on a 288 dp canvas\n"

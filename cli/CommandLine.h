@@ -6,6 +6,7 @@
 #include "audit/ProjectAudit.h"
 #include "core/ImageDetails.h"
 #include "graphics/ImageFileWriter.h"
+#include "platforms/AppPlatforms.h"
 
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,8 @@ struct TCliOptions {
   bool NoLegacy = false;
   bool NoRound = false;
   bool NoPlayStore = false;
+  std::optional<std::vector<TAppPlatform>> Platforms;  // --platforms; every platform the root has when not given
+  bool IosSizes = false;                               // the full legacy list of iOS icon sizes
   std::optional<std::string> Splash;          // --splash LOGO: a splash screen instead of copies
   std::optional<std::string> IconBackground; // "#RRGGBB" behind the splash screen's logo
   std::optional<std::string> Branding;       // the splash screen's branding image

@@ -7,10 +7,12 @@
 #include "cli/CliFrontEnd.h"
 #include "cli/CliRun.h"
 #include "core/IconRun.h"
+#include "core/PlatformIconRun.h"
 #include "files/FileUtils.h"
 #include "strings/ShellQuote.h"
 
 #include <cmath>
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
@@ -78,26 +80,151 @@ void PrintDryRun(const TIconOutcome& outcome, std::ostream& out)
     out << "replaces " << PathCombine(file.Folder, file.FileName) << '\n';
 }
 
+// The platforms a launcher run writes: those the user named, each of which
+// the root must have, or else every one it has. Empty after telling Err why.
+std::vector<TAppPlatform> ChoosePlatforms(const TCliOptions& options, const TAppPlatforms& found, std::ostream& err)
+{
+  if (!options.Platforms) {
+    std::vector<TAppPlatform> every;
+    for (const TAppPlatform platform : {apAndroid, apIos, apWeb})
+      if (found.Has(platform))
+        every.push_back(platform);
+    return every;
+  }
+  for (const TAppPlatform platform : *options.Platforms) {
+    if (found.Has(platform))
+      continue;
+    err << options.Project << " has no " << (platform == apIos ? "iOS" : "web") << " app\n"
+        << (platform == apIos ? "no AppIcon.appiconset in an .xcassets folder below ios/"
+                              : "no manifest.json or manifest.webmanifest in web/, public/ or src/")
+        << '\n';
+    return {};
+  }
+  return *options.Platforms;
+}
+
+bool Chosen(const std::vector<TAppPlatform>& platforms, TAppPlatform platform)
+{
+  return std::find(platforms.begin(), platforms.end(), platform) != platforms.end();
+}
+
+// Tells a platform's failed check as RunSetCommand tells Android's.
+int PlatformFailure(const TPlatformIconPlan& plan, std::ostream& err)
+{
+  err << plan.Failure->Message << '\n' << plan.Failure->Cause;
+  if (plan.Failure->Message == IconConflictMessage && !plan.Replaced.empty())
+    err << " (--replace removes them)";
+  err << '\n';
+  return ceCheckFailed;
+}
+
+void PrintPlatformDryRun(const TPlatformIconPlan& plan, std::ostream& out)
+{
+  for (const std::string& line : plan.Listing)
+    out << line << '\n';
+  for (const TResourceFile& file : plan.Replaced)
+    out << "replaces " << PathCombine(file.Folder, file.FileName) << '\n';
+}
+
+void PrintNotes(const TIconOutcome& outcome, const TIconSetting& setting, std::ostream& err)
+{
+  for (const std::string& warning : outcome.Warnings)
+    err << warning << '\n';
+  if (!outcome.ManifestAdvice.empty())
+    err << outcome.ManifestAdvice << '\n';
+  if (setting.Kind == ikNotification && !setting.Name.starts_with("ic_stat_"))
+    err << "note: status-bar icons are usually named with the prefix ic_stat_ (e.g. --name ic_stat_"
+        << setting.Name << ")\n";
+}
+
+// Android's set alone: the run checks, writes and tells.
+int RunAndroidSet(const TCliOptions& options, const TIconRequest& request, std::ostream& out, std::ostream& err)
+{
+  TCliFrontEnd frontEnd(options, out, err, true);
+  TIconOutcome outcome;
+  if (const std::optional<int> failed =
+          RunSetCommand([&] { return RunIconSet(request, frontEnd); }, outcome, IconConflictMessage, err))
+    return *failed;
+  if (options.DryRun)
+    PrintDryRun(outcome, out);
+  PrintNotes(outcome, request.Setting, err);
+  return ceDone;
+}
+
+// Every chosen platform's files checked and planned before any is written:
+// Android's run first as a dry run, then the others' plans; then Android's
+// run writes and the others' plans are committed.
+int RunPlatformSets(const TCliOptions& options, const TIconRequest& request, const TAppPlatforms& found,
+                    const std::vector<TAppPlatform>& platforms, std::ostream& out, std::ostream& err)
+{
+  TIconSources sources;
+  try {
+    sources = LoadIconSources(request);
+  } catch (const std::exception& error) {
+    err << SourceInvalidMessage << '\n' << error.what() << '\n';
+    return ceCheckFailed;
+  }
+  TCliFrontEnd frontEnd(options, out, err, true);
+  TIconOutcome android;
+  if (Chosen(platforms, apAndroid)) {
+    TIconRequest checked = request;
+    checked.DryRun = true;
+    if (const std::optional<int> failed = RunSetCommand([&] { return RunIconSet(checked, sources, frontEnd); },
+                                                        android, IconConflictMessage, err))
+      return *failed;
+  }
+  const TPlatformIconRequest platformRequest{request.Setting, found, options.IosSizes};
+  std::vector<TPlatformIconPlan> plans;
+  try {
+    if (Chosen(platforms, apIos))
+      plans.push_back(PlanIosIcons(platformRequest, sources, frontEnd));
+    if (Chosen(platforms, apWeb))
+      plans.push_back(PlanWebIcons(platformRequest, sources, frontEnd));
+  } catch (const std::exception& error) {
+    err << error.what() << '\n';
+    return ceWriteFailed;
+  }
+  for (const TPlatformIconPlan& plan : plans)
+    if (plan.Failure)
+      return PlatformFailure(plan, err);
+  if (options.DryRun) {
+    if (Chosen(platforms, apAndroid))
+      PrintDryRun(android, out);
+    for (const TPlatformIconPlan& plan : plans)
+      PrintPlatformDryRun(plan, out);
+  } else {
+    if (Chosen(platforms, apAndroid) &&
+        RunSetCommand([&] { return RunIconSet(request, sources, frontEnd); }, android, IconConflictMessage, err))
+      return ceWriteFailed;  // it passed its checks a moment ago: only writing can have failed
+    try {
+      for (const TPlatformIconPlan& plan : plans)
+        CommitPlan(plan.Plan, frontEnd);
+    } catch (const std::exception& error) {
+      err << error.what() << '\n';
+      return ceWriteFailed;
+    }
+  }
+  PrintNotes(android, request.Setting, err);
+  for (const TPlatformIconPlan& plan : plans)
+    for (const std::string& note : plan.Notes)
+      err << note << '\n';
+  return ceDone;
+}
+
 }  // namespace
 
 int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
 {
   const TIconRequest request = IconRequest(Options);
-  TCliFrontEnd frontEnd(Options, Out, Err, true);
-  TIconOutcome outcome;
-  if (const std::optional<int> failed =
-          RunSetCommand([&] { return RunIconSet(request, frontEnd); }, outcome, IconConflictMessage, Err))
-    return *failed;
-  if (Options.DryRun)
-    PrintDryRun(outcome, Out);
-  for (const std::string& warning : outcome.Warnings)
-    Err << warning << '\n';
-  if (!outcome.ManifestAdvice.empty())
-    Err << outcome.ManifestAdvice << '\n';
-  if (request.Setting.Kind == ikNotification && !request.Setting.Name.starts_with("ic_stat_"))
-    Err << "note: status-bar icons are usually named with the prefix ic_stat_ (e.g. --name ic_stat_"
-        << request.Setting.Name << ")\n";
-  return ceDone;
+  if (request.Setting.Kind != ikLauncher)
+    return RunAndroidSet(Options, request, Out, Err);
+  const TAppPlatforms found = FindAppPlatforms(Options.Project);
+  const std::vector<TAppPlatform> platforms = ChoosePlatforms(Options, found, Err);
+  if (platforms.empty())
+    return ceCheckFailed;
+  if (platforms == std::vector<TAppPlatform>{apAndroid})
+    return RunAndroidSet(Options, request, Out, Err);
+  return RunPlatformSets(Options, request, found, platforms, Out, Err);
 }
 
 }  // namespace quillfen

@@ -60,6 +60,10 @@ _quillfen_cli()
             COMPREPLY=($(compgen -W 'square rounded-square circle none' -- "$cur"))
             return
             ;;
+        --platforms)
+            COMPREPLY=($(compgen -W 'android ios web android,ios android,web ios,web android,ios,web' -- "$cur"))
+            return
+            ;;
         --size | --name | --quality | --legacy-background | --icon-background)
             return
             ;;
@@ -89,7 +93,7 @@ _quillfen_cli()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--size --unit --mipmap --night --qualifier --create --module --source-set --name --format --quality --dry-run
             --replace --launcher --notification --background --monochrome --trim --legacy-shape
-            --legacy-background --no-legacy --no-round --no-playstore --splash --icon-background --branding
+            --legacy-background --no-legacy --no-round --no-playstore --platforms --ios-sizes --splash --icon-background --branding
             --jobs -j --null -0 --quiet -q --help -h --version --' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
