@@ -1,8 +1,8 @@
 #include "android/SplashScreen.h"
 
 #include "android/IconSet.h"
-#include "files/FileUtils.h"
 #include "android/XmlScan.h"
+#include "files/FileUtils.h"
 #include "files/SmallFile.h"
 #include "strings/StringUtils.h"
 
@@ -107,7 +107,8 @@ TSplashColours ReadSplashColours(const std::string& Resources, const std::string
     // A reference or a theme attribute in a colour's place is left unread.
     if (!IsLiteralColour(value))
       continue;
-    ScanStartTags(std::string_view(text).substr(at, open + 1 - at), [&](std::string_view tag, const TXmlAttributes& attributes) {
+    const std::string_view startTag = std::string_view(text).substr(at, open + 1 - at);
+    ScanStartTags(startTag, [&](std::string_view tag, const TXmlAttributes& attributes) {
       const std::string* name = tag == "color" ? FindAttribute(attributes, "name") : nullptr;
       if (name && *name == Name + "_background")
         colours.Background = value;

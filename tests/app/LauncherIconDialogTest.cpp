@@ -363,9 +363,10 @@ TEST_F(LauncherIconDialogTest, VectorsAsTheCommandWritesThem)
       ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
       if (!c.Removed.empty()) {
         ASSERT_EQ(boxes.Boxes.size(), 2U);
-        EXPECT_TRUE(boxes.Boxes[0].Text.contains("drawable-hdpi/ic_stat_notify.png")) << boxes.Boxes[0].Text.toStdString();
-        EXPECT_TRUE(boxes.Boxes[1].Text.startsWith(QString::fromStdString("The icon is written:\n" + window + "/" + c.Written)))
-            << boxes.Boxes[1].Text.toStdString();
+        const std::string question = boxes.Boxes[0].Text.toStdString();
+        const std::string report = boxes.Boxes[1].Text.toStdString();
+        EXPECT_NE(question.find("drawable-hdpi/ic_stat_notify.png"), std::string::npos) << question;
+        EXPECT_TRUE(report.starts_with("The icon is written:\n" + window + "/" + c.Written)) << report;
       }
     }
     std::vector<std::string> line = c.Options;
