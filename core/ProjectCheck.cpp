@@ -1,5 +1,8 @@
 #include "core/ProjectCheck.h"
 
+#include "audit/WebRules.h"
+#include "platforms/AppPlatforms.h"
+
 namespace quillfen {
 
 std::string ResourcesFromProject(const std::string& Project, const std::string& Resources)
@@ -21,6 +24,16 @@ std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std
       sets.push_back({module, set, resources, ResourcesFromProject(Project, resources), AuditProject(Table, module, set)});
     }
   return sets;
+}
+
+std::optional<TCheckedSet> CheckWebApp(const std::string& Project)
+{
+  const TAppPlatforms found = FindAppPlatforms(Project);
+  if (!found.Has(apWeb))
+    return std::nullopt;
+  TCheckedSet web{WebAppSet, WebAppSet, found.WebFolder, ResourcesFromProject(Project, found.WebFolder), {}};
+  web.Audit.Findings = AuditWebApp(found.WebFolder, found.WebManifest);
+  return web;
 }
 
 }  // namespace quillfen

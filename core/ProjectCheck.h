@@ -8,6 +8,7 @@
 #include "audit/ProjectAudit.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,11 @@ struct TCheckedSet {
 
 // Each module's source sets of Table, main first, audited; their paths from Project.
 [[nodiscard]] std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std::string& Project);
+
+// The web app of a cross-platform root at Project, audited by the web rules
+// as one more set: Module and Set past every table's, Resources the web
+// folder; nothing when the root has no web app.
+inline constexpr std::size_t WebAppSet = std::size_t(-1);
+[[nodiscard]] std::optional<TCheckedSet> CheckWebApp(const std::string& Project);
 
 }  // namespace quillfen
