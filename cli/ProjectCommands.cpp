@@ -4,6 +4,7 @@
 
 #include "audit/ProjectAudit.h"
 #include "android/ProjectFolders.h"
+#include "android/ProjectValues.h"
 #include "android/ResourceTable.h"
 #include "cli/CliRun.h"
 #include "core/ProjectCheck.h"
@@ -274,6 +275,9 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
     }
     return ceDone;
   }
+  // Values files skipped while judging (colours of vectors and of qualified sets).
+  for (const std::string& warning : table.ValuesWarnings())
+    Err << warning << '\n';
   // A folder that could not be read is not a folder without findings.
   if (ReportUnread(folders, Options.Project, Err))
     return ceCheckFailed;
@@ -301,9 +305,14 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   report.Removed = [&Err, dryRun = Options.DryRun](const std::string& path) {
     Err << (dryRun ? "would remove " : "removed ") << path << '\n';
   };
+  // The vectors' colours through the table check read, each skipped values file named once.
+  for (const std::string& warning : table.ValuesWarnings())
+    Err << warning << '\n';
+  TProjectValues values(&table, [&Err](const std::string& warning) { Err << warning << '\n'; });
   TFillOptions options;
   options.DryRun = Options.DryRun;
   options.Replace = Options.Replace;
+  options.Colours = values.ColoursOf();
   TFillOutcome outcome;
   for (const TCheckedFolder& folder : folders) {
     const TFillOutcome made = FillMissingCopies(folder.Resources, folder.Audit.Missing, options, report);

@@ -80,8 +80,13 @@ TEST(XmlScan, ManifestAdviceAndColourDefinitions)
                        "name=\"ic_launcher_background\">x</string></resources>");
   test::WriteFileBytes(dir / "main/res/values/ic_launcher_background.xml",
                        "<resources><color name=\"ic_launcher_background\">#fff</color></resources>");
+  // Each call stands for a run, which reads the values once.
+  const auto definitions = [&](const std::string& colour, const std::string& own, const std::string& folder) {
+    TProjectValues values;
+    return ColourDefinitions(values, res, colour, own, folder);
+  };
   std::vector<std::string> shown;
-  for (const TResourceFile& file : ColourDefinitions(res, "ic_launcher_background", "ic_launcher_background.xml"))
+  for (const TResourceFile& file : definitions("ic_launcher_background", "ic_launcher_background.xml", "values"))
     shown.push_back(file.Shown);
   EXPECT_EQ(shown, (std::vector<std::string>{"values/colors.xml", "values/items.xml"}));
 
@@ -92,12 +97,12 @@ TEST(XmlScan, ManifestAdviceAndColourDefinitions)
                        "<resources><color name=\"splash_background\">#000</color></resources>");
   test::WriteFileBytes(dir / "main/res/values-night-v8/huge.xml", std::string(MaxSmallFileBytes + 1, ' '));
   shown.clear();
-  for (const TResourceFile& file : ColourDefinitions(res, "splash_background", "splash_colors.xml", "values-night"))
+  for (const TResourceFile& file : definitions("splash_background", "splash_colors.xml", "values-night"))
     shown.push_back(file.Shown);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], "values-night-v8/colors.xml");
   EXPECT_EQ(shown[1].rfind("values-night-v8/huge.xml (which cannot be read to tell: ", 0), 0u) << shown[1];
-  EXPECT_TRUE(ColourDefinitions(res, "splash_background", "splash_colors.xml").empty());
+  EXPECT_TRUE(definitions("splash_background", "splash_colors.xml", "values").empty());
 }
 
 // A splash set's colours as its own values file gives them: literal colours
