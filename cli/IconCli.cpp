@@ -90,6 +90,12 @@ int RunIconCli(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
     return *failed;
   if (Options.DryRun)
     PrintDryRun(outcome, Out);
+  if (Options.DryRun)
+    for (const TResourceFile& file : outcome.Replaced)
+      Err << "would remove " << ShellQuoted(PathCombine(file.Folder, file.FileName)) << '\n';
+  // Beside "removed": the files the set was (or would be) written over.
+  for (const std::string& path : outcome.Overwritten)
+    Err << (Options.DryRun ? "would overwrite " : "overwrote ") << ShellQuoted(path) << '\n';
   for (const std::string& warning : outcome.Warnings)
     Err << warning << '\n';
   if (!outcome.ManifestAdvice.empty())
