@@ -28,8 +28,9 @@ using TIconFileBytes = std::function<std::string(const TIconFile& File)>;
 // its choices (colour or image background, bitmap or vector layers, with or
 // without a monochrome layer) or what this run writes. Anything else (a
 // designer's drawable, Android Studio's template, a layer of the tool's
-// edited by hand or drawn from another picture, a file that cannot be read)
-// is a person's, which the run writes over only at the user's word. Sorted.
+// edited by hand or drawn from another picture or size, a file that cannot
+// be read) is a person's, which the run writes over only at the user's word.
+// Sorted.
 [[nodiscard]] std::vector<TResourceFile> ForeignXmlFiles(const std::vector<TIconFile>& Files,
                                                          const TIconSetting& Setting, const TIconFileBytes& Bytes);
 
