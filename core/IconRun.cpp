@@ -308,7 +308,7 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
   std::vector<TResourceFile> unused = std::move(left.Layers);
   std::vector<TResourceFile> asked;
   if ((!outcome.Replaced.empty() || !outcome.Foreign.empty()) && FilesOutside(outcome.Resources, unused).empty())
-    asked = std::move(unused);
+    asked.swap(unused);
   if (std::optional<TCheckFailure> failure = ConfirmInTheWay(asked, frontEnd, outcome))
     return failure;
   AddUnusedLayers(std::move(unused), frontEnd, outcome);

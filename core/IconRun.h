@@ -83,8 +83,9 @@ struct TIconOutcome {
 [[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);
 
 // The run: checks (source, project, name, the values file, other files of
-// the same resources), then the set committed by CommitPlan: folders made,
-// every file written, the files in the way removed. Errors while writing
+// the same resources, XML files at its paths that the tool did not write),
+// then the set committed by CommitPlan: folders made, every file written
+// (over what stood there), the files in the way removed. Errors while writing
 // (EInOutError) pass to the caller after the folders made are removed
 // again; files written before stay, and nothing is removed.
 [[nodiscard]] TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd);
