@@ -566,7 +566,7 @@ bool TLauncherIconDialog::WriteIcon()
       WriteWithQuestion(frontEnd, [this](IRunFrontEnd& asked) { return RunIconSet(Request(), FSources, asked); });
   if (!outcome)
     return false;
-  FilesView->setPlainText(WrittenText(FProject, frontEnd));
+  FilesView->setPlainText(WrittenText(FProject, frontEnd, outcome->Overwritten));
   std::string text =
       WrittenSummary("The icon is written", outcome->Files.size(), outcome->Resources, outcome->Warnings);
   if (!outcome->ManifestAdvice.empty())

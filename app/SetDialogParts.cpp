@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quillfen {
 
@@ -96,14 +97,35 @@ bool TDialogFrontEnd::ReplaceFiles(const std::vector<TResourceFile>& Files)
   return !Declined;
 }
 
+bool TDialogFrontEnd::OverwriteFiles(const std::vector<TResourceFile>& Replaced,
+                                     const std::vector<TResourceFile>& Overwritten)
+{
+  if (Overwritten.empty())
+    return ReplaceFiles(Replaced);
+  std::string text = "The tool did not write these files, and " + FSubject + " would be written over them:\n\n" +
+                     ConflictList(Overwritten);
+  if (!Replaced.empty())
+    text += "\n\nThese files would be a second value of " + FSubject + "'s resources, or no device would use them:\n\n" +
+            ConflictList(Replaced);
+  text += "\n\nWrite " + FSubject + (Replaced.empty() ? " over them?" : " over the first and remove the others?");
+  Declined = !ShowQuestion(text);
+  return !Declined;
+}
+
 QString PlanText(const std::string& Project, const std::vector<TListedFile>& Files,
-                 const std::vector<TResourceFile>& Replaced, const std::vector<std::string>& Warnings)
+                 const std::vector<TResourceFile>& Replaced, const std::vector<std::string>& Warnings,
+                 const std::vector<TResourceFile>& Foreign)
 {
   QStringList lines{"Write makes these files:"};
   for (const TListedFile& file : Files) {
     QString line = "  " + ShownPath(Project, file.Path) + "  " + file.Size;
-    if (QFileInfo::exists(QString::fromStdString(file.Path)))
-      line += ", replacing the file there";
+    const bool foreign = std::any_of(Foreign.begin(), Foreign.end(), [&](const TResourceFile& other) {
+      return PathCombine(other.Folder, other.FileName) == file.Path;
+    });
+    if (foreign)
+      line += ", overwriting a file the tool did not write";
+    else if (QFileInfo::exists(QString::fromStdString(file.Path)))
+      line += ", overwriting the file there";
     lines.append(line);
   }
   for (const TResourceFile& file : Replaced)
@@ -123,11 +145,14 @@ QString WriteWouldStop(const TCheckFailure& Failure)
   return QString::fromStdString("Write would stop: " + Failure.Message + ":\n" + Failure.Cause);
 }
 
-QString WrittenText(const std::string& Project, const TDialogFrontEnd& FrontEnd)
+QString WrittenText(const std::string& Project, const TDialogFrontEnd& FrontEnd,
+                    const std::vector<std::string>& Overwritten)
 {
   QStringList lines{"Written:"};
-  for (const std::string& path : FrontEnd.Written)
-    lines.append("  " + ShownPath(Project, path));
+  for (const std::string& path : FrontEnd.Written) {
+    const bool over = std::find(Overwritten.begin(), Overwritten.end(), path) != Overwritten.end();
+    lines.append("  " + ShownPath(Project, path) + (over ? "  (overwrote the file there)" : ""));
+  }
   if (!FrontEnd.Removed.empty())
     lines.append("Removed:");
   for (const std::string& path : FrontEnd.Removed)

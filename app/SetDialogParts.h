@@ -79,6 +79,8 @@ public:
   bool MakeFolders(const TProjectFolders&, const TFolderSet&) override { return true; }
   bool UseSuggestedName(const std::string&, const std::string&) override { return false; }
   bool ReplaceFiles(const std::vector<TResourceFile>& Files) override;
+  bool OverwriteFiles(const std::vector<TResourceFile>& Replaced,
+                      const std::vector<TResourceFile>& Overwritten) override;
   void CopyWritten(const std::string& Path) override { Written.push_back(Path); }
   void FileRemoved(const std::string& Path) override { Removed.push_back(Path); }
 
@@ -106,10 +108,12 @@ struct TListedFile {
   QString Size;
 };
 
-// "Write makes these files:", each with its size and whether it replaces one,
-// the files in the way that go, and the run's warnings as notes.
+// "Write makes these files:", each with its size and whether it overwrites
+// one (Foreign: a file the tool did not write), the files in the way that
+// go, and the run's warnings as notes.
 [[nodiscard]] QString PlanText(const std::string& Project, const std::vector<TListedFile>& Files,
-                               const std::vector<TResourceFile>& Replaced, const std::vector<std::string>& Warnings);
+                               const std::vector<TResourceFile>& Replaced, const std::vector<std::string>& Warnings,
+                               const std::vector<TResourceFile>& Foreign = {});
 
 [[nodiscard]] QString WriteWouldFail(const std::exception& Error);
 [[nodiscard]] QString WriteWouldStop(const TCheckFailure& Failure);
@@ -131,7 +135,10 @@ QString PlannedFilesText(const std::string& Project, TRun Run, TSizeOf SizeOf)
   std::vector<TListedFile> files;
   for (const auto& file : outcome.Files)
     files.push_back({file.Path, file.Bitmap() ? SizeOf(file) : QString("XML")});
-  return PlanText(Project, files, outcome.Replaced, outcome.Warnings);
+  if constexpr (requires { outcome.Foreign; })
+    return PlanText(Project, files, outcome.Replaced, outcome.Warnings, outcome.Foreign);
+  else
+    return PlanText(Project, files, outcome.Replaced, outcome.Warnings);
 }
 
 // Runs Run (outcome Run(IRunFrontEnd&)) with FrontEnd's question: the
@@ -156,8 +163,10 @@ auto WriteWithQuestion(TDialogFrontEnd& FrontEnd, TRun Run) -> std::optional<dec
   return outcome;
 }
 
-// "Written:" and "Removed:" with the files FrontEnd was told of.
-[[nodiscard]] QString WrittenText(const std::string& Project, const TDialogFrontEnd& FrontEnd);
+// "Written:" and "Removed:" with the files FrontEnd was told of; those of
+// Overwritten marked as written over a file.
+[[nodiscard]] QString WrittenText(const std::string& Project, const TDialogFrontEnd& FrontEnd,
+                                  const std::vector<std::string>& Overwritten = {});
 
 // "<Done>: N files in "<Resources>"." and each warning after it.
 [[nodiscard]] std::string WrittenSummary(const std::string& Done, std::size_t Files, const std::string& Resources,

@@ -126,8 +126,15 @@ void PrintPlatformDryRun(const TPlatformIconPlan& plan, std::ostream& out)
     out << "replaces " << PathCombine(file.Folder, file.FileName) << '\n';
 }
 
-void PrintNotes(const TIconOutcome& outcome, const TIconSetting& setting, std::ostream& err)
+void PrintNotes(const TIconOutcome& outcome, const TCliOptions& options, const TIconSetting& setting,
+                std::ostream& err)
 {
+  if (options.DryRun)
+    for (const TResourceFile& file : outcome.Replaced)
+      err << "would remove " << ShellQuoted(PathCombine(file.Folder, file.FileName)) << '\n';
+  // Beside "removed": the files the set was (or would be) written over.
+  for (const std::string& path : outcome.Overwritten)
+    err << (options.DryRun ? "would overwrite " : "overwrote ") << ShellQuoted(path) << '\n';
   for (const std::string& warning : outcome.Warnings)
     err << warning << '\n';
   if (!outcome.ManifestAdvice.empty())
@@ -147,7 +154,7 @@ int RunAndroidSet(const TCliOptions& options, const TIconRequest& request, std::
     return *failed;
   if (options.DryRun)
     PrintDryRun(outcome, out);
-  PrintNotes(outcome, request.Setting, err);
+  PrintNotes(outcome, options, request.Setting, err);
   return ceDone;
 }
 
@@ -204,7 +211,7 @@ int RunPlatformSets(const TCliOptions& options, const TIconRequest& request, con
       return ceWriteFailed;
     }
   }
-  PrintNotes(android, request.Setting, err);
+  PrintNotes(android, options, request.Setting, err);
   for (const TPlatformIconPlan& plan : plans)
     for (const std::string& note : plan.Notes)
       err << note << '\n';

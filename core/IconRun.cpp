@@ -6,9 +6,9 @@
 #include "android/ProjectFolders.h"
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
+#include "core/IconOverwrites.h"
 #include "files/FileUtils.h"
 #include "files/FolderList.h"
-#include "files/SmallFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,6 @@
 
 namespace quillfen {
 namespace {
-
-bool IsResourceNameChar(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-}
 
 constexpr TBGRAPixel White{255, 255, 255, 255};
 
@@ -185,61 +180,9 @@ void AddVectorLayerConflicts(TIconOutcome& outcome)
   SortUniqueFiles(replaced);
 }
 
-// A bitmap set's adaptive icon names its layers in mipmap: an earlier vector
-// run's layers (drawable/NAME_foreground.xml, or in the drawable folders
-// devices prefer to it) are then no device's.
-std::vector<TResourceFile> UnusedVectorLayers(const TIconSetting& setting, const TIconOutcome& outcome)
-{
-  std::vector<TResourceFile> unused;
-  if (setting.Kind != ikLauncher || setting.Vector || !setting.Qualifiers.Empty())
-    return unused;
-  std::vector<std::string> layers;
-  for (const TIconFile& file : outcome.Files)
-    if ((file.Role == irForeground || file.Role == irMonochrome) && file.Folder.starts_with("mipmap"))
-      layers.push_back(ResourceNameOf(file.FileName));
-  if (layers.empty())
-    return unused;
-  const std::string root = RealPath(outcome.Resources);
-  // A layer another XML file still names (the round icon the run does not
-  // write, a layout) is in use.
-  std::vector<std::string> written;
-  for (const TIconFile& file : outcome.Files)
-    written.push_back(file.Path);
-  for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
-    if (folder.Kind != TEntryKind::Folder)
-      continue;
-    for (const TFolderEntry& found : ListFolder(folder.Path, root)) {
-      if (found.Kind != TEntryKind::File || !found.Name.ends_with(".xml") ||
-          std::find(written.begin(), written.end(), found.Path) != written.end())
-        continue;
-      const TSmallFile text = ReadSmallFile(found.Path);
-      std::erase_if(layers, [&](const std::string& layer) {
-        const std::string reference = "@drawable/" + layer;
-        for (std::size_t at = text.Text.find(reference); at != std::string::npos;
-             at = text.Text.find(reference, at + 1))
-          if (const std::size_t end = at + reference.size(); end == text.Text.size() || !IsResourceNameChar(text.Text[end]))
-            return true;
-        return false;
-      });
-    }
-  }
-  for (const TFolderEntry& folder : ListFolder(outcome.Resources, root)) {
-    const TResourceFolderName parsed = ParseResourceFolderName(folder.Name);
-    if (folder.Kind != TEntryKind::Folder || parsed.Type != "drawable" ||
-        !(folder.Name == "drawable" || VectorLayerFolder(parsed)))
-      continue;
-    for (const TFolderEntry& found : ListFolder(folder.Path, root))
-      if (found.Kind != TEntryKind::Folder &&
-          std::find(layers.begin(), layers.end(), ResourceNameOf(found.Name)) != layers.end())
-        unused.push_back({folder.Path, found.Name, folder.Name + "/" + found.Name});
-  }
-  SortUniqueFiles(unused);
-  return unused;
-}
-
 // Unused layers go through the commit step when the front end agrees, and
 // are named in a warning when it does not.
-void AddUnusedVectorLayers(std::vector<TResourceFile> unused, IRunFrontEnd& frontEnd, TIconOutcome& outcome)
+void AddUnusedLayers(std::vector<TResourceFile> unused, IRunFrontEnd& frontEnd, TIconOutcome& outcome)
 {
   if (unused.empty())
     return;
@@ -248,8 +191,7 @@ void AddUnusedVectorLayers(std::vector<TResourceFile> unused, IRunFrontEnd& fron
     SortUniqueFiles(outcome.Replaced);
     return;
   }
-  outcome.Warnings.push_back(ShownList(unused) + ": no device uses it once the adaptive icon names the bitmap "
-                             "layers in mipmap (--replace removes it)");
+  outcome.Warnings.push_back(ShownList(unused) + std::string(UnusedLayerText) + " (--replace removes it)");
 }
 
 // A qualified set's vector layer (drawable-night/NAME_foreground.xml) is
@@ -284,6 +226,55 @@ void AddQualifiedVectorLayerConflicts(TIconOutcome& outcome)
   SortUniqueFiles(outcome.Replaced);
 }
 
+// The files in the way put to the front end in one question: the XML
+// files of the set's paths that the tool did not write, the other values of
+// its resources and Unused, the earlier layers no device will use (which
+// join the files removed). Refused unasked when a file to remove lies
+// outside the project.
+std::optional<TCheckFailure> ConfirmInTheWay(std::vector<TResourceFile> unused, IRunFrontEnd& frontEnd,
+                                             TIconOutcome& outcome)
+{
+  std::vector<TResourceFile> others = outcome.Replaced;
+  outcome.Replaced.insert(outcome.Replaced.end(), unused.begin(), unused.end());
+  SortUniqueFiles(outcome.Replaced);
+  if (outcome.Replaced.empty() && outcome.Foreign.empty())
+    return std::nullopt;
+  if (const std::vector<TResourceFile> outside = FilesOutside(outcome.Resources, outcome.Replaced);
+      !outside.empty()) {
+    outcome.Replaced.clear();
+    return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), OutsideFilesText(outside)};
+  }
+  if (frontEnd.OverwriteFiles(outcome.Replaced, outcome.Foreign))
+    return std::nullopt;
+  std::vector<std::string> causes;
+  if (!outcome.Foreign.empty())
+    causes.push_back(ShownList(outcome.Foreign) + std::string(ForeignXmlText) + " (--replace overwrites " +
+                     (outcome.Foreign.size() == 1 ? "it)" : "them)"));
+  if (!others.empty())
+    causes.push_back(ShownList(others) + ": another value of a resource the icon writes");
+  if (!unused.empty())
+    causes.push_back(ShownList(unused) + std::string(UnusedLayerText));
+  std::string cause;
+  for (const std::string& line : causes)
+    cause += (cause.empty() ? "" : "\n") + line;
+  return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage), cause};
+}
+
+// What the run writes as an XML file of the set.
+std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, const TIconOutcome& outcome)
+{
+  switch (file.Role) {
+  case irBackgroundColour:
+    return BackgroundColourXml(setting);
+  case irForeground:
+    return outcome.ForegroundVector;
+  case irMonochrome:
+    return outcome.MonochromeVector;
+  default:
+    return AdaptiveIconXml(setting);
+  }
+}
+
 std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd, TProjectValues& values,
                                             TIconOutcome& outcome)
 {
@@ -309,20 +300,23 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
     AddVectorLayerConflicts(outcome);
   else if (setting.Vector)
     AddQualifiedVectorLayerConflicts(outcome);
-  std::vector<std::string> paths;
   for (const TIconFile& file : outcome.Files)
-    paths.push_back(file.Path);
+    outcome.Replaced = OtherFiles(file.Path, std::move(outcome.Replaced));
+  const TIconFileBytes bytes = [&](const TIconFile& file) { return XmlFileText(file, setting, outcome); };
+  outcome.Foreign = ForeignXmlFiles(outcome.Files, setting, bytes);
+  TLeftResources left = LeftResources(outcome.Resources, setting, outcome.Files, outcome.Replaced, bytes);
   // One question covers the files in the way and those left unused.
-  std::vector<TResourceFile> unused = UnusedVectorLayers(setting, outcome);
-  if (!outcome.Replaced.empty() && FilesOutside(outcome.Resources, unused).empty()) {
-    outcome.Replaced.insert(outcome.Replaced.end(), unused.begin(), unused.end());
-    SortUniqueFiles(outcome.Replaced);
-    unused.clear();
-  }
-  if (std::optional<TCheckFailure> failure =
-          ConfirmReplaced(outcome.Resources, paths, outcome.Replaced, frontEnd, IconConflictMessage, "the icon"))
+  std::vector<TResourceFile> unused = std::move(left.Layers);
+  std::vector<TResourceFile> asked;
+  if ((!outcome.Replaced.empty() || !outcome.Foreign.empty()) && FilesOutside(outcome.Resources, unused).empty())
+    asked.swap(unused);
+  if (std::optional<TCheckFailure> failure = ConfirmInTheWay(asked, frontEnd, outcome))
     return failure;
-  AddUnusedVectorLayers(std::move(unused), frontEnd, outcome);
+  AddUnusedLayers(std::move(unused), frontEnd, outcome);
+  if (!left.Others.empty())
+    outcome.Warnings.push_back(ShownList(left.Others) +
+                               ": nothing in the resources folder names it once the icon is written; the tool "
+                               "leaves it (remove it unless the app's code uses it)");
   return std::nullopt;
 }
 
@@ -352,20 +346,6 @@ std::vector<std::string> HidingWarnings(const TIconSetting& setting, const TIcon
     }
   }
   return warnings;
-}
-
-std::string XmlFileText(const TIconFile& file, const TIconSetting& setting, const TIconOutcome& outcome)
-{
-  switch (file.Role) {
-  case irBackgroundColour:
-    return BackgroundColourXml(setting);
-  case irForeground:
-    return outcome.ForegroundVector;
-  case irMonochrome:
-    return outcome.MonochromeVector;
-  default:
-    return AdaptiveIconXml(setting);
-  }
 }
 
 // How a bitmap of the set is encoded: the Play Store takes a PNG whatever
@@ -559,6 +539,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   outcome.Failure = CheckConflicts(setting, FrontEnd, values, outcome);
   if (outcome.Failure)
     return outcome;
+  outcome.Overwritten = ExistingPaths(outcome.Files);
   // A flavour's set stands over main's, whose manifest and icons the build merges beneath it.
   const std::string main =
       Request.SourceSet.empty() ? outcome.Resources : FindResourceFolder(Request.Project, Request.Module, modules);

@@ -20,6 +20,9 @@ namespace quillfen {
 
 inline constexpr std::string_view IconConflictMessage = "Other files of the icon's resources are in the project";
 inline constexpr std::string_view NoTransparencyMessage = "The source has no transparent pixel";
+// Why a file stands in the icon's way, after the files named.
+inline constexpr std::string_view ForeignXmlText = ": not what the tool writes there, so not the tool's own";
+inline constexpr std::string_view UnusedLayerText = ": no device uses it once the adaptive icon names the icon's layers";
 
 
 struct TIconRequest {
@@ -39,6 +42,10 @@ struct TIconOutcome {
   TMinSdk MinSdk;
   std::vector<TIconFile> Files;          // as planned (the XML files are written first)
   std::vector<TResourceFile> Replaced;   // files in the way: removed after a run that writes
+  // XML files at the set's own paths that the tool did not write: in the
+  // way, and written over after the user's word.
+  std::vector<TResourceFile> Foreign;
+  std::vector<std::string> Overwritten;  // the set's paths where a file stood: written over
   std::string ManifestAdvice;            // for a launcher icon whose manifest does not show it
   std::vector<std::string> Warnings;     // files of another folder that hide the density files
   // With TIconSetting::Vector: the layers' vector drawables, and how like
@@ -77,8 +84,9 @@ struct TIconOutcome {
 [[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request, const TValuesWarning& Skipped = {});
 
 // The run: checks (source, project, name, the values file, other files of
-// the same resources), then the set committed by CommitPlan: folders made,
-// every file written, the files in the way removed. Errors while writing
+// the same resources, XML files at its paths that the tool did not write),
+// then the set committed by CommitPlan: folders made, every file written
+// (over what stood there), the files in the way removed. Errors while writing
 // (EInOutError) pass to the caller after the folders made are removed
 // again; files written before stay, and nothing is removed.
 [[nodiscard]] TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd);

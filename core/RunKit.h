@@ -89,6 +89,18 @@ public:
   // (none outside the project: those fail the check unasked): true to write
   // the copies and remove them, false to fail the conflict check.
   [[nodiscard]] virtual bool ReplaceFiles(const std::vector<TResourceFile>& Files) = 0;
+  // A set's files in the way: Replaced, files removed once the set is in
+  // place (as ReplaceFiles), and Overwritten, files at the set's own paths
+  // that the tool did not write (a designer's XML drawable), which the set
+  // takes the place of. True to write the set over both. One question: by
+  // default that of ReplaceFiles over them all (--replace answers it).
+  [[nodiscard]] virtual bool OverwriteFiles(const std::vector<TResourceFile>& Replaced,
+                                            const std::vector<TResourceFile>& Overwritten)
+  {
+    std::vector<TResourceFile> all = Overwritten;
+    all.insert(all.end(), Replaced.begin(), Replaced.end());
+    return ReplaceFiles(all);
+  }
   // The run starts (true) or ends (false) reading pixels and writing files.
   virtual void Working(bool /*Busy*/) {}
   virtual void CopyWritten(const std::string& /*Path*/) {}

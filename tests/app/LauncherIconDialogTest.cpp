@@ -268,14 +268,18 @@ TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
   EXPECT_NE(PreviewImage("Square").pixel(0, 0), qRgb(255, 255, 255)) << "the image is the background now";
 }
 
-// Before Write: every file it makes with its size, those it replaces, and
-// the files in the way it removes; after: what it wrote and removed.
+// Before Write: every file it makes with its size, those it overwrites (the
+// template's adaptive icon, which the tool did not write, marked so), and
+// the files in the way it removes; after: what it wrote, over what, and
+// what it removed.
 TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
 {
   const auto list = [this] { return Get<QPlainTextEdit>("FilesView").toPlainText().toStdString(); };
   const auto has = [&](const std::string& text) { return list().find(text) != std::string::npos; };
   EXPECT_TRUE(has("app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432\n")) << list();
-  EXPECT_TRUE(has("app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  XML, replacing the file there")) << list();
+  EXPECT_TRUE(has("app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  XML, overwriting a file the tool did not write"))
+      << list();
+  EXPECT_TRUE(has("app/src/main/res/values/ic_launcher_background.xml  XML, overwriting the file there")) << list();
   EXPECT_TRUE(has("app/src/main/ic_launcher-playstore.png  512 x 512")) << list();
   EXPECT_TRUE(has("and removes app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
   EXPECT_FALSE(std::filesystem::exists(Res + "/mipmap-xxxhdpi/ic_launcher_foreground.png")) << "only planned";
@@ -289,8 +293,18 @@ TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
   Type(Get<QLineEdit>("NameEdit"), "ic_launcher");
   test::TBoxRecorder boxes(mrYes);
   ASSERT_TRUE(Dialog->WriteIcon());
+  ASSERT_FALSE(boxes.Boxes.empty());
+  const std::string question = boxes.Boxes[0].Text.toStdString();
+  EXPECT_TRUE(question.starts_with("The tool did not write these files, and the icon would be written over them:\n\n"
+                                   "mipmap-anydpi-v26/ic_launcher.xml\n"))
+      << question;
+  EXPECT_TRUE(question.find("\n\nThese files would be a second value of the icon's resources, or no device would "
+                            "use them:\n\n") != std::string::npos)
+      << question;
+  EXPECT_TRUE(question.find("mipmap-hdpi/ic_launcher.webp") != std::string::npos) << question;
   EXPECT_EQ(list().substr(0, 9), "Written:\n");
   EXPECT_TRUE(has("  app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png\n")) << list();
+  EXPECT_TRUE(has("  app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  (overwrote the file there)\n")) << list();
   EXPECT_TRUE(has("Removed:\n  app/src/main/res/mipmap-hdpi/ic_launcher.webp")) << list();
   // The template's round icon, not written again, still names its vector foreground.
   EXPECT_TRUE(std::filesystem::exists(Res + "/drawable-v24/ic_launcher_foreground.xml"));

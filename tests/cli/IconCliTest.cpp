@@ -621,12 +621,13 @@ TEST_F(IconCliTest, OwnOutputPassesCheck)
        {},
        {"values-night/splash_colors.xml"},
        {"drawable-night-xxhdpi/splash.png"}},
-      {"a bitmap launcher leaves the template's vector foreground unused",
-       {{"--launcher", "--format", "webp"}},  // the template's own WebP names: nothing else in the way
+      {"a bitmap launcher leaves the template's vector layers unused",
+       // The template's own WebP names; without its adaptive icons nothing else is in the way.
+       {{"--launcher", "--format", "webp"}},
+       {"mipmap-anydpi-v26/ic_launcher.xml", "mipmap-anydpi-v26/ic_launcher_round.xml"},
+       {"drawable-v24/ic_launcher_foreground.xml", "drawable/ic_launcher_background.xml"},
        {},
-       {"drawable-v24/ic_launcher_foreground.xml"},
-       {},
-       "drawable-v24/ic_launcher_foreground.xml: no device uses it"},
+       "drawable-v24/ic_launcher_foreground.xml, drawable/ic_launcher_background.xml: no device uses it"},
       {"with --replace the unused vector foreground goes",
        {{"--launcher", "--replace"}},
        {},

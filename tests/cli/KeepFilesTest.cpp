@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace quillfen {
@@ -286,6 +287,167 @@ TEST(KeepFilesTest, IconLayersFromAnSvgAreDrawnAtEachLayersSize)
     }
   }
   EXPECT_EQ(foregrounds[0], foregrounds[1]) << "the declared size changes nothing";
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// Every file under Folder with its bytes.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
+  return files;
+}
+
+// An app module shaped like Now in Android's: the designers' vector layers
+// in drawable/, the foreground tinted by a colour that the debug and
+// benchmark build types override, an adaptive icon (as Android Studio
+// writes it) naming them, and legacy bitmaps.
+struct TDesignedIconModule {
+  explicit TDesignedIconModule(const std::string& Project) : Res(Project + "/app/src/main/res")
+  {
+    const std::string app = Project + "/app";
+    const auto put = [](const std::string& path, const std::string& text) {
+      fs::create_directories(fs::path(path).parent_path());
+      WriteFileBytes(path, text);
+    };
+    put(app + "/build.gradle.kts", "android {\n    defaultConfig {\n        minSdk = 21\n    }\n}\n");
+    put(app + "/src/main/AndroidManifest.xml",
+        "<manifest xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+        "    <application android:icon=\"@mipmap/ic_launcher\" android:roundIcon=\"@mipmap/ic_launcher_round\"/>\n"
+        "</manifest>\n");
+    put(Res + "/drawable/ic_launcher_foreground.xml",
+        "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\"\n"
+        "    android:width=\"108dp\" android:height=\"108dp\" android:viewportWidth=\"108\"\n"
+        "    android:viewportHeight=\"108\" android:tint=\"@color/launcher_tint\">\n"
+        "    <path android:fillColor=\"#FFFFFF\" android:pathData=\"M38,38h32v32h-32z\"/>\n</vector>\n");
+    put(Res + "/drawable/ic_launcher_background.xml",
+        "<vector xmlns:android=\"http://schemas.android.com/apk/res/android\"\n"
+        "    android:width=\"108dp\" android:height=\"108dp\" android:viewportWidth=\"108\"\n"
+        "    android:viewportHeight=\"108\">\n"
+        "    <path android:fillColor=\"#F2F2F7\" android:pathData=\"M0,0h108v108h-108z\"/>\n</vector>\n");
+    for (const char* name : {"ic_launcher", "ic_launcher_round"}) {
+      put(Res + "/mipmap-anydpi-v26/" + name + ".xml",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+          "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+          "    <background android:drawable=\"@drawable/ic_launcher_background\" />\n"
+          "    <foreground android:drawable=\"@drawable/ic_launcher_foreground\" />\n"
+          "    <monochrome android:drawable=\"@drawable/ic_launcher_foreground\" />\n"
+          "</adaptive-icon>\n");
+      for (const auto& [density, side] : {std::pair{"mdpi", 48}, {"hdpi", 72}, {"xhdpi", 96}, {"xxhdpi", 144},
+                                           {"xxxhdpi", 192}}) {
+        fs::create_directories(Res + "/mipmap-" + density);
+        Disc(side).SaveToFile(Res + "/mipmap-" + density + "/" + name + ".png");
+      }
+    }
+    const auto tint = [](const char* colour) {
+      return std::string("<resources>\n    <color name=\"launcher_tint\">") + colour + "</color>\n</resources>\n";
+    };
+    put(Res + "/values/colors.xml", tint("#FF006C4C"));
+    put(app + "/src/debug/res/values/colors.xml", tint("#FFB00020"));
+    put(app + "/src/benchmark/res/values/colors.xml", tint("#FF6750A4"));
+  }
+  std::string Res;
+};
+
+// The designers' XML is a file in the way: the run stops without --replace,
+// a dry run lists what it would overwrite, --replace writes over it and says
+// so (and removes the background no adaptive icon names any more), and a
+// run again over the tool's own output asks nothing and writes the same
+// bytes. Each row runs on the project as the rows before left it.
+TEST(KeepFilesTest, ALauncherRunOverTheDesignersXmlStopsListsAndRewritesOnlyItsOwn)
+{
+  TTempDir dir;
+  const std::string project = dir / "nowinandroid";
+  const TDesignedIconModule module(project);
+  const std::string& res = module.Res;
+  WriteFileBytes(dir / "logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                                   "<circle cx=\"12\" cy=\"12\" r=\"9\" fill=\"#1565C0\"/></svg>");
+  const std::string foreground = res + "/drawable/ic_launcher_foreground.xml";
+  const std::string background = res + "/drawable/ic_launcher_background.xml";
+  const std::string adaptive = res + "/mipmap-anydpi-v26/ic_launcher.xml";
+  struct TRow {
+    const char* Name;
+    std::vector<std::string> Options;
+    int Status;
+    std::vector<std::string> Err;  // each in standard error
+    bool Writes;                   // the project changes
+  };
+  const TRow rows[] = {
+      {"without --replace the run stops, naming the designers' files",
+       {},
+       1,
+       {"Other files of the icon's resources are in the project\n",
+        "drawable/ic_launcher_foreground.xml, mipmap-anydpi-v26/ic_launcher.xml, "
+        "mipmap-anydpi-v26/ic_launcher_round.xml: not what the tool writes there, so not the tool's own "
+        "(--replace overwrites them)",
+        "drawable/ic_launcher_background.xml: no device uses it once the adaptive icon names the icon's layers "
+        "(--replace removes them)"},
+       false},
+      {"a dry run lists what it would overwrite and remove",
+       {"--replace", "--dry-run"},
+       0,
+       {"would overwrite " + foreground + "\n", "would overwrite " + adaptive + "\n",
+        "would overwrite " + res + "/mipmap-hdpi/ic_launcher.png\n", "would remove " + background + "\n"},
+       false},
+      {"--replace writes over them and says so",
+       {"--replace"},
+       0,
+       {"overwrote " + foreground + "\n", "overwrote " + adaptive + "\n", "removed " + background + "\n"},
+       true},
+      {"a run again over its own output needs no --replace", {}, 0, {"overwrote " + foreground + "\n"}, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const std::map<std::string, std::string> before = Snapshot(project);
+    std::vector<std::string> arguments = {"--launcher", "--format", "vector"};
+    arguments.insert(arguments.end(), row.Options.begin(), row.Options.end());
+    arguments.insert(arguments.end(), {dir / "logo.svg", project});
+    const TResult result = RunCommand(arguments);
+    ASSERT_EQ(result.Status, row.Status) << result.Err;
+    for (const std::string& part : row.Err)
+      EXPECT_TRUE(Has(result.Err, part)) << part << "\nin\n" << result.Err;
+    EXPECT_EQ(Snapshot(project) != before, row.Writes);
+    if (row.Status != 0 || row.Options == std::vector<std::string>{"--replace", "--dry-run"})
+      continue;
+    EXPECT_FALSE(Has(ReadFileBytes(foreground), "@color/launcher_tint"));
+    EXPECT_FALSE(fs::exists(background));
+    if (test::Aapt2LinkAvailable()) {
+      EXPECT_EQ(test::Aapt2LinkRefusal(res, 21), "");
+      EXPECT_EQ(test::Aapt2LinkOverlayRefusal(res, project + "/app/src/debug/res", 21), "");
+    }
+  }
+}
+
+// A drawable that the old adaptive icon named under a name of its own is
+// left where it is, and named: the app's code may still use it.
+TEST(KeepFilesTest, ALauncherRunNamesWhatTheOldAdaptiveIconNamedAndKeepsIt)
+{
+  TTempDir dir;
+  const std::string project = dir / "MyApp";
+  const TDesignedIconModule module(project);
+  const std::string backdrop = module.Res + "/drawable/brand_backdrop.xml";
+  fs::rename(module.Res + "/drawable/ic_launcher_background.xml", backdrop);
+  for (const char* name : {"ic_launcher", "ic_launcher_round"}) {
+    const std::string path = module.Res + "/mipmap-anydpi-v26/" + name + ".xml";
+    std::string text = ReadFileBytes(path);
+    text.replace(text.find("ic_launcher_background"), 22, "brand_backdrop");
+    WriteFileBytes(path, text);
+  }
+  Disc(64).SaveToFile(dir / "fg.png");
+  const TResult result = RunCommand({"--launcher", "--replace", dir / "fg.png", project});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(Has(result.Err, "drawable/brand_backdrop.xml: nothing in the resources folder names it once the icon "
+                              "is written; the tool leaves it"))
+      << result.Err;
+  EXPECT_TRUE(fs::exists(backdrop));
+  EXPECT_FALSE(fs::exists(module.Res + "/drawable/ic_launcher_foreground.xml")) << "the layer rule removes it";
 }
 
 }  // namespace
