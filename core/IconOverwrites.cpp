@@ -4,6 +4,7 @@
 // resources folder, values included (a style may name a drawable).
 #include "core/IconOverwrites.h"
 
+#include "android/XmlScan.h"
 #include "core/FileCommit.h"
 #include "core/VectorChecks.h"
 #include "files/FileUtils.h"
@@ -83,6 +84,36 @@ std::vector<std::string> OwnAdaptiveIcons(const TIconSetting& setting)
   return texts;
 }
 
+// Whether Text is an adaptive icon that only names the set's own layers
+// (NAME_background, NAME_foreground, NAME_monochrome), one resource a layer (Android Studio's template, Now in Android's): writing
+// the set's adaptive icon over it loses nothing, since the set names its own
+// layers in their place. Comments, entities and any other element (an
+// <inset>, a second attribute) are a person's work.
+bool NamesOnlyOwnLayers(std::string_view text, const std::string& name)
+{
+  if (text.find("<!") != std::string_view::npos || text.find('&') != std::string_view::npos)
+    return false;
+  std::vector<std::string> own{"@color/" + name + "_background"};
+  for (const char* type : {"@drawable/", "@mipmap/"})
+    for (const char* layer : {"_background", "_foreground", "_monochrome"})
+      own.push_back(type + name + layer);
+  bool root = true;
+  bool plain = true;
+  ScanStartTags(text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+    if (root) {
+      plain = plain && tag == "adaptive-icon";
+      root = false;
+      return;
+    }
+    const bool layer = tag == "background" || tag == "foreground" || tag == "monochrome";
+    const std::string* drawable = FindAttribute(attributes, "android:drawable");
+    const std::size_t named = std::count_if(attributes.begin(), attributes.end(),
+                                            [](const auto& attribute) { return !attribute.first.starts_with("xmlns"); });
+    plain = plain && layer && drawable && named == 1 && std::find(own.begin(), own.end(), *drawable) != own.end();
+  });
+  return plain && !root;
+}
+
 TResourceFile FileOf(const std::string& resources, const std::string& folder, const std::string& name)
 {
   return {PathCombine(resources, folder), name, folder + "/" + name};
@@ -120,7 +151,8 @@ std::vector<TResourceFile> ForeignXmlFiles(const std::vector<TIconFile>& Files, 
     if (text.Read() && (file.Role == irAdaptive || file.Role == irAdaptiveRound)) {
       if (adaptive.empty())
         adaptive = OwnAdaptiveIcons(Setting);
-      if (std::find(adaptive.begin(), adaptive.end(), text.Text) != adaptive.end())
+      if (std::find(adaptive.begin(), adaptive.end(), text.Text) != adaptive.end() ||
+          NamesOnlyOwnLayers(text.Text, Setting.Name))
         continue;
     }
     foreign.push_back({file.Path.substr(0, file.Path.size() - file.FileName.size() - 1), file.FileName,

@@ -26,8 +26,9 @@ using TIconFileBytes = std::function<std::string(const TIconFile& File)>;
 // there (Bytes), so a run again from the same picture asks nothing; an
 // adaptive icon when it is the tool's adaptive icon of that name with any of
 // its choices (colour or image background, bitmap or vector layers, with or
-// without a monochrome layer) or what this run writes. Anything else (a
-// designer's drawable, Android Studio's template, a layer of the tool's
+// without a monochrome layer) or what this run writes, or when it only names
+// the set's own layers (Android Studio's template). Anything else (a
+// designer's drawable, a layer of the tool's
 // edited by hand or drawn from another picture or size, a file that cannot
 // be read) is a person's, which the run writes over only at the user's word.
 // Sorted.

@@ -622,9 +622,10 @@ TEST_F(IconCliTest, OwnOutputPassesCheck)
        {"values-night/splash_colors.xml"},
        {"drawable-night-xxhdpi/splash.png"}},
       {"a bitmap launcher leaves the template's vector layers unused",
-       // The template's own WebP names; without its adaptive icons nothing else is in the way.
+       // The template's own WebP names, and adaptive icons that name only the
+       // layers: nothing a person made is in the way.
        {{"--launcher", "--format", "webp"}},
-       {"mipmap-anydpi-v26/ic_launcher.xml", "mipmap-anydpi-v26/ic_launcher_round.xml"},
+       {},
        {"drawable-v24/ic_launcher_foreground.xml", "drawable/ic_launcher_background.xml"},
        {},
        "drawable-v24/ic_launcher_foreground.xml, drawable/ic_launcher_background.xml: no device uses it"},

@@ -384,9 +384,9 @@ TEST(KeepFilesTest, ALauncherRunOverTheDesignersXmlStopsListsAndRewritesOnlyItsO
        {},
        1,
        {"Other files of the icon's resources are in the project\n",
-        "drawable/ic_launcher_foreground.xml, mipmap-anydpi-v26/ic_launcher.xml, "
-        "mipmap-anydpi-v26/ic_launcher_round.xml: not what the tool writes there, so not the tool's own "
-        "(--replace overwrites them)",
+        // The adaptive icons name only the layers, which the run writes anew.
+        "drawable/ic_launcher_foreground.xml: not what the tool writes there, so not the tool's own "
+        "(--replace overwrites it)",
         "drawable/ic_launcher_background.xml: no device uses it once the adaptive icon names the icon's layers "
         "(--replace removes them)"},
        false},
