@@ -32,7 +32,8 @@ TProjectAudit AuditProject(const TResourceTable& Table, std::size_t Module, std:
 {
   TAuditContext context(Table, Module, Set);
   for (const TAuditRule& rule : AuditRules)
-    rule.Ask(context);
+    if (rule.Ask)
+      rule.Ask(context);
   return context.Finish();
 }
 

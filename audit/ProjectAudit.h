@@ -35,10 +35,10 @@ struct TAuditRule {
   std::string_view LintId;  // Android lint's id of the same check; empty when lint has none
   TAuditSeverity Severity = TAuditSeverity::Warning;
   std::string_view Description;
-  TAskRule Ask = nullptr;  // adds the rule's findings for one source set
+  TAskRule Ask = nullptr;  // adds the rule's findings for one source set; null for another platform's rule
 };
 
-inline constexpr std::array<TAuditRule, 21> AuditRules{{
+inline constexpr std::array<TAuditRule, 26> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists", AskMissingDensity},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
@@ -78,6 +78,16 @@ inline constexpr std::array<TAuditRule, 21> AuditRules{{
      "A night (or other qualified) copy differs in pixels from the plain copy of its density", AskQualifiedSize},
     {"one-density", "", TAuditSeverity::Note,
      "A bitmap resource at one density alone: devices at the lower densities whose folders exist scale it", AskOneDensity},
+    // A cross-platform root's iOS app icon set, asked by AuditIosIconSet (audit/IosRules.h).
+    {"ios-contents-invalid", "", TAuditSeverity::Error, "The iOS app icon set's Contents.json does not parse", nullptr},
+    {"ios-icon-missing-1024", "", TAuditSeverity::Error,
+     "The iOS app icon set has no 1024 x 1024 icon, which the App Store requires", nullptr},
+    {"ios-icon-missing-file", "", TAuditSeverity::Error,
+     "The iOS app icon set's Contents.json names a file the set does not hold", nullptr},
+    {"ios-icon-size", "", TAuditSeverity::Error,
+     "An iOS app icon's pixels are not its entry's size times its scale, or it is no PNG", nullptr},
+    {"ios-icon-alpha", "", TAuditSeverity::Error,
+     "An iOS app icon (light) has an alpha channel, which App Store review refuses", nullptr},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);

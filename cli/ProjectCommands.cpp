@@ -82,7 +82,8 @@ void WriteSummary(std::ostream& err, const std::vector<TCheckedFolder>& folders,
 {
   for (const TCheckedFolder& folder : folders) {
     const std::string shown = folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1);
-    err << "checked " << ShellQuoted(shown) << " (" << ShellQuoted(MinSdkText(folder.Audit.MinSdk)) << ")\n";
+    err << "checked " << ShellQuoted(shown) << " ("
+        << (folder.Module == PlatformModule ? "iOS app icon" : ShellQuoted(MinSdkText(folder.Audit.MinSdk))) << ")\n";
   }
 }
 
@@ -236,6 +237,9 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   std::vector<TCheckedFolder> folders = CheckedFolders(table, Options);
   if (folders.empty())
     return ceUsage;
+  if (Options.Module.empty())  // a cross-platform root's other apps
+    for (TCheckedFolder& platform : CheckAppPlatforms(Options.Project))
+      folders.push_back(std::move(platform));
   if (!Options.Rules.empty())
     for (TCheckedFolder& folder : folders)
       std::erase_if(folder.Audit.Findings, [&](const TAuditFinding& finding) {

@@ -14,7 +14,8 @@ _quillfen_cli()
             COMPREPLY=($(compgen -W 'missing-density missing-density-folder size-mismatch conflict
                 one-density invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
                 vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
-                clipped-by-mask missing-default qualified-densities qualified-size' \
+                clipped-by-mask missing-default qualified-densities qualified-size
+                ios-contents-invalid ios-icon-missing-1024 ios-icon-missing-file ios-icon-size ios-icon-alpha' \
                 -- "$cur"))
             return
             ;;

@@ -1,5 +1,8 @@
 #include "core/ProjectCheck.h"
 
+#include "audit/IosRules.h"
+#include "platforms/AppPlatforms.h"
+
 namespace quillfen {
 
 std::string ResourcesFromProject(const std::string& Project, const std::string& Resources)
@@ -20,6 +23,16 @@ std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std
       const std::string& resources = Table.Modules()[module].Sets[set].Resources;
       sets.push_back({module, set, resources, ResourcesFromProject(Project, resources), AuditProject(Table, module, set)});
     }
+  return sets;
+}
+
+std::vector<TCheckedSet> CheckAppPlatforms(const std::string& Project)
+{
+  std::vector<TCheckedSet> sets;
+  const TAppPlatforms found = FindAppPlatforms(Project);
+  if (found.Has(apIos))
+    sets.push_back({PlatformModule, 0, found.IosIconSet, ResourcesFromProject(Project, found.IosIconSet),
+                    AuditIosIconSet(found.IosIconSet)});
   return sets;
 }
 

@@ -13,6 +13,9 @@
 
 namespace quillfen {
 
+// The Module of a set that is another platform's (the iOS app icon set).
+inline constexpr std::size_t PlatformModule = std::size_t(-1);
+
 // One source set's audit.
 struct TCheckedSet {
   std::size_t Module = 0;
@@ -28,5 +31,9 @@ struct TCheckedSet {
 
 // Each module's source sets of Table, main first, audited; their paths from Project.
 [[nodiscard]] std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std::string& Project);
+
+// The iOS app icon set of a cross-platform root Project audited, as a set
+// of PlatformModule; none when Project has no iOS app.
+[[nodiscard]] std::vector<TCheckedSet> CheckAppPlatforms(const std::string& Project);
 
 }  // namespace quillfen

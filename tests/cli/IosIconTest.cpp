@@ -4,6 +4,8 @@
 // alpha in the light icon), beside an Android part the Android build takes.
 #include "cli/CliRun.h"
 #include "graphics/AlphaBitmap.h"
+#include "graphics/IconImage.h"
+#include "graphics/PngCodec.h"
 #include "platforms/IosIconSet.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -95,7 +98,8 @@ TEST(IosIcon, EachRootGetsTheSingleSizeIconsKeepingOtherPlatformsEntries)
                                 {"size", "1024x1024"}});
     before["properties"] = {{"pre-rendered", true}};
     test::WriteFileBytes(app.IosIconSet + "/Contents.json", IosContentsText(before));
-    test::WriteFileBytes(app.IosIconSet + "/watch.png", "kept as it is");
+    const std::string watchIcon = EncodePng(FilledBitmap(1024, 1024, {9, 9, 9, 255}));
+    test::WriteFileBytes(app.IosIconSet + "/watch.png", watchIcon);
 
     const TResult first = RunCommand({"--launcher", "--replace", "--platforms", "android,ios", dir / "fg.png", app.Root});
     ASSERT_EQ(first.Status, 0) << first.Err;
@@ -113,7 +117,7 @@ TEST(IosIcon, EachRootGetsTheSingleSizeIconsKeepingOtherPlatformsEntries)
     EXPECT_EQ(looks, (std::vector<std::string>{"", "dark", "tinted"}));
     EXPECT_EQ(contents["images"].back()["platform"], "watchos");
     EXPECT_EQ(contents["properties"]["pre-rendered"], true);
-    EXPECT_EQ(test::ReadFileBytes(app.IosIconSet + "/watch.png"), "kept as it is");
+    EXPECT_EQ(test::ReadFileBytes(app.IosIconSet + "/watch.png"), watchIcon);
     for (const std::string& old : root.OldFiles)
       EXPECT_FALSE(Exists(app.IosIconSet + "/" + old)) << old;
 
@@ -132,7 +136,59 @@ TEST(IosIcon, EachRootGetsTheSingleSizeIconsKeepingOtherPlatformsEntries)
     ASSERT_EQ(second.Status, 0) << second.Err;
     EXPECT_EQ(test::FilesBelow(app.IosIconSet), written) << "a second run is byte-identical";
     EXPECT_EQ(test::Aapt2LinkRefusal(app.Resources), "");
+    const TResult check = RunCommand({"check", app.Root});
+    EXPECT_EQ(check.Status, 0) << check.Out;
+    EXPECT_EQ(check.Out, "");
+    EXPECT_NE(check.Err.find("AppIcon.appiconset (iOS app icon)"), std::string::npos) << check.Err;
   }
+}
+
+// check on a Capacitor root whose icon set was changed by hand: each row one
+// fault and the finding it gives.
+TEST(IosIconCheck, FindsWhatXcodeAndTheAppStoreRefuse)
+{
+  const auto opaque = [](int side) { return EncodePng(FilledBitmap(side, side, {1, 2, 3, 255})); };
+  const std::string light = R"({ "filename" : "AppIcon-512@2x.png", "idiom" : "universal", "platform" : "ios", "size" : "1024x1024" })";
+  struct TCase {
+    const char* Fault;
+    std::string Contents;  // the images array's entries
+    std::string Icon;      // AppIcon-512@2x.png's bytes
+    const char* Finding;   // the line check prints, from the icon set
+  } cases[] = {
+      {"alpha", light, EncodePng(FilledBitmap(1024, 1024, {1, 2, 3, 254})), "AppIcon-512@2x.png: error: ios-icon-alpha"},
+      {"size", light, opaque(1000), "AppIcon-512@2x.png: error: ios-icon-size"},
+      {"not a PNG", light, "GIF89a", "AppIcon-512@2x.png: error: ios-icon-size"},
+      {"missing", light + R"(, { "filename" : "gone.png", "idiom" : "iphone", "size" : "20x20", "scale" : "2x" })",
+       opaque(1024), "gone.png: error: ios-icon-missing-file"},
+      {"outside", R"({ "filename" : "../AppIcon-512@2x.png", "idiom" : "universal", "platform" : "ios", "size" : "1024x1024" })",
+       opaque(1024), "../AppIcon-512@2x.png: error: ios-icon-missing-file"},
+      {"no 1024", R"({ "filename" : "AppIcon-512@2x.png", "idiom" : "universal", "platform" : "watchos", "size" : "1024x1024" })",
+       opaque(1024), "Contents.json: error: ios-icon-missing-1024"},
+      {"unnamed 1024", R"({ "idiom" : "ios-marketing", "size" : "1024x1024", "scale" : "1x" })", opaque(1024),
+       "Contents.json: error: ios-icon-missing-1024"},
+  };
+  TTempDir dir;
+  const TAppRoot app = test::MakeCapacitorRoot(dir / "app");
+  ASSERT_EQ(RunCommand({"check", "--rule", "ios-icon-alpha", app.Root}).Out, "") << "the template is sound";
+  for (const TCase& row : cases) {
+    SCOPED_TRACE(row.Fault);
+    test::WriteFileBytes(app.IosIconSet + "/Contents.json", "{ \"images\" : [ " + row.Contents + " ] }");
+    test::WriteFileBytes(app.IosIconSet + "/AppIcon-512@2x.png", row.Icon);
+    std::vector<std::string> rules;
+    for (const char* rule : {"ios-icon-alpha", "ios-icon-size", "ios-icon-missing-file", "ios-icon-missing-1024"})
+      rules.push_back(std::string("--rule=") + rule);
+    rules.insert(rules.begin(), "check");
+    rules.push_back(app.Root);
+    const TResult result = RunCommand(rules);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out.find("ios/App/App/Assets.xcassets/AppIcon.appiconset/" + std::string(row.Finding)), 0u)
+        << result.Out;
+    EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1) << result.Out;
+  }
+  test::WriteFileBytes(app.IosIconSet + "/Contents.json", "{ \"images\" : ");
+  const TResult broken = RunCommand({"check", "--json", app.Root});
+  EXPECT_NE(broken.Out.find("\"rule\": \"ios-contents-invalid\""), std::string::npos) << broken.Out;
+  EXPECT_NE(broken.Out.find("does not parse as JSON"), std::string::npos) << broken.Out;
 }
 
 TEST(IosIcon, LegacySizesAreTheTemplatesListAllOpaque)
