@@ -54,7 +54,7 @@ void WriteValue(const TOrderedJson& value, int indent, std::string& text)
       text += (count++ == 0 ? "" : ",\n") + inner + TOrderedJson(item.key()).dump() + " : ";
       WriteValue(item.value(), indent + 2, text);
     }
-    text += (count == 0 ? "\n" : "") + std::string("\n") + outer + "}";
+    text += "\n" + outer + "}";
   } else if (value.is_array()) {
     text += "[\n";
     std::size_t count = 0;
@@ -62,7 +62,7 @@ void WriteValue(const TOrderedJson& value, int indent, std::string& text)
       text += (count++ == 0 ? "" : ",\n") + inner;
       WriteValue(item, indent + 2, text);
     }
-    text += (count == 0 ? "\n" : "") + std::string("\n") + outer + "]";
+    text += "\n" + outer + "]";
   } else {
     text += value.dump();
   }
