@@ -179,6 +179,17 @@ bool Present(const std::string& path)
   return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
+// An old icon the run may remove: a file or link of the set itself, never
+// a folder or a name that leads elsewhere ("..", "a/b.png").
+bool Removable(const std::string& folder, const std::string& name)
+{
+  if (name == "." || name == ".." || name.find('/') != std::string::npos)
+    return false;
+  std::error_code error;
+  const auto type = std::filesystem::symlink_status(PathCombine(folder, name), error).type();
+  return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink;
+}
+
 }  // namespace
 
 TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconSources& Sources,
@@ -191,7 +202,7 @@ TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconS
     plan.Failure = TCheckFailure{TRunCheck::Project, std::string(IosContentsInvalidMessage), contents.Error};
     return plan;
   }
-  std::vector<TIosIcon> icons = Request.IosSizes ? LegacyIcons() : SingleSizeIcons();
+  const std::vector<TIosIcon> icons = Request.IosSizes ? LegacyIcons() : SingleSizeIcons();
   const std::set<std::string> oldIos = NamedFiles(contents.Json, true);
   const std::set<std::string> others = NamedFiles(contents.Json, false);
 
@@ -215,8 +226,7 @@ TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconS
   // platform's entry still names stays, and so does one outside the set.
   std::vector<TResourceFile> removed;
   for (const std::string& name : oldIos)
-    if (!ours.contains(name) && !others.contains(name) && name.find('/') == std::string::npos &&
-        Present(PathCombine(folder, name)))
+    if (!ours.contains(name) && !others.contains(name) && Removable(folder, name))
       removed.push_back(IconSetFile(folder, name));
   for (const TResourceFile& outside : FilesOutside(folder, removed)) {
     plan.Notes.push_back(OutsideFilesText({outside}));

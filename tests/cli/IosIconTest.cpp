@@ -196,6 +196,15 @@ TEST(IosIcon, LegacySizesAreTheTemplatesListAllOpaque)
   TTempDir dir;
   const TAppRoot app = test::MakeCapacitorRoot(dir / "app");
   WriteForeground(dir / "fg.png");
+  // Old entries naming what is not a file of the set: the run removes neither.
+  TOrderedJson before = ReadIosContents(app.IosIconSet).Json;
+  before["images"].push_back({{"filename", "../Contents.json"}, {"idiom", "iphone"}});
+  before["images"].push_back({{"filename", ".."}, {"idiom", "iphone"}});
+  before["images"].push_back({{"filename", "folder"}, {"idiom", "ipad"}});
+  test::WriteFileBytes(app.IosIconSet + "/Contents.json", IosContentsText(before));
+  test::WriteFileBytes(app.IosIconSet + "/../Contents.json", "{}");
+  std::filesystem::create_directory(app.IosIconSet + "/folder");
+  test::WriteFileBytes(app.IosIconSet + "/folder/kept.png", "kept");
   const TResult result =
       RunCommand({"--launcher", "--platforms", "ios", "--ios-sizes", dir / "fg.png", app.Root});
   ASSERT_EQ(result.Status, 0) << result.Err;
@@ -206,6 +215,8 @@ TEST(IosIcon, LegacySizesAreTheTemplatesListAllOpaque)
   EXPECT_EQ(contents["images"][18]["idiom"], "ios-marketing");
   EXPECT_FALSE(Exists(app.IosIconSet + "/AppIcon-512@2x.png"));
   EXPECT_FALSE(Exists(app.IosIconSet + "/AppIcon-1024-dark.png"));
+  EXPECT_TRUE(Exists(app.IosIconSet + "/../Contents.json"));
+  EXPECT_TRUE(Exists(app.IosIconSet + "/folder/kept.png"));
 }
 
 TEST(IosIcon, StopsBeforeWritingAnything)
