@@ -353,39 +353,34 @@ std::vector<TResourceFile> IconConflicts(const std::string& Resources, const std
   return conflicts;
 }
 
-std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
-                                             const std::string& OwnFileName, const std::string& ValuesFolder)
+std::vector<TResourceFile> ColourDefinitions(TProjectValues& Values, const std::string& Resources,
+                                             const std::string& Colour, const std::string& OwnFileName,
+                                             const std::string& ValuesFolder)
 {
   // The build takes values-night and values-night-v8 for one configuration:
   // a colour in either is a second value of the one the run writes.
   const TResourceFolderName wanted = ParseResourceFolderName(ValuesFolder);
   std::vector<TResourceFile> found;
-  for (const TFolderEntry& folder : FolderEntries(Resources, Resources)) {
-    if (folder.Kind != TEntryKind::Folder || !SameConfiguration(ParseResourceFolderName(folder.Name), wanted))
+  const auto sameConfiguration = [&](const TResourceFolderName& folder) { return SameConfiguration(folder, wanted); };
+  for (const TValuesFile* file : Values.Files(Resources, sameConfiguration)) {
+    const TResourceEntry& entry = *file->Entry;
+    if (entry.FolderName == ValuesFolder && entry.FileName == OwnFileName)
       continue;
-    for (const TFolderEntry& file : FolderEntries(Resources, folder.Path)) {
-      const std::string& name = file.Name;
-      if ((folder.Name == ValuesFolder && name == OwnFileName) || !name.ends_with(".xml") ||
-          file.Kind == TEntryKind::Folder)
-        continue;
-      const std::string shown = folder.Name + "/" + name;
-      // A file the build reads but the tool cannot (too large, a pipe, a
-      // link out of the project) may define the colour: never assume not.
-      const TSmallFile values = file.Kind == TEntryKind::File ? ReadSmallFile(file.Path) : TSmallFile{};
-      if (!values.Read()) {
-        found.push_back({folder.Path, name,
-                         shown + " (which cannot be read to tell: " +
-                             (file.Kind == TEntryKind::File ? values.Error : std::string("not a regular file")) + ")"});
-        continue;
-      }
-      bool defines = false;
-      ScanStartTags(values.Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
-        if (const std::string* defined = DefinedColour(tag, attributes); defined && *defined == Colour)
-          defines = true;
-      });
-      if (defines)
-        found.push_back({folder.Path, name, shown});
+    const std::string folder = PathCombine(Resources, entry.FolderName);
+    const std::string shown = entry.FolderName + "/" + entry.FileName;
+    // A file the build reads but the tool cannot (too large, a pipe, a
+    // link out of the project) may define the colour: never assume not.
+    if (!file->Read()) {
+      found.push_back({folder, entry.FileName, shown + " (which cannot be read to tell: " + file->Skipped + ")"});
+      continue;
     }
+    bool defines = false;
+    ScanStartTags(file->Text, [&](std::string_view tag, const TXmlAttributes& attributes) {
+      if (const std::string* defined = DefinedColour(tag, attributes); defined && *defined == Colour)
+        defines = true;
+    });
+    if (defines)
+      found.push_back({folder, entry.FileName, shown});
   }
   return found;
 }

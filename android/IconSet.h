@@ -6,6 +6,7 @@
 #pragma once
 
 #include "android/Densities.h"
+#include "android/ProjectValues.h"
 #include "android/Qualifiers.h"
 #include "android/ResourceFiles.h"
 
@@ -178,10 +179,11 @@ struct TSetLayers {
 // The other files of Resources' values folder ValuesFolder ("values",
 // "values-night"), and of the folders the build takes for the same
 // configuration ("values-night-v8"), that define the colour Colour: a second
-// value the tool must not edit away. A file there that cannot be read (too
-// large, not a regular file) is among them, its Shown saying why.
-[[nodiscard]] std::vector<TResourceFile> ColourDefinitions(const std::string& Resources, const std::string& Colour,
-                                                           const std::string& OwnFileName,
+// value the tool must not edit away. Read through Values. A file there that
+// cannot be read (too large, not a regular file, a link out) is among
+// them, its Shown saying why.
+[[nodiscard]] std::vector<TResourceFile> ColourDefinitions(TProjectValues& Values, const std::string& Resources,
+                                                           const std::string& Colour, const std::string& OwnFileName,
                                                            const std::string& ValuesFolder = "values");
 
 // What the module's AndroidManifest.xml (beside Resources) lacks to show the

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sys/stat.h>
@@ -235,7 +236,97 @@ bool Better(const TResourceEntry& a, const TResourceEntry& b, const TDeviceConfi
   return EffectiveVersion(a.Folder) > EffectiveVersion(b.Folder);
 }
 
+// Why the values file Entry is not read, or empty when it can be.
+std::string SkipCause(const TResourceEntry& entry)
+{
+  if (entry.Kind == TEntryKind::Outside)
+    return "a link that leads out of the project";
+  struct stat info {};
+  if (entry.Kind == TEntryKind::Other)  // stat opens nothing: a pipe cannot block it
+    return ::stat(entry.Path.c_str(), &info) == 0 ? NotRegularFileText(info.st_mode) : "not a regular file";
+  return {};
+}
+
+// The cause in a reader's error "Cannot read file \"x\": cause".
+std::string CauseOf(const std::string& error)
+{
+  const std::size_t at = error.find("\": ");
+  return at == std::string::npos ? error : error.substr(at + 3);
+}
+
+std::string SkippedWarning(const TValuesFile& file)
+{
+  return "warning: values file \"" + file.Entry->Path + "\" not read: " + file.Skipped;
+}
+
 }  // namespace
+
+struct TResourceTable::TValuesCache {
+  std::mutex Lock;
+  std::map<std::size_t, TValuesFile> Files;  // by entry; a map keeps each file where it is
+};
+
+TResourceTable::TResourceTable() : FValues(std::make_unique<TValuesCache>()) {}
+
+TResourceTable::TResourceTable(const TResourceTable& Other)
+    : FModules(Other.FModules), FEntries(Other.FEntries), FValues(std::make_unique<TValuesCache>())
+{
+}
+
+TResourceTable& TResourceTable::operator=(const TResourceTable& Other)
+{
+  if (this != &Other) {
+    FModules = Other.FModules;
+    FEntries = Other.FEntries;
+    FValues = std::make_unique<TValuesCache>();
+  }
+  return *this;
+}
+
+TResourceTable::TResourceTable(TResourceTable&&) noexcept = default;
+TResourceTable& TResourceTable::operator=(TResourceTable&&) noexcept = default;
+TResourceTable::~TResourceTable() = default;
+
+std::vector<const TValuesFile*> TResourceTable::ValuesFiles(
+    std::size_t Module, std::size_t Set, const TValuesFolders& Folders,
+    const std::function<void(const std::string& Warning)>& Skipped) const
+{
+  std::vector<const TValuesFile*> files;
+  const std::span<const TResourceEntry> entries = SetEntries(Module, Set);
+  const std::scoped_lock lock(FValues->Lock);
+  for (const TResourceEntry& entry : entries) {
+    if (entry.Type != "values" || !entry.FileName.ends_with(".xml") || (Folders && !Folders(entry.Folder)))
+      continue;
+    const std::size_t index = static_cast<std::size_t>(&entry - FEntries.data());
+    auto [kept, fresh] = FValues->Files.try_emplace(index);
+    TValuesFile& file = kept->second;
+    if (fresh) {
+      file.Entry = &entry;
+      file.Skipped = SkipCause(entry);
+      if (file.Skipped.empty()) {
+        TSmallFile text = ReadSmallFile(entry.ReadPath);
+        if (text.Read())
+          file.Text = std::move(text.Text);
+        else
+          file.Skipped = text.Exists ? CauseOf(text.Error) : "No such file or directory";
+      }
+      if (!file.Read() && Skipped)
+        Skipped(SkippedWarning(file));
+    }
+    files.push_back(&file);
+  }
+  return files;
+}
+
+std::vector<std::string> TResourceTable::ValuesWarnings() const
+{
+  std::vector<std::string> warnings;
+  const std::scoped_lock lock(FValues->Lock);
+  for (const auto& [index, file] : FValues->Files)
+    if (!file.Read())
+      warnings.push_back(SkippedWarning(file));
+  return warnings;
+}
 
 TResourceConfig ParseResourceConfig(const TResourceFolderName& Folder)
 {

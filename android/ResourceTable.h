@@ -24,6 +24,8 @@
 #include "graphics/ImageHeader.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <span>
@@ -76,6 +78,21 @@ struct TResourceEntry {
   std::size_t Set = 0;
 };
 
+// A values file as the table's one reader gives it: read whole (bounded by
+// the small-file limit) on the first ask, or skipped with the cause: a link
+// out of the project, a named pipe or device (which would block), a file
+// over the limit, one that cannot be read.
+struct TValuesFile {
+  const TResourceEntry* Entry = nullptr;  // its row in the table
+  std::string Text;     // the whole file, when read
+  std::string Skipped;  // why it was not read: "larger than 1048576 bytes"; empty when read
+
+  [[nodiscard]] bool Read() const { return Skipped.empty(); }
+};
+
+// Which values folders a reader of the table wants; every one when empty.
+using TValuesFolders = std::function<bool(const TResourceFolderName& Folder)>;
+
 struct TSourceSet {
   std::string Name;       // "main", "free", "debug"; empty for a resources folder read alone
   std::string Resources;  // the resources folder
@@ -96,6 +113,14 @@ struct TResourceModule {
 
 class TResourceTable {
 public:
+  TResourceTable();
+  // A copy reads its values files anew: the files read point into their own table.
+  TResourceTable(const TResourceTable& Other);
+  TResourceTable& operator=(const TResourceTable& Other);
+  TResourceTable(TResourceTable&&) noexcept;
+  TResourceTable& operator=(TResourceTable&&) noexcept;
+  ~TResourceTable();
+
   // The table of Folder: a resources folder or a module is a table of one
   // module; a project is every module of its build.
   [[nodiscard]] static TResourceTable Read(const std::string& Folder);
@@ -135,7 +160,23 @@ public:
                                              std::string_view Type, std::string_view Name,
                                              const TDeviceConfig& Device) const;
 
+  // The XML files of Set's values folders that Folders picks, in the
+  // table's order, each read once for the life of the table however often
+  // it is asked (from any thread) and kept. Skipped, when given, is told the
+  // warning (as ValuesWarnings words it) of each file skipped on this ask
+  // for the first time.
+  [[nodiscard]] std::vector<const TValuesFile*> ValuesFiles(
+      std::size_t Module, std::size_t Set, const TValuesFolders& Folders = {},
+      const std::function<void(const std::string& Warning)>& Skipped = {}) const;
+
+  // A warning for each values file skipped so far, once each, in the
+  // table's order: "warning: values file \"res/values/x.xml\" not read: Is a
+  // named pipe (FIFO), not a regular file".
+  [[nodiscard]] std::vector<std::string> ValuesWarnings() const;
+
 private:
+  struct TValuesCache;
+
   void AddModule(const std::string& Name, const std::string& Folder, const std::string& Given,
                  const std::string& Root);
   void AddSet(TResourceModule& Module, std::size_t ModuleIndex, const std::string& Name,
@@ -143,6 +184,7 @@ private:
 
   std::vector<TResourceModule> FModules;
   std::vector<TResourceEntry> FEntries;
+  std::unique_ptr<TValuesCache> FValues;  // the values files read so far
 };
 
 // The one selection among files of one resource: of Candidates, the one a

@@ -1,7 +1,12 @@
 #include "android/SplashScreen.h"
 
 #include "android/IconSet.h"
+#include "android/XmlScan.h"
 #include "files/FileUtils.h"
+#include "files/SmallFile.h"
+#include "strings/StringUtils.h"
+
+#include <algorithm>
 
 namespace quillfen {
 namespace {
@@ -18,6 +23,16 @@ TSplashFile MakeFile(const std::string& Resources, TSplashFileRole Role, TDotsPe
   TSplashFile file{Role, Density, std::move(Folder), std::move(FileName), {}, Width, Height};
   file.Path = PathCombine(PathCombine(Resources, file.Folder), file.FileName);
   return file;
+}
+
+// "#RRGGBB" or "#AARRGGBB".
+bool IsLiteralColour(const std::string& Value)
+{
+  if ((Value.size() != 7 && Value.size() != 9) || Value[0] != '#')
+    return false;
+  return std::all_of(Value.begin() + 1, Value.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  });
 }
 
 std::string ColourReference(const std::string& Name) { return "@color/" + Name; }
@@ -72,6 +87,36 @@ std::string QualifiedFolderName(const std::string& Type, const TQualifiers& Qual
   for (const std::string& qualifier : Qualifiers.After)
     name += "-" + qualifier;
   return name;
+}
+
+TSplashColours ReadSplashColours(const std::string& Resources, const std::string& Name,
+                                 const TQualifiers& Qualifiers)
+{
+  TSplashColours colours;
+  const TSmallFile values = ReadSmallFile(
+      PathCombine(PathCombine(Resources, QualifiedFolderName("values", Qualifiers)), Name + "_colors.xml"));
+  if (!values.Read())
+    return colours;
+  const std::string& text = values.Text;
+  for (std::size_t at = text.find("<color"); at != std::string::npos; at = text.find("<color", at + 1)) {
+    const std::size_t open = text.find('>', at);
+    const std::size_t close = open == std::string::npos ? open : text.find("</color>", open);
+    if (close == std::string::npos)
+      break;
+    const std::string value = StrTrim(text.substr(open + 1, close - open - 1));
+    // A reference or a theme attribute in a colour's place is left unread.
+    if (!IsLiteralColour(value))
+      continue;
+    const std::string_view startTag = std::string_view(text).substr(at, open + 1 - at);
+    ScanStartTags(startTag, [&](std::string_view tag, const TXmlAttributes& attributes) {
+      const std::string* name = tag == "color" ? FindAttribute(attributes, "name") : nullptr;
+      if (name && *name == Name + "_background")
+        colours.Background = value;
+      else if (name && *name == Name + "_icon_background")
+        colours.IconBackground = value;
+    });
+  }
+  return colours;
 }
 
 std::vector<std::string> SplashColourNames(const TSplashSetting& Setting)

@@ -80,6 +80,17 @@ struct TSplashFile {
 // colour is drawn.
 [[nodiscard]] std::string SplashWindowXml(const TSplashSetting& Setting, const std::string& Folder);
 
+// The colours that the splash screen's values file of a set
+// (values-night/NAME_colors.xml, the file the run writes) gives in
+// Resources, each when it is a literal "#RRGGBB" or "#AARRGGBB": what
+// devices of that set show. None when the file is missing or unreadable.
+struct TSplashColours {
+  std::optional<std::string> Background;
+  std::optional<std::string> IconBackground;
+};
+[[nodiscard]] TSplashColours ReadSplashColours(const std::string& Resources, const std::string& Name,
+                                               const TQualifiers& Qualifiers);
+
 // The theme items that show the splash screen, with the AndroidX
 // splash-screen library and without it, and the window background before
 // Android 12; the tool never edits the themes itself.

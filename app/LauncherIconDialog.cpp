@@ -4,6 +4,8 @@
 #include "app/SplashScreenDialog.h"
 #include "android/ProjectFolders.h"
 #include "android/Qualifiers.h"
+#include "vector/VectorImage.h"
+#include "vector/VectorPath.h"
 
 #include "toolkit/Dialogs.h"
 #include "toolkit/WindowHelpers.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -28,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -41,6 +45,7 @@ constexpr TBGRAPixel Light{0xF4, 0xEE, 0xE8, 255};
 constexpr TBGRAPixel DarkInk{0xF4, 0xDE, 0xC8, 255};
 constexpr TBGRAPixel LightInk{0x4A, 0x38, 0x2A, 255};
 constexpr int MaxPercent = 100;
+constexpr int VectorFormatIndex = 2;  // the format box's item after PNG and WebP
 
 // A file of the set at Side pixels: a canvas of LayerDp of which VisibleDp
 // shows, the foreground fitted into BoxDp, as PlanIconFiles lays it out.
@@ -61,6 +66,20 @@ TAlphaBitmap FullBleedLayers(const TIconSources& Sources, const TIconSetting& Se
   DrawOver(layers, RenderIconFile(PreviewFile(irForeground, Side, IconLayerDp, IconLayerDp, Setting.ForegroundDp),
                                   Sources, Setting));
   return layers;
+}
+
+// The vector notification icon on the status bar's dark square, as wide as
+// the square shows 24 dp: the file's own drawing, not the source's.
+QImage VectorOnBar(const TVectorDrawable& Vector, int Side)
+{
+  QImage bar = ToImage(FilledBitmap(Side, Side, Dark));
+  const double scale = double(Side) / std::max({Vector.WidthDp, Vector.HeightDp, 1.0});
+  const int width = std::clamp(int(std::lround(Vector.WidthDp * scale)), 1, Side);
+  const int height = std::clamp(int(std::lround(Vector.HeightDp * scale)), 1, Side);
+  const QImage drawn = ToImage(TVectorImage(Vector.Xml).Image().Render(width, height));
+  QPainter painter(&bar);
+  painter.drawImage(QPoint((Side - width) / 2, (Side - height) / 2), drawn);
+  return bar;
 }
 
 QString LocalFile(const QMimeData& Data)
@@ -148,7 +167,7 @@ void TLauncherIconDialog::BuildControls()
   FormatBox = Named(new QComboBox(this), "FormatBox");
   FormatBox->addItem("PNG");
   FormatBox->addItem("WebP (lossless)");
-  // The foreground and monochrome layers as vector drawables; the rest stays PNG.
+  // Its text follows the kind: a launcher icon's layers, or the whole notification icon.
   FormatBox->addItem("Vector layers");
   form->addRow("Format:", FormatBox);
   NightBox = Named(new QCheckBox("Night", this), "NightBox");
@@ -244,7 +263,8 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Kind = TIconKind(KindBox->currentIndex());
   setting.Name = NameEdit->text().trimmed().toStdString();
   setting.ForegroundDp = FPercent ? ForegroundDpFromPercent(float(SizeSpin->value())) : SizeSpin->value();
-  setting.Trim = TrimBox->isChecked();
+  // Trimming cuts pixels: a vector is converted as it is, as the command has it.
+  setting.Trim = TrimBox->isChecked() && FormatBox->currentIndex() != VectorFormatIndex;
   setting.BackgroundColour = FColour;
   request.BackgroundImage = BackgroundEdit->text().trimmed().toStdString();
   setting.BackgroundImage = !request.BackgroundImage.empty();
@@ -255,14 +275,36 @@ TIconRequest TLauncherIconDialog::Request() const
   setting.Round = RoundBox->isChecked();
   setting.PlayStore = PlayStoreBox->isChecked();
   setting.Extension = CopyFormatExtensions[FormatBox->currentIndex() == 1 ? ifWebp : ifPng];
-  setting.Vector = setting.Kind == ikLauncher && FormatBox->currentIndex() == 2;
+  setting.Vector = setting.Kind == ikLauncher && FormatBox->currentIndex() == VectorFormatIndex;
   request.MonochromeImage = MonochromeEdit->text().trimmed().toStdString();
-  setting.Qualifiers = GivenQualifiers(nullptr);
+  // Vector drawables go into main's drawable/ alone, where every device finds them.
+  if (FormatBox->currentIndex() != VectorFormatIndex)
+    setting.Qualifiers = GivenQualifiers(nullptr);
   // The first entry is the module's own set (main).
-  if (SourceSetBox->currentIndex() > 0)
+  if (SourceSetBox->currentIndex() > 0 && FormatBox->currentIndex() != VectorFormatIndex)
     request.SourceSet = SourceSetBox->currentText().toStdString();
   request.Source = FSource;
   request.Project = FProject;
+  return request;
+}
+
+bool TLauncherIconDialog::VectorNotification() const
+{
+  return KindBox->currentIndex() == ikNotification && FormatBox->currentIndex() == VectorFormatIndex;
+}
+
+// What --notification --format vector asks of the vector run: 24 dp, every colour white.
+TVectorRequest TLauncherIconDialog::VectorRequest() const
+{
+  TVectorRequest request;
+  request.Source = FSource;
+  request.Project = FProject;
+  request.Size = NotificationIconDp;
+  request.Units = ukDp;
+  request.White = true;
+  // An empty name is the source's, as without --name.
+  if (const QString name = NameEdit->text().trimmed(); !name.isEmpty())
+    request.Name = name.toStdString();
   return request;
 }
 
@@ -350,8 +392,17 @@ void TLauncherIconDialog::EnableControls()
 {
   const bool launcher = KindBox->currentIndex() == ikLauncher;
   for (QWidget* control : std::initializer_list<QWidget*>{
-           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox, LegacyBox, RoundBox, PlayStoreBox, FormatBox, FullBleedBox})
+           SizeSlider, SizeSpin, SizeUnitBox, ColourButton, BackgroundEdit, BackgroundButton, MonochromeBox, LegacyBox, RoundBox, PlayStoreBox, FullBleedBox})
     control->setEnabled(launcher);
+  FormatBox->setItemText(VectorFormatIndex, launcher ? "Vector layers" : "Vector drawable");
+  FormatBox->setItemData(VectorFormatIndex,
+                         launcher ? "The foreground and monochrome layers as vector drawables; the rest stays PNG"
+                                  : "One white 24 dp drawable/NAME.xml from an SVG or a vector drawable",
+                         Qt::ToolTipRole);
+  // What a vector leaves out: it is converted as it is, into main's drawable/.
+  const bool vector = FormatBox->currentIndex() == VectorFormatIndex;
+  for (QWidget* control : std::initializer_list<QWidget*>{TrimBox, NightBox, QualifierEdit, SourceSetBox})
+    control->setEnabled(!vector);
   // The field and its button go together: a button that opens a file for a disabled field would mislead.
   MonochromeEdit->setEnabled(launcher && MonochromeBox->currentIndex() == mkImage);
   MonochromeButton->setEnabled(MonochromeEdit->isEnabled());
@@ -364,6 +415,7 @@ void TLauncherIconDialog::EnableControls()
 void TLauncherIconDialog::LoadImages()
 {
   FFailure.clear();
+  FVectorPlan.reset();
   const TIconRequest request = Request();
   if (QString::fromStdString(request.Source).trimmed().isEmpty()) {
     FSources = {};
@@ -376,9 +428,17 @@ void TLauncherIconDialog::LoadImages()
     FFailure = error.what();
     return;
   }
+  if (VectorNotification()) {
+    if (FSources.Foreground.IsSvg())
+      PlanVector();
+    else
+      FFailure = "A vector notification icon is made from an SVG or a vector drawable source";
+    return;
+  }
   const std::string& legacy = request.Setting.LegacyBackground;
   std::string qualifierError;
-  (void)GivenQualifiers(&qualifierError);
+  if (!request.Setting.Vector)
+    (void)GivenQualifiers(&qualifierError);
   if (!qualifierError.empty())
     FFailure = qualifierError;
   else if (request.Setting.Kind == ikLauncher && !legacy.empty() && !IsIconColour(legacy))
@@ -388,6 +448,25 @@ void TLauncherIconDialog::LoadImages()
   // The run would refuse it: say why now, rather than after Write.
   else if (const std::optional<TCheckFailure> fault = CheckIconSources(request, FSources))
     FFailure = fault->Message + ": " + fault->Cause + ".";
+}
+
+// A source the run cannot convert, or whose vector draws unlike it, stops
+// Write now; a stop the project causes shows in the list, as for the sets.
+void TLauncherIconDialog::PlanVector()
+{
+  TVectorRequest request = VectorRequest();
+  request.DryRun = true;
+  TPlanFrontEnd frontEnd;
+  try {
+    FVectorPlan = RunSvgToVector(request, frontEnd);
+  } catch (const std::exception& error) {
+    FFailure = error.what();
+    return;
+  }
+  if (const std::optional<TCheckFailure>& fault = FVectorPlan->Failure; fault && fault->Check == TRunCheck::Source) {
+    FFailure = fault->Message + ": " + fault->Cause + ".";
+    FVectorPlan.reset();
+  }
 }
 
 void TLauncherIconDialog::RenderPreviews()
@@ -404,7 +483,10 @@ void TLauncherIconDialog::RenderPreviews()
                                  TIconPreview::TGuide guide = TIconPreview::gNone) {
       pictures.push_back({caption, ToImage(bitmap), guide});
     };
-    if (setting.Kind == ikNotification) {
+    if (VectorNotification()) {
+      if (FVectorPlan)
+        pictures.push_back({"Status bar", VectorOnBar(FVectorPlan->Plan.Vector, PreviewSide)});
+    } else if (setting.Kind == ikNotification) {
       TAlphaBitmap bar = FilledBitmap(PreviewSide, PreviewSide, Dark);
       DrawOver(bar, RenderIconFile(PreviewFile(irNotification, PreviewSide, NotificationIconDp, NotificationIconDp,
                                                NotificationPictureDp),
@@ -454,6 +536,20 @@ void TLauncherIconDialog::ListPlannedFiles()
     FilesView->clear();
     return;
   }
+  if (VectorNotification() && FVectorPlan) {
+    const TVectorOutcome& outcome = *FVectorPlan;
+    if (outcome.Failure) {
+      FilesView->setPlainText(WriteWouldStop(*outcome.Failure));
+      return;
+    }
+    const TVectorDrawable& vector = outcome.Plan.Vector;
+    std::vector<TListedFile> files(1);
+    files[0].Path = outcome.Plan.Path();
+    files[0].Size =
+        QString::fromStdString(PlainNumber(vector.WidthDp, 2) + " x " + PlainNumber(vector.HeightDp, 2) + " dp");
+    FilesView->setPlainText(PlanText(FProject, files, outcome.Plan.Replaces, outcome.Plan.Notes));
+    return;
+  }
   TIconRequest request = Request();
   request.DryRun = true;
   FilesView->setPlainText(PlannedFilesText(
@@ -463,6 +559,8 @@ void TLauncherIconDialog::ListPlannedFiles()
 
 bool TLauncherIconDialog::WriteIcon()
 {
+  if (VectorNotification())
+    return WriteVector();
   TDialogFrontEnd frontEnd("the icon");
   const std::optional<TIconOutcome> outcome =
       WriteWithQuestion(frontEnd, [this](IRunFrontEnd& asked) { return RunIconSet(Request(), FSources, asked); });
@@ -475,6 +573,25 @@ bool TLauncherIconDialog::WriteIcon()
     text += "\n\n" + outcome->ManifestAdvice + ".";
   for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
     text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
+  ShowInformation(text);
+  return true;
+}
+
+// The vector run as --notification --format vector --replace makes it: the
+// file, then the bitmaps of its name that it replaces, once the user agrees.
+bool TLauncherIconDialog::WriteVector()
+{
+  TDialogFrontEnd frontEnd("the icon");
+  const std::optional<TVectorOutcome> outcome = WriteWithQuestion(
+      frontEnd, [this](IRunFrontEnd& asked) { return RunSvgToVector(VectorRequest(), asked); });
+  if (!outcome)
+    return false;
+  FilesView->setPlainText(WrittenText(FProject, frontEnd));
+  std::string text = "The icon is written:\n" + outcome->Plan.Path();
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
+  for (std::size_t i = 0; i < outcome->Plan.Notes.size(); ++i)
+    text += (i == 0 ? "\n\n" : "\n") + outcome->Plan.Notes[i];
   ShowInformation(text);
   return true;
 }

@@ -1,14 +1,17 @@
 // The "Launcher icon" dialog: the window's source as an icon's foreground,
 // with the result shown as devices show it, the files Write will make listed
 // before it writes, and Write making the same files as quillfen-cli
-// --launcher or --notification with the same options.
+// --launcher or --notification with the same options (a vector notification
+// icon through the vector run, as --notification --format vector does).
 #pragma once
 
 #include "app/IconPreview.h"
 #include "core/IconRun.h"
+#include "core/VectorRun.h"
 
 #include <QDialog>
 #include <QImage>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -55,11 +58,17 @@ private:
   void SettingChanged();
   void EnableControls();
   void LoadImages();
+  // The vector notification icon's dry run, kept for its preview and list.
+  void PlanVector();
   void RenderPreviews();
   void ListPlannedFiles();
   // The qualifiers the night box and the qualifier field give, in the
   // build's order; Error gets why they cannot be used, when they cannot.
   [[nodiscard]] TQualifiers GivenQualifiers(std::string* Error) const;
+  // A notification icon as one white drawable/NAME.xml, not bitmaps.
+  [[nodiscard]] bool VectorNotification() const;
+  [[nodiscard]] TVectorRequest VectorRequest() const;
+  bool WriteVector();
   // The image field a drop at Position goes to, or none.
   [[nodiscard]] QLineEdit* DropField(const QPoint& Position) const;
 
@@ -68,6 +77,7 @@ private:
   std::string FColour = "#FFFFFF";
   TIconSources FSources;
   std::string FFailure;  // why Write cannot run
+  std::optional<TVectorOutcome> FVectorPlan;  // when VectorNotification() and the source converts
   bool FPercent = false; // the size is in percent of the layer, not dp
 
   QComboBox* KindBox = nullptr;

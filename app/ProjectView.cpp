@@ -1,5 +1,7 @@
 #include "app/ProjectView.h"
 
+#include "android/ProjectValues.h"
+
 #include "core/ProjectFill.h"
 #include "toolkit/WindowHelpers.h"
 #include "vector/ImageFile.h"
@@ -242,7 +244,8 @@ void TProjectGridModel::RequestThumbnail(const TResourceEntry& Entry) const
       thumbnail.Size = "not a file";
     } else {
       try {
-        const TAlphaBitmap bitmap = LoadImageFile(read);
+        TProjectValues values;  // a vector drawable's colours, from the resources it is in
+        const TAlphaBitmap bitmap = LoadImageFile(read, values.ColoursOf());
         const QImage image(reinterpret_cast<const uchar*>(bitmap.Data()), bitmap.Width(), bitmap.Height(),
                            bitmap.Width() * 4, QImage::Format_ARGB32);
         thumbnail.Picture = image.width() > ThumbnailSide || image.height() > ThumbnailSide

@@ -1,6 +1,7 @@
 #include "app/SplashScreenDialog.h"
 
 #include "app/SetDialogParts.h"
+#include "android/ProjectFolders.h"
 #include "core/IconRun.h"
 #include "graphics/IconImage.h"
 #include "toolkit/Dialogs.h"
@@ -28,7 +29,7 @@
 namespace quillfen {
 namespace {
 
-constexpr int PreviewSide = 144;  // pixels: the 288 dp canvas at half mdpi, large enough to judge
+constexpr int PreviewSide = 108;  // pixels: the logo file as wide as the screens beside it, the grid even
 
 // The circle the system keeps, outlined over Image (the icon's canvas).
 QImage WithCircle(QImage Image, const TSplashSetting& Setting)
@@ -56,10 +57,11 @@ TAlphaBitmap OnChecks(const TAlphaBitmap& Bitmap)
   return checks;
 }
 
-// A phone's screen, 360 x 640 dp, at 0.4 pixels a dp: 144 x 256 pixels.
+// A phone's screen, 360 x 640 dp, at 0.3 pixels a dp: 108 x 192 pixels, so
+// that four screens (light and night, Android 12 and before) fit beside the form.
 constexpr int PhoneWidthDp = 360;
 constexpr int PhoneHeightDp = 640;
-constexpr double PhoneScale = 0.4;
+constexpr double PhoneScale = 0.3;
 constexpr int BrandingMarginDp = 48;  // the branding's distance from the bottom, as the window background has it
 
 int PhonePixels(double Dp)
@@ -107,12 +109,52 @@ QImage PhoneScreen(const TSplashSources& Sources, const TSplashSetting& Setting,
   return screen;
 }
 
+// The screens in light and night mode as devices show them once Write has
+// written Written: its own set has the dialog's colours; the other comes
+// from the project's values file of that set, and where there is none, a
+// night screen falls back on the day's colours as Android does, and a light
+// one shows the colour a day set is made with. Note says which.
+struct TScreens {
+  TSplashSetting Light;
+  TSplashSetting Night;
+  std::string Note;
+};
+
+TScreens LightAndNight(const TSplashSetting& Written, const std::string& Resources)
+{
+  TScreens screens{Written, Written, {}};
+  const bool night = !Written.Qualifiers.Empty();
+  TQualifiers other;
+  if (!night)
+    other.Before = {"night"};
+  const TSplashColours colours =
+      Resources.empty() ? TSplashColours{} : ReadSplashColours(Resources, Written.Name, other);
+  TSplashSetting& shown = night ? screens.Light : screens.Night;
+  const std::string mode = night ? "Light" : "Night";
+  const std::string file = QualifiedFolderName("values", other) + "/" + Written.Name + "_colors.xml";
+  if (colours.Background || colours.IconBackground)
+    screens.Note = mode + ": the colours of " + file + " in the project.";
+  else if (night)
+    screens.Note = "Light: the day set's default colour; the project has no " + file + " yet.";
+  else
+    screens.Note = "Night: the day's colours; the project has no " + file + ".";
+  if (colours.Background)
+    shown.Background = *colours.Background;
+  else if (night)
+    shown.Background = TSplashSetting{}.Background;
+  if (shown.IconBackground && colours.IconBackground)
+    shown.IconBackground = colours.IconBackground;
+  return screens;
+}
+
 }  // namespace
 
 TSplashScreenDialog::TSplashScreenDialog(std::string Logo, std::string Project, QWidget* Parent)
     : QDialog(Parent), FLogo(std::move(Logo)), FProject(std::move(Project))
 {
   setWindowTitle("Splash screen");
+  std::vector<std::string> modules;
+  FResources = FindResourceFolder(FProject, {}, modules);
   BuildControls();
   ConnectControls();
   SettingChanged();
@@ -153,11 +195,17 @@ void TSplashScreenDialog::BuildControls()
   FormatBox->addItems({"PNG", "WebP (lossless)", "Vector drawable (from an SVG)"});
   form->addRow("Format:", FormatBox);
 
-  // The two screens and the logo file side by side: the dialog fits a 1024 x 768 screen.
+  // Light and night side by side, Android 12 above the older window
+  // background, the logo file beside them: the dialog fits a 1024 x 768 screen.
   Preview = Named(new TIconPreview(this, 3), "Preview");
+  NoteLabel = Named(new QLabel(this), "NoteLabel");
+  NoteLabel->setWordWrap(true);
+  auto* previewColumn = new QVBoxLayout;
+  previewColumn->addWidget(Preview, 1);
+  previewColumn->addWidget(NoteLabel);
   auto* top = new QHBoxLayout;
   top->addLayout(form);
-  top->addWidget(Preview, 1);
+  top->addLayout(previewColumn, 1);
 
   const TWriteControls lower = LayOutWriteControls(*this, top);
   FilesView = lower.FilesView;
@@ -291,12 +339,12 @@ void TSplashScreenDialog::RenderPreviews()
 {
   std::vector<TIconPreview::TPicture> pictures;
   std::string status = FFailure;
+  QString note;
   if (FFailure.empty()) {
     const TSplashSetting setting = Request().Setting;
-    // The set made is the night one when the night box is on: the screens say so.
-    const QString mode = setting.Qualifiers.Empty() ? QString() : QString(", night");
-    pictures.push_back({"Android 12 and later" + mode, PhoneScreen(FSources, setting, true)});
-    pictures.push_back({"Before Android 12" + mode, PhoneScreen(FSources, setting, false)});
+    const TScreens screens = LightAndNight(setting, FResources);
+    pictures.push_back({"Android 12 and later, light", PhoneScreen(FSources, screens.Light, true)});
+    pictures.push_back({"Android 12 and later, night", PhoneScreen(FSources, screens.Night, true)});
     TSplashFile logo;
     logo.Width = logo.Height = PreviewSide;
     logo.Density = dpiMedium;
@@ -305,9 +353,13 @@ void TSplashScreenDialog::RenderPreviews()
     scaled.LogoDp = setting.LogoDp * PreviewSide / SplashCanvasDp(setting);
     pictures.push_back(
         {"Logo and circle", WithCircle(ToImage(OnChecks(RenderSplashFile(logo, FSources, scaled))), setting)});
+    pictures.push_back({"Before Android 12, light", PhoneScreen(FSources, screens.Light, false)});
+    pictures.push_back({"Before Android 12, night", PhoneScreen(FSources, screens.Night, false)});
+    note = QString::fromStdString(screens.Note);
     status = LogoOutsideWarning(FSources.Logo, setting);
   }
   Preview->SetPictures(std::move(pictures));
+  NoteLabel->setText(note);
   StatusLabel->setText(QString::fromStdString(status));
   WriteButton->setEnabled(FFailure.empty());
 }
@@ -334,6 +386,7 @@ bool TSplashScreenDialog::WriteSplash()
   if (!outcome)
     return false;
   FilesView->setPlainText(WrittenText(FProject, frontEnd));
+  RenderPreviews();  // the project's colours are now the ones written
   ShowInformation(WrittenSummary("The splash screen is written", outcome->Files.size(), outcome->Resources,
                                  outcome->Warnings) +
                   "\n\n" + outcome->ThemeAdvice);

@@ -1,7 +1,8 @@
-// The "Splash screen" dialog: a logo (the window's source) as Android 12 and
-// later show it at an app's start, cut to the circle the system keeps, the
-// files Write will make listed before it writes, and Write making the same
-// files as quillfen-cli --splash with the same options.
+// The "Splash screen" dialog: a logo (the window's source) as devices show
+// it at an app's start, in light and night mode side by side, cut to the
+// circle the system keeps, the files Write will make listed before it
+// writes, and Write making the same files as quillfen-cli --splash with the
+// same options.
 #pragma once
 
 #include "app/IconPreview.h"
@@ -56,6 +57,7 @@ private:
 
   std::string FLogo;
   std::string FProject;
+  std::string FResources;  // the project's resources folder, for the other set's colours; may be empty
   std::string FColour = "#FFFFFF";
   std::string FIconColour = "#FFFFFF";
   TSplashSources FSources;
@@ -77,6 +79,7 @@ private:
   QLabel* StatusLabel = nullptr;
   QPlainTextEdit* FilesView = nullptr;
   TIconPreview* Preview = nullptr;
+  QLabel* NoteLabel = nullptr;  // where the screens' colours come from
   TOpenPictureDialog* ImageDialog = nullptr;
 };
 

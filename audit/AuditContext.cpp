@@ -3,6 +3,7 @@
 #include "audit/AuditContext.h"
 
 #include "android/MinSdk.h"
+#include "android/ProjectValues.h"
 #include "android/ResourceFiles.h"
 #include "android/ResourceName.h"
 #include "files/FileHead.h"
@@ -233,7 +234,7 @@ const TAlphaBitmap* TAuditContext::Drawn(const TAuditFile& File, int Width, int 
   if (!text.Read())
     return nullptr;
   if (!FColors)
-    FColors = ValuesColors(Resources);
+    FColors = ValuesFileColours(Table.ValuesFiles(Module, Set, PlainValuesFolder));
   try {
     const TVectorImage vector(text.Text, *FColors, ProjectLimits);
     constexpr double PixelsPerDp = 4;

@@ -38,7 +38,7 @@ struct TAuditRule {
   TAskRule Ask = nullptr;  // adds the rule's findings for one source set; null for another platform's rule
 };
 
-inline constexpr std::array<TAuditRule, 26> AuditRules{{
+inline constexpr std::array<TAuditRule, 30> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists", AskMissingDensity},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
@@ -78,6 +78,16 @@ inline constexpr std::array<TAuditRule, 26> AuditRules{{
      "A night (or other qualified) copy differs in pixels from the plain copy of its density", AskQualifiedSize},
     {"one-density", "", TAuditSeverity::Note,
      "A bitmap resource at one density alone: devices at the lower densities whose folders exist scale it", AskOneDensity},
+    // The web app's (audit/WebRules.h: AuditWebApp).
+    {"web-manifest-invalid", "", TAuditSeverity::Error, "The web app's manifest does not parse as a JSON object",
+     nullptr},
+    {"web-icon-missing", "", TAuditSeverity::Error, "The web app's manifest names an icon file that is not there",
+     nullptr},
+    {"web-icon-size", "", TAuditSeverity::Warning,
+     "A web app icon's pixel size is not the size its manifest entry states", nullptr},
+    {"web-maskable-clipped", "", TAuditSeverity::Warning,
+     "A maskable web app icon's picture leaves the central circle of 80 % of its side that every mask keeps",
+     nullptr},
     // A cross-platform root's iOS app icon set, asked by AuditIosIconSet (audit/IosRules.h).
     {"ios-contents-invalid", "", TAuditSeverity::Error, "The iOS app icon set's Contents.json does not parse", nullptr},
     {"ios-icon-missing-1024", "", TAuditSeverity::Error,

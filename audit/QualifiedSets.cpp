@@ -77,7 +77,7 @@ std::vector<TSetFile> SetFiles(const std::vector<TAuditFile>& files)
 std::vector<TAuditFinding> QualifiedFindings(TAuditContext& context)
 {
   std::vector<TSetFile> files = SetFiles(context.Files());
-  AddValuesColours(context.Resources, files);
+  AddValuesColours(context.Table, context.Module, context.Set, files);
   if (std::none_of(files.begin(), files.end(), [](const TSetFile& file) { return IsQualifiedFolder(file.Folder); }))
     return {};
   std::optional<std::vector<TSetFile>> base;
@@ -87,7 +87,7 @@ std::vector<TAuditFinding> QualifiedFindings(TAuditContext& context)
       base.emplace();
       if (main && *main != context.Set) {
         base = SetFiles(ReadAuditFiles(context.Table, context.Module, *main));
-        AddValuesColours(context.Table.Modules()[context.Module].Sets[*main].Resources, *base);
+        AddValuesColours(context.Table, context.Module, *main, *base);
       }
     }
     return *base;

@@ -4,6 +4,7 @@
 // write their colours there.
 #pragma once
 
+#include "android/ResourceTable.h"
 #include "audit/QualifiedSets.h"
 
 #include <string>
@@ -11,10 +12,10 @@
 
 namespace quillfen {
 
-// Each colour (<color name>, <item type="color">) of Resources' values
-// folders once per folder, as type "color": "values-night/ic_launcher_background.xml"
-// is shown for a colour it defines. Files that cannot be read, and links out
-// of Resources, give none.
-void AddValuesColours(const std::string& Resources, std::vector<TSetFile>& Files);
+// Each colour (<color name>, <item type="color">) of the values folders of
+// Set of Module in Table once per folder, as type "color":
+// "values-night/ic_launcher_background.xml" is shown for a colour it
+// defines. Files the table's reader skips give none.
+void AddValuesColours(const TResourceTable& Table, std::size_t Module, std::size_t Set, std::vector<TSetFile>& Files);
 
 }  // namespace quillfen

@@ -31,6 +31,7 @@ public:
   void CopyWritten(const std::string& Path) override;
   void FileRemoved(const std::string& Path) override;
   void LinkReplaced(const std::string& Path, const std::string& Link) override;
+  void ValuesSkipped(const std::string& Warning) override { FErr << Warning << '\n'; }
 
 private:
   const TCliOptions& FOptions;

@@ -4,6 +4,7 @@
 
 #include "audit/ProjectAudit.h"
 #include "android/ProjectFolders.h"
+#include "android/ProjectValues.h"
 #include "android/ResourceTable.h"
 #include "cli/CliRun.h"
 #include "core/ProjectCheck.h"
@@ -83,7 +84,10 @@ void WriteSummary(std::ostream& err, const std::vector<TCheckedFolder>& folders,
   for (const TCheckedFolder& folder : folders) {
     const std::string shown = folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1);
     err << "checked " << ShellQuoted(shown) << " ("
-        << (folder.Module == PlatformModule ? "iOS app icon" : ShellQuoted(MinSdkText(folder.Audit.MinSdk))) << ")\n";
+        << (folder.Module == IosAppSet   ? "iOS app icon"
+            : folder.Module == WebAppSet ? "web app"
+                                         : ShellQuoted(MinSdkText(folder.Audit.MinSdk)))
+        << ")\n";
   }
 }
 
@@ -237,9 +241,10 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   std::vector<TCheckedFolder> folders = CheckedFolders(table, Options);
   if (folders.empty())
     return ceUsage;
-  if (Options.Module.empty())  // a cross-platform root's other apps
-    for (TCheckedFolder& platform : CheckAppPlatforms(Options.Project))
-      folders.push_back(std::move(platform));
+  if (std::optional<TCheckedFolder> ios = CheckIosApp(Options.Project); ios && Options.Module.empty())
+    folders.push_back(std::move(*ios));
+  if (std::optional<TCheckedFolder> web = CheckWebApp(Options.Project); web && Options.Module.empty())
+    folders.push_back(std::move(*web));
   if (!Options.Rules.empty())
     for (TCheckedFolder& folder : folders)
       std::erase_if(folder.Audit.Findings, [&](const TAuditFinding& finding) {
@@ -275,6 +280,9 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
     }
     return ceDone;
   }
+  // Values files skipped while judging (colours of vectors and of qualified sets).
+  for (const std::string& warning : table.ValuesWarnings())
+    Err << warning << '\n';
   // A folder that could not be read is not a folder without findings.
   if (ReportUnread(folders, Options.Project, Err))
     return ceCheckFailed;
@@ -302,9 +310,14 @@ int RunFill(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   report.Removed = [&Err, dryRun = Options.DryRun](const std::string& path) {
     Err << (dryRun ? "would remove " : "removed ") << path << '\n';
   };
+  // The vectors' colours through the table check read, each skipped values file named once.
+  for (const std::string& warning : table.ValuesWarnings())
+    Err << warning << '\n';
+  TProjectValues values(&table, [&Err](const std::string& warning) { Err << warning << '\n'; });
   TFillOptions options;
   options.DryRun = Options.DryRun;
   options.Replace = Options.Replace;
+  options.Colours = values.ColoursOf();
   TFillOutcome outcome;
   for (const TCheckedFolder& folder : folders) {
     const TFillOutcome made = FillMissingCopies(folder.Resources, folder.Audit.Missing, options, report);

@@ -1,5 +1,7 @@
 #include "controls/AlphaImage.h"
 
+#include "android/ProjectValues.h"
+
 #include "controls/BitmapDraw.h"
 #include "vector/ImageFile.h"
 
@@ -97,7 +99,8 @@ void TAlphaImage::SetImage(const TAlphaBitmap& Value)
 void TAlphaImage::LoadFromFile(const std::string& FileName)
 {
   update();
-  FImage = LoadImageFile(FileName);
+  TProjectValues values;  // a vector drawable's colours, from the resources it is in
+  FImage = LoadImageFile(FileName, values.ColoursOf());
 }
 
 void TAlphaImage::Clear()

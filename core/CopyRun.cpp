@@ -5,6 +5,7 @@
 // is named. A nine-patch is read whole before the checks, so that its frame
 // is checked with the source, and it is small.
 #include "core/CopyRun.h"
+#include "android/ProjectValues.h"
 
 #include "android/MinSdk.h"
 #include "android/NinePatch.h"
@@ -29,13 +30,13 @@ TRunSource::TRunSource(std::string Path, const TAlphaBitmap* Pixels, std::string
     FFailure = "Cannot read image " + QuotedName(FPath);
 }
 
-void TRunSource::Open(bool Whole)
+void TRunSource::Open(bool Whole, const TColoursOf& Colours)
 {
   if (FRead)
     return;
   FRead = true;
   try {
-    FImage.emplace(FPath, FKinds);
+    FImage.emplace(FPath, FKinds, SourceLimits, Colours);
     if (Whole || FImage->Pixels())
       FOwned = FImage->ReadImage();
   } catch (const EInOutError& error) {
@@ -145,13 +146,16 @@ namespace {
 
 // The source's sizes, and whether it is read well enough to go on.
 std::optional<TCheckFailure> CheckSource(TRunSource& source, const TRunRequest& request,
-                                         const std::string& fileName, TImageDetails& details)
+                                         const std::string& fileName, TImageDetails& details,
+                                         IRunFrontEnd& frontEnd)
 {
   details.FileName = source.Path();
   details.Units = request.Units;
   details.Size = request.Size;
   details.NinePatch = IsNinePatchName(fileName);
-  source.Open(details.NinePatch);
+  // A vector drawable's colours come from the resources it is in.
+  TProjectValues values(nullptr, [&frontEnd](const std::string& warning) { frontEnd.ValuesSkipped(warning); });
+  source.Open(details.NinePatch, values.ColoursOf());
   std::string failure = source.Failure();
   details.Valid = failure.empty();
   if (details.Valid) {
@@ -300,7 +304,7 @@ TRunOutcome RunResizeAndCopy(const TRunRequest& Request, TRunSource& Source, IRu
   TCopyPlan& plan = outcome.Plan;
   plan.FileName = RequestedFileName(Source.Path(), Request.Name, Request.Format.Format);
   plan.Format = Request.Format;
-  outcome.Failure = CheckSource(Source, Request, plan.FileName, plan.Details);
+  outcome.Failure = CheckSource(Source, Request, plan.FileName, plan.Details, FrontEnd);
   if (!outcome.Failure)
     outcome.Failure = CheckProject(Request, FrontEnd, plan);
   if (!outcome.Failure)

@@ -71,7 +71,7 @@ public:
 
   // Opens the file, unless the caller read it: the header only, or every
   // pixel when Whole. Afterwards Failure says why it could not be read.
-  void Open(bool Whole);
+  void Open(bool Whole, const TColoursOf& Colours);
   [[nodiscard]] const std::string& Failure() const { return FFailure; }
   // Whether the file could not even be opened (missing, unreadable): then
   // Failure is the whole story, not a fault of an image.

@@ -103,10 +103,11 @@ std::optional<TCheckFailure> CheckName(const TIconSetting& setting)
 // by the module's minimum SDK and, unless Compare is false (the same paths
 // as a layer already compared), by how like its source it draws.
 std::optional<TCheckFailure> VectorLayer(const std::string& path, const TIconSetting& setting, bool white,
-                                         bool compare, TIconOutcome& outcome, std::string& xml)
+                                         bool compare, TProjectValues& values, TIconOutcome& outcome,
+                                         std::string& xml)
 {
   std::string svg;
-  if (std::optional<TCheckFailure> failure = ReadVectorSource(path, svg))
+  if (std::optional<TCheckFailure> failure = ReadVectorSource(path, svg, values.ColoursOf()))
     return failure;
   TVectorDrawable layer;
   std::optional<TDrawingDifference> difference;
@@ -140,15 +141,15 @@ std::optional<TCheckFailure> VectorLayer(const std::string& path, const TIconSet
 // The foreground and monochrome layers as vector drawables; the automatic
 // monochrome layer is the foreground's paths in white.
 std::optional<TCheckFailure> VectorLayers(const TIconRequest& request, const TIconSetting& setting,
-                                          TIconOutcome& outcome)
+                                          TProjectValues& values, TIconOutcome& outcome)
 {
   if (std::optional<TCheckFailure> failure =
-          VectorLayer(request.Source, setting, false, true, outcome, outcome.ForegroundVector))
+          VectorLayer(request.Source, setting, false, true, values, outcome, outcome.ForegroundVector))
     return failure;
   if (setting.Monochrome == mkNone)
     return std::nullopt;
   const bool image = setting.Monochrome == mkImage;
-  return VectorLayer(image ? request.MonochromeImage : request.Source, setting, true, image, outcome,
+  return VectorLayer(image ? request.MonochromeImage : request.Source, setting, true, image, values, outcome,
                      outcome.MonochromeVector);
 }
 
@@ -283,7 +284,7 @@ void AddQualifiedVectorLayerConflicts(TIconOutcome& outcome)
   SortUniqueFiles(outcome.Replaced);
 }
 
-std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd,
+std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFrontEnd& frontEnd, TProjectValues& values,
                                             TIconOutcome& outcome)
 {
   for (const TIconFile& file : outcome.Files)
@@ -297,7 +298,7 @@ std::optional<TCheckFailure> CheckConflicts(const TIconSetting& setting, IRunFro
   if (colourFile) {
     const std::string colour = setting.Name + "_background";
     const auto definitions =
-        ColourDefinitions(outcome.Resources, colour, colour + ".xml", IconValuesFolder(setting.Qualifiers));
+        ColourDefinitions(values, outcome.Resources, colour, colour + ".xml", IconValuesFolder(setting.Qualifiers));
     if (!definitions.empty())
       return TCheckFailure{TRunCheck::Project, std::string(IconConflictMessage),
                            ShownList(definitions) + " already defines the colour " + colour +
@@ -498,16 +499,19 @@ std::optional<TCheckFailure> CheckIconSources(const TIconRequest& Request, const
   return CheckSources(Request, Sources);
 }
 
-TIconSources LoadIconSources(const TIconRequest& Request)
+TIconSources LoadIconSources(const TIconRequest& Request, const TValuesWarning& Skipped)
 {
   TIconSources sources;
-  sources.Foreground = TIconImage::Load(Request.Source);
+  // A vector drawable's colours come from the resources it is in.
+  TProjectValues values(nullptr, Skipped);
+  const TColoursOf colours = values.ColoursOf();
+  sources.Foreground = TIconImage::Load(Request.Source, colours);
   if (Request.Setting.Trim)
     sources.Foreground = TrimmedImage(sources.Foreground);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.BackgroundImage)
-    sources.Background = TIconImage::Load(Request.BackgroundImage);
+    sources.Background = TIconImage::Load(Request.BackgroundImage, colours);
   if (Request.Setting.Kind == ikLauncher && Request.Setting.Monochrome == mkImage)
-    sources.Monochrome = TIconImage::Load(Request.MonochromeImage);
+    sources.Monochrome = TIconImage::Load(Request.MonochromeImage, colours);
   return sources;
 }
 
@@ -515,7 +519,7 @@ TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd)
 {
   TIconSources sources;
   try {
-    sources = LoadIconSources(Request);
+    sources = LoadIconSources(Request, [&FrontEnd](const std::string& warning) { FrontEnd.ValuesSkipped(warning); });
   } catch (const std::exception& error) {
     TIconOutcome outcome;
     outcome.Failure = TCheckFailure{TRunCheck::Source, std::string(SourceInvalidMessage), error.what()};
@@ -527,6 +531,8 @@ TIconOutcome RunIconSet(const TIconRequest& Request, IRunFrontEnd& FrontEnd)
 TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources, IRunFrontEnd& FrontEnd)
 {
   TIconOutcome outcome;
+  // The run's values: its vector layers' colours and the colours its own may clash with, read once.
+  TProjectValues values(nullptr, [&FrontEnd](const std::string& warning) { FrontEnd.ValuesSkipped(warning); });
   outcome.Failure = CheckSources(Request, Sources);
   if (!outcome.Failure)
     outcome.Failure = CheckProject(Request, outcome);
@@ -541,16 +547,16 @@ TIconOutcome RunIconSet(const TIconRequest& Request, const TIconSources& Sources
   setting.Overlay = !Request.SourceSet.empty();
   if (SetFileFormat(setting.Extension, 0).Format == ifWebp && (outcome.Failure = WebpFailure(outcome.MinSdk)))
     return outcome;
-  if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, outcome)))
+  if (setting.Kind == ikLauncher && setting.Vector && (outcome.Failure = VectorLayers(Request, setting, values, outcome)))
     return outcome;
   if (setting.Kind == ikLauncher && !setting.Qualifiers.Empty()) {
     setting.Plain = ReadPlainLayers(outcome.Resources, setting.Name);
     const std::string colour = setting.Name + "_background";
-    setting.Plain.BackgroundColour = !ColourDefinitions(outcome.Resources, colour, {}, "values").empty();
+    setting.Plain.BackgroundColour = !ColourDefinitions(values, outcome.Resources, colour, {}, "values").empty();
   }
   outcome.Files = PlanIconFiles(outcome.Resources, setting);
   DropPlainCopies(setting, Sources, outcome);
-  outcome.Failure = CheckConflicts(setting, FrontEnd, outcome);
+  outcome.Failure = CheckConflicts(setting, FrontEnd, values, outcome);
   if (outcome.Failure)
     return outcome;
   // A flavour's set stands over main's, whose manifest and icons the build merges beneath it.

@@ -3,6 +3,7 @@
 // checks of the resize-and-copy run and its questions.
 #pragma once
 
+#include "android/ProjectValues.h"
 #include "android/IconSet.h"
 #include "android/MinSdk.h"
 #include "core/IconSources.h"
@@ -73,7 +74,7 @@ struct TIconOutcome {
 // Reads the images a request names (an SVG kept as a document, drawn at
 // each file's size; a trimmed one drawn once, large, and cut). Throws
 // EInOutError or EImageError naming the file.
-[[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request);
+[[nodiscard]] TIconSources LoadIconSources(const TIconRequest& Request, const TValuesWarning& Skipped = {});
 
 // The run: checks (source, project, name, the values file, other files of
 // the same resources), then the set committed by CommitPlan: folders made,

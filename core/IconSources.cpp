@@ -18,9 +18,9 @@ std::pair<int, int> Scaled(int width, int height, float scale, int leastWidth, i
 
 }  // namespace
 
-TIconImage TIconImage::Load(const std::string& Path)
+TIconImage TIconImage::Load(const std::string& Path, const TColoursOf& Colours)
 {
-  auto file = std::make_shared<TImageFile>(Path);
+  auto file = std::make_shared<TImageFile>(Path, TInputKinds::RegularOnly, SourceLimits, Colours);
   if (file->Svg()) {
     TIconImage image;
     image.FFile = std::move(file);

@@ -4,6 +4,7 @@
 // format is read into pixels and resampled.
 #pragma once
 
+#include "android/ProjectValues.h"
 #include "graphics/AlphaBitmap.h"
 #include "vector/ImageFile.h"
 
@@ -17,7 +18,7 @@ public:
   TIconImage() = default;
   explicit TIconImage(TAlphaBitmap Pixels) : FPixels(std::move(Pixels)) {}
   // The image file at Path. Throws EInOutError or EImageError naming it.
-  [[nodiscard]] static TIconImage Load(const std::string& Path);
+  [[nodiscard]] static TIconImage Load(const std::string& Path, const TColoursOf& Colours);
 
   [[nodiscard]] bool Empty() const { return !FFile && FPixels.Empty(); }
   [[nodiscard]] bool IsSvg() const { return FFile != nullptr; }

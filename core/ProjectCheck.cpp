@@ -1,6 +1,7 @@
 #include "core/ProjectCheck.h"
 
 #include "audit/IosRules.h"
+#include "audit/WebRules.h"
 #include "platforms/AppPlatforms.h"
 
 namespace quillfen {
@@ -26,14 +27,23 @@ std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std
   return sets;
 }
 
-std::vector<TCheckedSet> CheckAppPlatforms(const std::string& Project)
+std::optional<TCheckedSet> CheckIosApp(const std::string& Project)
 {
-  std::vector<TCheckedSet> sets;
   const TAppPlatforms found = FindAppPlatforms(Project);
-  if (found.Has(apIos))
-    sets.push_back({PlatformModule, 0, found.IosIconSet, ResourcesFromProject(Project, found.IosIconSet),
-                    AuditIosIconSet(found.IosIconSet)});
-  return sets;
+  if (!found.Has(apIos))
+    return std::nullopt;
+  return TCheckedSet{IosAppSet, IosAppSet, found.IosIconSet, ResourcesFromProject(Project, found.IosIconSet),
+                     AuditIosIconSet(found.IosIconSet)};
+}
+
+std::optional<TCheckedSet> CheckWebApp(const std::string& Project)
+{
+  const TAppPlatforms found = FindAppPlatforms(Project);
+  if (!found.Has(apWeb))
+    return std::nullopt;
+  TCheckedSet web{WebAppSet, WebAppSet, found.WebFolder, ResourcesFromProject(Project, found.WebFolder), {}};
+  web.Audit.Findings = AuditWebApp(found.WebFolder, found.WebManifest);
+  return web;
 }
 
 }  // namespace quillfen

@@ -8,6 +8,7 @@
 #include "audit/ProjectAudit.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,16 @@ struct TCheckedSet {
 // Each module's source sets of Table, main first, audited; their paths from Project.
 [[nodiscard]] std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std::string& Project);
 
-// The iOS app icon set of a cross-platform root Project audited, as a set
-// of PlatformModule; none when Project has no iOS app.
-[[nodiscard]] std::vector<TCheckedSet> CheckAppPlatforms(const std::string& Project);
+// The iOS app icon set of a cross-platform root at Project, audited by the
+// iOS rules as one more set: Module and Set IosAppSet, Resources the icon
+// set folder; nothing when the root has no iOS app.
+inline constexpr std::size_t IosAppSet = std::size_t(-2);
+[[nodiscard]] std::optional<TCheckedSet> CheckIosApp(const std::string& Project);
+
+// The web app of a cross-platform root at Project, audited by the web rules
+// as one more set: Module and Set past every table's, Resources the web
+// folder; nothing when the root has no web app.
+inline constexpr std::size_t WebAppSet = std::size_t(-1);
+[[nodiscard]] std::optional<TCheckedSet> CheckWebApp(const std::string& Project);
 
 }  // namespace quillfen

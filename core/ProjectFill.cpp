@@ -1,5 +1,6 @@
 // Missing density copies made with the run's writer.
 #include "core/ProjectFill.h"
+#include "android/ProjectValues.h"
 
 #include "android/NinePatch.h"
 #include "android/MinSdk.h"
@@ -129,7 +130,7 @@ private:
       for (const TPlannedCopy& copy : Planned)
         plan.Files.push_back({copy.Path(), copy.Format, TDrawRows{copy.Size}, copy.Replaces});
       if (source.Header.Format == TImageFormat::Xml) {
-        vector.emplace(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits);
+        vector.emplace(source.ReadPath, TInputKinds::RegularOnly, ProjectLimits, Options.Colours);
         if (!vector->Svg())
           throw EImageError("Cannot read image \"" + source.ReadPath + "\": not a vector drawable");
         plan.Rows.Svg = vector->Svg();
@@ -228,6 +229,10 @@ TFillOutcome FillMissingCopies(const std::string& Resources, const std::vector<T
                                const TFillOptions& Options, const TFillReport& Report)
 {
   TFillOutcome outcome;
+  TProjectValues values;
+  TFillOptions options = Options;
+  if (!options.Colours)
+    options.Colours = values.ColoursOf();
   std::vector<std::string> order;  // the sources in the order of their first missing copy
   std::map<std::string, std::vector<const TMissingCopy*>> bySource;
   for (const TMissingCopy& missing : Missing) {
@@ -242,7 +247,7 @@ TFillOutcome FillMissingCopies(const std::string& Resources, const std::vector<T
   });
   const std::string webpCause = webp ? WebpUnsupportedCause(ReadMinSdk(Resources)) : std::string();
   for (const std::string& source : order) {
-    TSourceFill fill(Resources, webpCause, Options, Report, outcome);
+    TSourceFill fill(Resources, webpCause, options, Report, outcome);
     for (const TMissingCopy* missing : bySource[source])
       fill.Add(*missing);
     fill.Write(bySource[source].front()->Source);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "audit/ProjectAudit.h"
+#include "vector/VectorImage.h"
 
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@ namespace quillfen {
 struct TFillOptions {
   bool DryRun = false;  // say what would be written, write nothing
   bool Replace = false; // remove other files of the copy's resource in its configuration instead of skipping it
+  // Where a vector drawable source's @color/ values come from: the run's
+  // reader of the project's values; a reader of the fill's own when empty.
+  TColoursOf Colours;
 };
 
 // What a fill run tells its caller as it goes.

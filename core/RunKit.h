@@ -96,6 +96,10 @@ public:
   virtual void FileRemoved(const std::string& /*Path*/) {}
   // A copy replaced a symbolic link at Path; LinkText is where it pointed.
   virtual void LinkReplaced(const std::string& /*Path*/, const std::string& /*LinkText*/) {}
+  // A values file the run would read was skipped (a link out of the
+  // project, a pipe or device, one over the limit): the warning naming it,
+  // once a file.
+  virtual void ValuesSkipped(const std::string& /*Warning*/) {}
 };
 
 // The commit step for a run with a front end: told that the run is working

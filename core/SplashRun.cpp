@@ -97,7 +97,7 @@ std::optional<TCheckFailure> CheckName(const TSplashSetting& setting)
   return SetNameFailure(setting.Name, setting.Name + "_branding.png");
 }
 
-std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunFrontEnd& frontEnd,
+std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunFrontEnd& frontEnd, TProjectValues& values,
                                             TSplashOutcome& outcome)
 {
   const std::vector<std::string> colours = SplashColourNames(setting);
@@ -110,7 +110,7 @@ std::optional<TCheckFailure> CheckConflicts(const TSplashSetting& setting, IRunF
     if (file.Folder != "values" && !file.Folder.starts_with("values-"))
       continue;
     for (const std::string& colour : colours)
-      if (const auto definitions = ColourDefinitions(outcome.Resources, colour, file.FileName, file.Folder);
+      if (const auto definitions = ColourDefinitions(values, outcome.Resources, colour, file.FileName, file.Folder);
           !definitions.empty())
         return TCheckFailure{TRunCheck::Project, std::string(SplashConflictMessage),
                              ShownList(definitions) + " already defines the colour " + colour +
@@ -321,12 +321,15 @@ std::optional<TCheckFailure> UnlikeFailure(const std::string& path, const std::s
 
 }  // namespace
 
-TSplashSources LoadSplashSources(const TSplashRequest& Request)
+TSplashSources LoadSplashSources(const TSplashRequest& Request, const TValuesWarning& Skipped)
 {
   TSplashSources sources;
+  // A vector drawable's colours come from the resources it is in.
+  TProjectValues values(nullptr, Skipped);
+  const TColoursOf colours = values.ColoursOf();
   const bool vector = Request.Setting.Vector;
   if (vector) {
-    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg))
+    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.Logo, sources.LogoSvg, colours))
       throw EImageError(failure->Cause);
     // Converting is where a vector run is refused: what the SVG holds that a vector cannot.
     TVectorDrawable logo = ConvertSvgToVector(sources.LogoSvg);
@@ -335,14 +338,14 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
     sources.Notes = std::move(logo.Warnings);
     sources.Logo = SvgPixels(sources.LogoSvg);
   } else {
-    sources.Logo = TIconImage::Load(Request.Logo);
+    sources.Logo = TIconImage::Load(Request.Logo, colours);
     if (Request.Trim)
       sources.Logo = TIconImage(TrimTransparent(sources.Logo.Sample(SampleBox)));
   }
   if (!Request.Setting.Branding)
     return sources;
   if (vector) {
-    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg))
+    if (const std::optional<TCheckFailure> failure = ReadVectorSource(Request.BrandingImage, sources.BrandingSvg, colours))
       throw EImageError(failure->Cause);
     TVectorDrawable branding = ConvertSvgToVector(sources.BrandingSvg);
     if (!sources.Unlike)
@@ -352,7 +355,7 @@ TSplashSources LoadSplashSources(const TSplashRequest& Request)
       sources.Notes.push_back(Request.BrandingImage + ": " + note);
     sources.Branding = SvgPixels(sources.BrandingSvg);
   } else {
-    sources.Branding = TIconImage::Load(Request.BrandingImage);
+    sources.Branding = TIconImage::Load(Request.BrandingImage, colours);
   }
   return sources;
 }
@@ -361,7 +364,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, IRunFrontEnd& FrontEnd)
 {
   TSplashSources sources;
   try {
-    sources = LoadSplashSources(Request);
+    sources = LoadSplashSources(Request, [&FrontEnd](const std::string& warning) { FrontEnd.ValuesSkipped(warning); });
   } catch (const std::exception& error) {
     TSplashOutcome outcome;
     outcome.Setting = Request.Setting;
@@ -377,6 +380,8 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
   outcome.Setting = Request.Setting;
   TSplashSetting& setting = outcome.Setting;
   const TSplashSources& sources = Sources;
+  // The values its colours may clash with, read once.
+  TProjectValues values(nullptr, [&FrontEnd](const std::string& warning) { FrontEnd.ValuesSkipped(warning); });
   if ((outcome.Failure = Sources.Unlike) || (outcome.Failure = CheckProject(Request, outcome)) ||
       (outcome.Failure = CheckName(setting)))
     return outcome;
@@ -399,7 +404,7 @@ TSplashOutcome RunSplash(const TSplashRequest& Request, const TSplashSources& So
       setting.LogoDp > 0 ? std::min(setting.LogoDp, SplashCanvasDp(setting)) : FittedLogoDp(sources.Logo, setting);
   outcome.Files = PlanSplashFiles(outcome.Resources, setting);
   DropPlainCopies(Request, sources, outcome);
-  if ((outcome.Failure = CheckConflicts(setting, FrontEnd, outcome)))
+  if ((outcome.Failure = CheckConflicts(setting, FrontEnd, values, outcome)))
     return outcome;
   if (std::string outside = LogoOutsideWarning(sources.Logo, setting); !outside.empty())
     outcome.Warnings.push_back(std::move(outside));

@@ -4,6 +4,7 @@
 // the icon sets' checks, their questions and their commit step.
 #pragma once
 
+#include "android/ProjectValues.h"
 #include "android/MinSdk.h"
 #include "android/SplashScreen.h"
 #include "core/IconSources.h"
@@ -71,7 +72,8 @@ struct TSplashOutcome {
 
 // Reads the images the request names. Throws EInOutError or EImageError
 // naming the file; for a vector run, ENotVectorDrawable.
-[[nodiscard]] TSplashSources LoadSplashSources(const TSplashRequest& Request);
+[[nodiscard]] TSplashSources LoadSplashSources(const TSplashRequest& Request,
+                                                 const TValuesWarning& Skipped = {});
 
 // The splash screen as Android 12 shows it, Side x Side pixels for the
 // icon's canvas: the window's colour, and the circle it keeps of the

@@ -40,7 +40,7 @@ bool IsDensityFolder(const std::string& name)
 
 }  // namespace
 
-std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes)
+std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes, const TColoursOf& Colours)
 {
   try {
     TInputFile file;
@@ -56,7 +56,7 @@ std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::stri
                            "\"" + Path + "\" is " + what + ": only an SVG or a vector drawable becomes one"};
     }
     try {
-      Bytes = TVectorImage(Bytes, ValuesColors(VectorResources(Path))).Svg();
+      Bytes = TVectorImage(Bytes, Colours(VectorResources(Path))).Svg();
     } catch (const EImageError& error) {
       return TCheckFailure{TRunCheck::Source, std::string(VectorSourceMessage),
                            "\"" + Path + "\": " + error.what()};

@@ -4,6 +4,7 @@
 // of its name that a device would take before it.
 #pragma once
 
+#include "android/ProjectValues.h"
 #include "android/MinSdk.h"
 #include "android/ResourceFiles.h"
 #include "core/RunKit.h"
@@ -32,7 +33,8 @@ inline constexpr int VectorMinSdk = 21;
 // is the SVG it is drawn as, its colours resolved from its module), so that
 // it is converted again at the size asked for. A source that cannot be read
 // fails like one that cannot be converted.
-[[nodiscard]] std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes);
+[[nodiscard]] std::optional<TCheckFailure> ReadVectorSource(const std::string& Path, std::string& Bytes,
+                                                            const TColoursOf& Colours);
 
 // What the module's minimum SDK says of Vector: gradients below API level 24
 // without the support library are refused; evenodd fills there and any

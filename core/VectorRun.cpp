@@ -3,6 +3,7 @@
 // drawable cannot. Drawing both pictures for the comparison is the costly
 // step, so it comes last, once everything else would let the file be written.
 #include "core/VectorRun.h"
+#include "android/ProjectValues.h"
 
 #include "android/ResourceName.h"
 #include "core/FileCommit.h"
@@ -111,7 +112,8 @@ TVectorOutcome RunSvgToVector(const TVectorRequest& Request, IRunFrontEnd& Front
   plan.FileName = VectorFileName(source, Request.Name);
   const double widthDp = VectorWidthDp(Request.Size, Request.Units);
   std::string bytes;
-  outcome.Failure = ReadVectorSource(source, bytes);
+  TProjectValues values(nullptr, [&FrontEnd](const std::string& warning) { FrontEnd.ValuesSkipped(warning); });
+  outcome.Failure = ReadVectorSource(source, bytes, values.ColoursOf());
   if (!outcome.Failure && !(widthDp > 0))
     outcome.Failure = TCheckFailure{TRunCheck::Size, std::string(SizeTooSmallMessage), "The vector's width is 0 dp"};
   if (!outcome.Failure)

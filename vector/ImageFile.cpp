@@ -10,7 +10,7 @@
 
 namespace quillfen {
 
-TAlphaBitmap LoadImageFile(const std::string& FileName)
+TAlphaBitmap LoadImageFile(const std::string& FileName, const TColoursOf& Colours)
 {
   TInputFile file;
   OpenImageFile(FileName, file);
@@ -19,10 +19,11 @@ TAlphaBitmap LoadImageFile(const std::string& FileName)
     image.LoadFromFile(FileName);
     return image;
   }
-  return TImageFile(FileName).ReadImage();
+  return TImageFile(FileName, TInputKinds::RegularOnly, SourceLimits, Colours).ReadImage();
 }
 
-TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TImageLimits& Limits)
+TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TImageLimits& Limits,
+                       const TColoursOf& Colours)
     : FFileName(FileName)
 {
   auto file = std::make_unique<TInputFile>();
@@ -50,7 +51,9 @@ TImageFile::TImageFile(const std::string& FileName, TInputKinds Kinds, const TIm
       if (!IsVectorDrawable(file->Peek(ImageHeadBytes)))
         throw EImageError(UnsupportedImageText(FFormat));
       // Its @color/ references come from the values of the resources it is in.
-      FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits), ValuesColors(VectorResources(FileName)), Limits).Svg(),
+      FSvg.emplace(TVectorImage(ReadImageBytes(*file, Limits),
+                                Colours ? Colours(VectorResources(FileName)) : ValuesColors({}), Limits)
+                       .Svg(),
                    Limits);
       break;
     default: throw EImageError(UnsupportedImageText(FFormat));

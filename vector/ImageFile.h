@@ -13,6 +13,7 @@
 #include "graphics/PngFileReader.h"
 #include "graphics/RowSource.h"
 #include "graphics/SvgImage.h"
+#include "vector/VectorImage.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,9 +24,10 @@
 namespace quillfen {
 
 // The whole image of FileName, whatever its format: a vector drawable is
-// drawn at its own size with the colours of the resources it is in.
-// Errors as TAlphaBitmap::LoadFromFile's.
-[[nodiscard]] TAlphaBitmap LoadImageFile(const std::string& FileName);
+// drawn at its own size with the colours of the resources it is in, as
+// Colours gives them (none when it is empty). Errors as
+// TAlphaBitmap::LoadFromFile's.
+[[nodiscard]] TAlphaBitmap LoadImageFile(const std::string& FileName, const TColoursOf& Colours = {});
 
 // As a row source, the rows still to be read of a PNG or streamed JPEG, its
 // errors naming the file.
@@ -35,9 +37,10 @@ public:
   // by content. Anything that is not a JPEG, WebP or SVG goes to the PNG
   // reader, which reads the header and gives its verdict. Every image error
   // is an EImageError "Cannot read image \"<file>\": <cause>", a file
-  // beyond the limits included.
+  // beyond the limits included. A vector drawable's @color/ references
+  // come from Colours, asked for the resources folder it is in.
   TImageFile(const std::string& FileName, TInputKinds Kinds = TInputKinds::RegularOnly,
-             const TImageLimits& Limits = SourceLimits);
+             const TImageLimits& Limits = SourceLimits, const TColoursOf& Colours = {});
   TImageFile(const TImageFile&) = delete;
   TImageFile& operator=(const TImageFile&) = delete;
 

@@ -5,8 +5,6 @@
 #include "vector/VectorImage.h"
 
 #include "files/FileUtils.h"
-#include "files/FolderList.h"
-#include "files/SmallFile.h"
 #include "vector/VectorPath.h"
 #include "vector/XmlLibrary.h"
 
@@ -359,24 +357,12 @@ double Dimension(const xmlNode* root, const char* name)
 
 }  // namespace
 
-TColorResolver ValuesColors(const std::string& Resources)
+TColorResolver ValuesColors(const std::vector<std::string_view>& Texts)
 {
   std::map<std::string, std::string, std::less<>> colors;
-  if (Resources.empty())
-    return [](std::string_view) { return std::optional<std::string>(); };
-  // The project's own values files only, each bounded: no link out of the
-  // resources folder, no pipe or device (which would block), nothing over
-  // the small-file limit. Names come sorted from the listing.
-  const std::string top = RealPath(Resources);
-  for (const TFolderEntry& file : top.empty() ? std::vector<TFolderEntry>{}
-                                              : ListFolder(PathCombine(Resources, "values"), top)) {
-    if (file.Kind != TEntryKind::File || !file.Name.ends_with(".xml"))
-      continue;
-    const TSmallFile values = ReadSmallFile(file.Path);
-    if (!values.Read())
-      continue;
+  for (std::string_view values : Texts) {
     const std::unique_ptr<xmlDoc, TXmlDocFree> doc(
-        XmlLibrary().ReadMemory(values.Text.data(), static_cast<int>(values.Text.size()), nullptr, nullptr,
+        XmlLibrary().ReadMemory(values.data(), static_cast<int>(values.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     const xmlNode* root = doc ? XmlLibrary().DocGetRootElement(doc.get()) : nullptr;
     for (const xmlNode* item = root ? root->children : nullptr; item; item = item->next) {

@@ -14,16 +14,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillfen {
 
 // "@color/name" (given "name") to a colour "#..."; nothing when unknown.
 using TColorResolver = std::function<std::optional<std::string>(std::string_view Name)>;
 
-// The colours that the values files of Resources define (<color name="x">
-// in values/*.xml), for "@color/x"; a resolver that knows none when there
-// are none.
-[[nodiscard]] TColorResolver ValuesColors(const std::string& Resources);
+// The colours that Texts, a resources folder's values/*.xml files in name
+// order, define (<color name="x">, <item type="color">), for "@color/x";
+// the first file's value of a name stands. A resolver that knows none when
+// there are none.
+[[nodiscard]] TColorResolver ValuesColors(const std::vector<std::string_view>& Texts);
+
+// The colours of the resources folder Resources ("" for a drawable in no
+// resources folder), from the project's one values reader, which lies above
+// this module.
+using TColoursOf = std::function<TColorResolver(const std::string& Resources)>;
 
 // The resources folder that holds the vector drawable at Path (the parent
 // of its drawable folder), or empty.

@@ -2,10 +2,14 @@
 // which file a device gets, and what a build merges.
 #include "android/ResourceTable.h"
 
+#include "android/ProjectValues.h"
+#include "files/SmallFile.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -179,6 +183,46 @@ TEST(ResourceTable, BuildTypeOverFlavourOverMain)
             (std::vector<std::string>{"main:drawable/a.xml", "paid:drawable/b.xml", "main:drawable-hdpi/c.png"}));
   EXPECT_EQ(merged(table.VariantSets(0, "", "")),
             (std::vector<std::string>{"main:drawable/a.xml", "main:drawable/b.xml", "main:drawable-hdpi/c.png"}));
+}
+
+}  // namespace
+}  // namespace quillfen
+
+namespace quillfen {
+namespace {
+
+// A module's values files are read once, bounded: a pipe neither hangs the
+// reader nor counts, a link out of the project is not read, a file over the
+// limit is not held; each is named in one warning however often the files
+// are asked for.
+TEST(ResourceTable, ValuesFilesReadOnceBoundedEachSkippedOneNamed)
+{
+  test::TTempDir dir;
+  const std::string res = dir.MakeDir("res");
+  dir.MakeDir("res/values");
+  dir.MakeDir("res/values-night");
+  test::WriteFileBytes(dir / "res/values/colors.xml", "<resources><color name=\"brand\">#123456</color></resources>");
+  test::WriteFileBytes(dir / "res/values-night/colors.xml", "<resources><color name=\"brand\">#000000</color></resources>");
+  test::WriteFileBytes(dir / "outside.xml", "<resources><color name=\"stolen\">#654321</color></resources>");
+  ASSERT_EQ(::symlink((dir / "outside.xml").c_str(), (dir / "res/values/linked.xml").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "res/values/pipe.xml").c_str(), 0600), 0);
+  test::WriteFileBytes(dir / "res/values/huge.xml", std::string(MaxSmallFileBytes + 1, ' '));
+  std::vector<std::string> told;
+  TProjectValues values(nullptr, [&](const std::string& warning) { told.push_back(warning); });
+  const TColorResolver colours = values.Colours(res);
+  EXPECT_EQ(colours("brand"), std::optional<std::string>("#123456"));
+  EXPECT_EQ(colours("stolen"), std::nullopt);
+  const std::vector<std::string> expected{
+      "warning: values file \"" + (dir / "res/values/huge.xml") + "\" not read: larger than 1048576 bytes",
+      "warning: values file \"" + (dir / "res/values/linked.xml") + "\" not read: a link that leads out of the project",
+      "warning: values file \"" + (dir / "res/values/pipe.xml") + "\" not read: Is a named pipe (FIFO), not a regular file",
+  };
+  EXPECT_EQ(told, expected);
+  // Asked again, with the other folders: each file is read and named once.
+  EXPECT_EQ(values.Files(res).size(), 5U);
+  EXPECT_EQ(values.Colours(res)("brand"), std::optional<std::string>("#123456"));
+  EXPECT_EQ(told, expected);
+  EXPECT_EQ(values.Warnings(), expected);
 }
 
 }  // namespace

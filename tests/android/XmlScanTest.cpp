@@ -1,10 +1,13 @@
 // The start-tag reader on what a hostile or unusual file may hold, and the
 // icon set's look-ups in manifests and values files that use it.
 #include "android/IconSet.h"
+#include "android/SplashScreen.h"
 #include "android/XmlScan.h"
 
 #include "files/SmallFile.h"
 #include "tests/support/TempDir.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -77,8 +80,13 @@ TEST(XmlScan, ManifestAdviceAndColourDefinitions)
                        "name=\"ic_launcher_background\">x</string></resources>");
   test::WriteFileBytes(dir / "main/res/values/ic_launcher_background.xml",
                        "<resources><color name=\"ic_launcher_background\">#fff</color></resources>");
+  // Each call stands for a run, which reads the values once.
+  const auto definitions = [&](const std::string& colour, const std::string& own, const std::string& folder) {
+    TProjectValues values;
+    return ColourDefinitions(values, res, colour, own, folder);
+  };
   std::vector<std::string> shown;
-  for (const TResourceFile& file : ColourDefinitions(res, "ic_launcher_background", "ic_launcher_background.xml"))
+  for (const TResourceFile& file : definitions("ic_launcher_background", "ic_launcher_background.xml", "values"))
     shown.push_back(file.Shown);
   EXPECT_EQ(shown, (std::vector<std::string>{"values/colors.xml", "values/items.xml"}));
 
@@ -89,12 +97,54 @@ TEST(XmlScan, ManifestAdviceAndColourDefinitions)
                        "<resources><color name=\"splash_background\">#000</color></resources>");
   test::WriteFileBytes(dir / "main/res/values-night-v8/huge.xml", std::string(MaxSmallFileBytes + 1, ' '));
   shown.clear();
-  for (const TResourceFile& file : ColourDefinitions(res, "splash_background", "splash_colors.xml", "values-night"))
+  for (const TResourceFile& file : definitions("splash_background", "splash_colors.xml", "values-night"))
     shown.push_back(file.Shown);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], "values-night-v8/colors.xml");
   EXPECT_EQ(shown[1].rfind("values-night-v8/huge.xml (which cannot be read to tell: ", 0), 0u) << shown[1];
-  EXPECT_TRUE(ColourDefinitions(res, "splash_background", "splash_colors.xml").empty());
+  EXPECT_TRUE(definitions("splash_background", "splash_colors.xml", "values").empty());
+}
+
+// A splash set's colours as its own values file gives them: literal colours
+// only, each by its name, in the set's folder alone.
+TEST(XmlScan, SplashColoursOfASet)
+{
+  const std::optional<std::string> none;
+  const struct {
+    const char* What;
+    std::string Xml;
+    std::optional<std::string> Background;
+    std::optional<std::string> IconBackground;
+  } cases[] = {
+      {"as the run writes it", R"(<?xml version="1.0" encoding="utf-8"?>
+<resources>
+    <color name="splash_background">#102030</color>
+    <color name="splash_icon_background">#405060</color>
+</resources>
+)", "#102030", "#405060"},
+      {"single quotes, blanks, alpha, comments", R"(<resources><!-- <color name="splash_background">#000000</color> -->
+<color  name = 'splash_background' >
+  #80A0B0C0 </color></resources>)", "#80A0B0C0", none},
+      {"references, short and odd forms left unread", R"(<resources>
+<color name="splash_background">@color/brand</color>
+<color name="splash_icon_background">#FFF</color>
+<color name="other_background">#123456</color></resources>)", none, none},
+      {"an empty element before a colour", R"(<resources><color name="splash_background"/>
+<color name="splash_icon_background">#ABCDEF</color></resources>)", none, "#ABCDEF"},
+      {"unclosed", R"(<resources><color name="splash_background">#102030)", none, none},
+  };
+  test::TTempDir dir;
+  TQualifiers night;
+  night.Before = {"night"};
+  (void)dir.MakeDir("values-night");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    test::WriteFileBytes(dir / "values-night/splash_colors.xml", c.Xml);
+    const TSplashColours colours = ReadSplashColours(dir.Path(), "splash", night);
+    EXPECT_EQ(colours.Background, c.Background);
+    EXPECT_EQ(colours.IconBackground, c.IconBackground);
+  }
+  EXPECT_FALSE(ReadSplashColours(dir.Path(), "splash", {}).Background) << "values/ has no file";
 }
 
 }  // namespace

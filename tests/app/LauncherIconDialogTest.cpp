@@ -180,6 +180,7 @@ TEST_F(LauncherIconDialogTest, SourcesTheRunRefusesDisableWrite)
     std::string Source;
     int Kind;
     std::string Status;
+    int Format = 0;
   };
   const TCase cases[] = {
       {"", ikLauncher, "Choose a source image first"},
@@ -188,11 +189,20 @@ TEST_F(LauncherIconDialogTest, SourcesTheRunRefusesDisableWrite)
                                                "\" is opaque everywhere: a status bar shows every pixel white, so "
                                                "it would show a white square."},
       {Dir / "missing.png", ikLauncher, "Cannot open file \"" + (Dir / "missing.png") + "\""},
+      {Dir / "fg.png", ikNotification, "A vector notification icon is made from an SVG or a vector drawable source",
+       2},
+      {Dir / "text.svg", ikNotification,
+       "The source cannot be written as a vector drawable: \"" + (Dir / "text.svg") +
+           "\": line 2: <text> cannot be part of a vector drawable.",
+       2},
   };
+  test::WriteFileBytes(Dir / "text.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<text x="2" y="20">A</text></svg>)");
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Source);
     TLauncherIconDialog dialog(c.Source, Dir / "MyApp");
     dialog.findChild<QComboBox*>("KindBox")->setCurrentIndex(c.Kind);
+    dialog.findChild<QComboBox*>("FormatBox")->setCurrentIndex(c.Format);
     const QString status = dialog.findChild<QLabel*>("StatusLabel")->text();
     EXPECT_TRUE(status.startsWith(QString::fromStdString(c.Status))) << status.toStdString();
     EXPECT_FALSE(dialog.findChild<QPushButton*>("WriteButton")->isEnabled());
@@ -307,9 +317,12 @@ TEST_F(LauncherIconDialogTest, GuidesAndTheFullBleedLayers)
 
 // The dialog's options write what the command writes with the same options,
 // byte for byte, and the Android build takes the project after each.
-// "Vector layers" writes what --format vector writes, and needs a vector source.
-TEST_F(LauncherIconDialogTest, VectorLayersAsTheCommandWritesThem)
+// The vector format writes what --format vector writes, and needs a vector
+// source: a launcher icon's layers, or a notification icon as one white
+// drawable, which replaces the bitmaps of its name once Write has asked.
+TEST_F(LauncherIconDialogTest, VectorsAsTheCommandWritesThem)
 {
+  QUILLFEN_REQUIRE_AAPT2_LINK();
   test::WriteFileBytes(Dir / "star.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
 <path d="M12 2l3 7h7l-6 4 2 8-6-5-6 5 2-8-6-4h7z" fill="#fc0"/></svg>)");
   Get<QComboBox>("FormatBox").setCurrentIndex(2);
@@ -317,22 +330,91 @@ TEST_F(LauncherIconDialogTest, VectorLayersAsTheCommandWritesThem)
             "Vector layers are made from an SVG or a vector drawable source");
   EXPECT_FALSE(Get<QPushButton>("WriteButton").isEnabled());
 
-  const std::string window = Dir / "window";
-  const std::string command = Dir / "command";
-  test::MakeTemplateProject(window, 24);
-  test::MakeTemplateProject(command, 24);
-  TLauncherIconDialog dialog(Dir / "star.svg", window);
-  dialog.findChild<QComboBox*>("FormatBox")->setCurrentIndex(2);
-  {
-    test::TBoxRecorder boxes(mrYes);
-    ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+  struct TCase {
+    const char* What;
+    int Kind;
+    std::vector<std::string> Options;
+    std::string Written;
+    std::string Removed;  // a bitmap of an earlier run, in both projects
+  };
+  const TCase cases[] = {
+      {"launcher layers", ikLauncher, {"--launcher"}, "app/src/main/res/drawable/ic_launcher_foreground.xml", ""},
+      {"notification icon",
+       ikNotification,
+       {"--notification", "--name", "ic_stat_notify"},
+       "app/src/main/res/drawable/ic_stat_notify.xml",
+       "app/src/main/res/drawable-hdpi/ic_stat_notify.png"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string window = Dir / (std::string("window ") + c.What);
+    const std::string command = Dir / (std::string("command ") + c.What);
+    const std::string windowRes = test::MakeTemplateProject(window, 24);
+    test::MakeTemplateProject(command, 24);
+    for (const std::string& project : {window, command})
+      if (!c.Removed.empty()) {
+        ASSERT_EQ(test::RunCommand({"--notification", "--name", "ic_stat_notify", Dir / "fg.png", project}).Status, 0);
+      }
+    TLauncherIconDialog dialog(Dir / "star.svg", window);
+    dialog.findChild<QComboBox*>("KindBox")->setCurrentIndex(c.Kind);
+    dialog.findChild<QComboBox*>("FormatBox")->setCurrentIndex(2);
+    {
+      test::TBoxRecorder boxes(mrYes);
+      ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+      if (!c.Removed.empty()) {
+        ASSERT_EQ(boxes.Boxes.size(), 2U);
+        const std::string question = boxes.Boxes[0].Text.toStdString();
+        const std::string report = boxes.Boxes[1].Text.toStdString();
+        EXPECT_NE(question.find("drawable-hdpi/ic_stat_notify.png"), std::string::npos) << question;
+        EXPECT_TRUE(report.starts_with("The icon is written:\n" + window + "/" + c.Written)) << report;
+      }
+    }
+    std::vector<std::string> line = c.Options;
+    line.insert(line.end(), {"--format", "vector", "--replace", Dir / "star.svg", command});
+    const test::TResult result = test::RunCommand(line);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const auto written = test::FilesBelow(window);
+    EXPECT_TRUE(written.count(c.Written));
+    if (!c.Removed.empty()) {
+      EXPECT_EQ(written.count(c.Removed), 0U);
+    }
+    EXPECT_TRUE(written == test::FilesBelow(command));
+    EXPECT_EQ(test::Aapt2LinkRefusal(windowRes, 24), "");
   }
-  const test::TResult result =
-      test::RunCommand({"--launcher", "--format", "vector", "--replace", Dir / "star.svg", command});
-  ASSERT_EQ(result.Status, 0) << result.Err;
-  const auto written = test::FilesBelow(window);
-  EXPECT_TRUE(written.count("app/src/main/res/drawable/ic_launcher_foreground.xml"));
-  EXPECT_TRUE(written == test::FilesBelow(command));
+}
+
+// A vector notification icon: the options a vector leaves out are off, the
+// status bar shows the file's own drawing, and the list names the one file.
+TEST_F(LauncherIconDialogTest, AVectorNotificationIconIsPreviewedAndListed)
+{
+  test::WriteFileBytes(Dir / "star.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<path d="M12 2l3 7h7l-6 4 2 8-6-5-6 5 2-8-6-4h7z" fill="#fc0"/></svg>)");
+  TLauncherIconDialog dialog(Dir / "star.svg", Dir / "MyApp");
+  auto& kind = *dialog.findChild<QComboBox*>("KindBox");
+  auto& format = *dialog.findChild<QComboBox*>("FormatBox");
+  kind.setCurrentIndex(ikNotification);
+  dialog.findChild<QCheckBox*>("NightBox")->setChecked(true);
+  dialog.findChild<QCheckBox*>("TrimBox")->setChecked(true);
+  format.setCurrentIndex(2);
+  EXPECT_EQ(format.currentText(), "Vector drawable");
+  for (const char* name : {"TrimBox", "NightBox", "QualifierEdit", "SourceSetBox"})
+    EXPECT_FALSE(dialog.findChild<QWidget*>(name)->isEnabled()) << name;
+  EXPECT_TRUE(dialog.Request().Setting.Qualifiers.Empty());
+  EXPECT_FALSE(dialog.Request().Setting.Trim);
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("WriteButton")->isEnabled());
+  EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("FilesView")->toPlainText().toStdString(),
+            "Write makes these files:\n  app/src/main/res/drawable/ic_stat_notify.xml  24 x 24 dp");
+  const auto previews = dialog.Previews();
+  ASSERT_EQ(previews.size(), 1U);
+  EXPECT_EQ(previews[0].first, "Status bar");
+  EXPECT_EQ(previews[0].second.pixel(48, 48), qRgb(255, 255, 255)) << "the star's middle, white";
+  EXPECT_EQ(previews[0].second.pixel(2, 2), qRgb(0x26, 0x2A, 0x30)) << "the bar";
+
+  kind.setCurrentIndex(ikLauncher);
+  EXPECT_EQ(format.currentText(), "Vector layers");
+  format.setCurrentIndex(0);
+  for (const char* name : {"TrimBox", "NightBox", "QualifierEdit", "SourceSetBox"})
+    EXPECT_TRUE(dialog.findChild<QWidget*>(name)->isEnabled()) << name;
 }
 
 TEST_F(LauncherIconDialogTest, WritesWhatTheCommandWritesWithTheSameOptions)

@@ -59,22 +59,22 @@ TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
   EXPECT_FALSE(request.Setting.IconBackground);
   Dialog->SetBackgroundColour("#00FF00");
   // As Android 12 shows it: a phone's screen of the window's colour, the logo in the middle.
-  QImage shown = PreviewImage("Android 12 and later");
-  ASSERT_EQ(shown.size(), QSize(144, 256));
+  QImage shown = PreviewImage("Android 12 and later, light");
+  ASSERT_EQ(shown.size(), QSize(108, 192));
   EXPECT_EQ(shown.pixelColor(2, 2), QColor(0, 255, 0));
-  EXPECT_EQ(shown.pixelColor(72, 128), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(54, 96), QColor(255, 0, 0));
   EXPECT_TRUE(Get<QLabel>("StatusLabel").text().isEmpty()) << Get<QLabel>("StatusLabel").text().toStdString();
 
   // Full size, the square's corners fall outside the circle: cut off there, and said so.
   Get<QCheckBox>("FitBox").setChecked(false);
   Get<QSpinBox>("SizeSpin").setValue(288);
   EXPECT_EQ(Dialog->Request().Setting.LogoDp, 288);
-  shown = PreviewImage("Android 12 and later");
+  shown = PreviewImage("Android 12 and later, light");
   EXPECT_EQ(shown.pixelColor(4, 4), QColor(0, 255, 0));
-  EXPECT_EQ(shown.pixelColor(72, 95), QColor(255, 0, 0));
-  EXPECT_EQ(shown.pixelColor(72 - 40, 128 - 40), QColor(0, 255, 0)) << "the square's corner, past the circle";
+  EXPECT_EQ(shown.pixelColor(54, 71), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(54 - 30, 96 - 30), QColor(0, 255, 0)) << "the square's corner, past the circle";
   // Before Android 12 the window background shows the whole logo file: the corner too.
-  EXPECT_EQ(PreviewImage("Before Android 12").pixelColor(72 - 40, 128 - 40), QColor(255, 0, 0));
+  EXPECT_EQ(PreviewImage("Before Android 12, light").pixelColor(54 - 30, 96 - 30), QColor(255, 0, 0));
   EXPECT_TRUE(Get<QLabel>("StatusLabel").text().contains("past the 192 dp circle"))
       << Get<QLabel>("StatusLabel").text().toStdString();
 
@@ -83,7 +83,7 @@ TEST_F(SplashScreenDialogTest, ControlsDriveTheRequestAndTheCirclePreview)
   request = Dialog->Request();
   ASSERT_TRUE(request.Setting.IconBackground);
   EXPECT_EQ(*request.Setting.IconBackground, "#0000FF");
-  EXPECT_EQ(PreviewImage("Logo and circle").width(), 144);
+  EXPECT_EQ(PreviewImage("Logo and circle").width(), 108);
 }
 
 // A file in the way is named in the question; No ends quietly, Yes writes and removes it.
@@ -188,8 +188,8 @@ TEST(SplashScreenDialogOpening, TheLauncherIconDialogOpensItWithItsSource)
   EXPECT_EQ(logoDp, 135) << "the logo is the launcher dialog's source";
 }
 
-// It fits a 1024 x 768 screen and can be made smaller; its two previews
-// stand in the middle of the preview area; the colour button is no wider
+// It fits a 1024 x 768 screen and can be made smaller; its previews stand
+// in the middle of the preview area; the colour button is no wider
 // than a button.
 TEST_F(SplashScreenDialogTest, FitsASmallScreenWithItsPreviewsCentred)
 {
@@ -200,15 +200,15 @@ TEST_F(SplashScreenDialogTest, FitsASmallScreenWithItsPreviewsCentred)
   Dialog->resize(1000, Dialog->height());
   QCoreApplication::processEvents();
   auto& preview = Get<TIconPreview>("Preview");
-  ASSERT_EQ(preview.Pictures().size(), 3u);
+  ASSERT_EQ(preview.Pictures().size(), 5u);
   const int left = preview.PictureRect(0).left();
   const int right = preview.width() - 1 - preview.PictureRect(2).right();
   EXPECT_LE(std::abs(left - right), 2) << left << " " << right;
   EXPECT_LT(Get<QPushButton>("ColourButton").width(), Get<QLineEdit>("NameEdit").width());
 }
 
-// Both screens show the branding at the bottom; the night set's screens say so.
-TEST_F(SplashScreenDialogTest, TheScreensShowTheBrandingAndTheNightSet)
+// Every screen shows the branding at the bottom.
+TEST_F(SplashScreenDialogTest, TheScreensShowTheBranding)
 {
   TAlphaBitmap branding(200, 80);
   for (std::size_t i = 0; i < branding.PixelCount(); ++i)
@@ -218,15 +218,69 @@ TEST_F(SplashScreenDialogTest, TheScreensShowTheBrandingAndTheNightSet)
   auto& field = Get<QLineEdit>("BrandingEdit");
   field.setText(QString::fromStdString(Dir / "brand.png"));
   emit field.editingFinished();
-  for (const char* screen : {"Android 12 and later", "Before Android 12"}) {
+  for (const char* screen : {"Android 12 and later, light", "Android 12 and later, night", "Before Android 12, light",
+                             "Before Android 12, night"}) {
     SCOPED_TRACE(screen);
     const QImage shown = PreviewImage(screen);
-    EXPECT_EQ(shown.pixelColor(72, 220), QColor(0, 0, 255)) << "the branding, 48 dp above the bottom";
-    EXPECT_EQ(shown.pixelColor(72, 250), QColor(0, 255, 0));
+    EXPECT_EQ(shown.pixelColor(54, 165), QColor(0, 0, 255)) << "the branding, 48 dp above the bottom";
+    EXPECT_EQ(shown.pixelColor(54, 188), QColor(0, 255, 0));
   }
-  Get<QCheckBox>("NightBox").setChecked(true);
-  EXPECT_FALSE(PreviewImage("Android 12 and later, night").isNull());
-  EXPECT_FALSE(PreviewImage("Before Android 12, night").isNull());
+}
+
+// Light and night side by side, each as a device shows it once Write has
+// written: the set written in the dialog's colours, the other in those of
+// its values file in the project, and where the project has none, the
+// day's at night (as Android falls back) or a day set's default by day.
+TEST_F(SplashScreenDialogTest, LightAndNightSideBySide)
+{
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Made;  // the command's options for a set made before, if any
+    bool Night;                     // the dialog writes the night set
+    QColor Light;
+    QColor Dark;
+    QColor DarkIconBackground;      // a point on the night screens' icon background
+    const char* Note;
+  };
+  const TCase cases[] = {
+      {"day, no night set", {}, false, QColor(0, 255, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+       "Night: the day's colours; the project has no values-night/splash_colors.xml."},
+      {"day, a night set",
+       {"--night", "--background", "#102030", "--icon-background", "#405060"},
+       false, QColor(0, 255, 0), QColor(0x10, 0x20, 0x30), QColor(0x40, 0x50, 0x60),
+       "Night: the colours of values-night/splash_colors.xml in the project."},
+      {"night, no day set", {}, true, QColor(255, 255, 255), QColor(0, 255, 0), QColor(0, 0, 255),
+       "Light: the day set's default colour; the project has no values/splash_colors.xml yet."},
+      {"night, a day set", {"--background", "#A0B0C0"}, true, QColor(0xA0, 0xB0, 0xC0), QColor(0, 255, 0),
+       QColor(0, 0, 255), "Light: the colours of values/splash_colors.xml in the project."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string project = Dir.MakeDir(c.What);
+    test::MakeTemplateProject(project, 21);
+    if (!c.Made.empty()) {
+      std::vector<std::string> arguments{"--splash", Dir / "logo.png"};
+      arguments.insert(arguments.end(), c.Made.begin(), c.Made.end());
+      arguments.push_back(project);
+      const test::TResult made = test::RunCommand(arguments);
+      ASSERT_EQ(made.Status, 0) << made.Err;
+    }
+    Dialog = std::make_unique<TSplashScreenDialog>(Dir / "logo.png", project);
+    Dialog->SetBackgroundColour("#00FF00");
+    Get<QCheckBox>("IconBackgroundBox").setChecked(true);
+    Dialog->SetIconBackgroundColour("#0000FF");
+    Get<QCheckBox>("NightBox").setChecked(c.Night);
+    for (const char* android : {"Android 12 and later", "Before Android 12"}) {
+      SCOPED_TRACE(android);
+      const QImage light = PreviewImage((std::string(android) + ", light").c_str());
+      const QImage night = PreviewImage((std::string(android) + ", night").c_str());
+      EXPECT_EQ(light.pixelColor(2, 2), c.Light);
+      EXPECT_EQ(night.pixelColor(2, 2), c.Dark);
+      // 73 dp above the middle: inside the 160 dp circle, above the logo fitted into it.
+      EXPECT_EQ(night.pixelColor(54, 96 - 22), c.DarkIconBackground);
+    }
+    EXPECT_EQ(Get<QLabel>("NoteLabel").text().toStdString(), c.Note);
+  }
 }
 
 }  // namespace

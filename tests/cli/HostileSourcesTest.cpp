@@ -4,6 +4,7 @@
 // sources and options likewise end within a bound of processor time and
 // memory, with a clear error naming the file or a result aapt2 links.
 #include "cli/CliRun.h"
+#include "files/SmallFile.h"
 
 #include "tests/cli/RunCommand.h"
 #include "tests/support/ChildRun.h"
@@ -20,6 +21,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillfen {
 namespace {
@@ -178,6 +181,124 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
     }
     for (const auto& [path, bytes] : before)
       EXPECT_TRUE(after.contains(path)) << path << " was lost";
+    EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
+  }
+}
+
+// Hostile values files, in the project or beside a vector drawable source:
+// no run hangs on a pipe, reads a link out of the project or holds a file
+// over the limit; each is named in a warning, and a run that cannot keep a
+// user's resource stops naming the file. Nothing is lost.
+TEST(HostileSources, ValuesFilesEndWithinBoundsNamedInAWarningLosingNothing)
+{
+  QUILLFEN_REQUIRE_AAPT2_LINK();
+  enum THostile { hkPipe, hkLinkOut, hkHuge, hkEntity };
+  const std::string valuesRes = "MyApp/app/src/main/res/values/";
+  const std::string logoRes = "Logo/res/values/";
+  struct TCase {
+    const char* Name;
+    THostile Kind;
+    std::string File;  // from the test's folder
+    std::vector<std::string> Arguments;  // PROJECT, SOURCE (a vector drawable using @color/brand) and PNG stand for theirs
+    int Status;
+    std::string Cause;  // in standard error; FILE stands for the hostile file's path
+  };
+  const std::string pipeCause = "warning: values file \"FILE\" not read: Is a named pipe (FIFO), not a regular file";
+  const std::string linkCause = "warning: values file \"FILE\" not read: a link that leads out of the project";
+  const std::string hugeCause = "warning: values file \"FILE\" not read: larger than 1048576 bytes";
+  const TCase cases[] = {
+      {"2 pipe, check", hkPipe, valuesRes + "x.xml", {"check", "PROJECT"}, ceDone, pipeCause},
+      {"2 pipe, fill", hkPipe, valuesRes + "x.xml", {"fill", "PROJECT"}, ceDone, pipeCause},
+      {"2 pipe, vector source", hkPipe, logoRes + "x.xml",
+       {"--create", "--unit", "dp", "--size", "24", "SOURCE", "PROJECT"}, ceDone, pipeCause},
+      {"2 pipe, vector source to a vector", hkPipe, logoRes + "x.xml",
+       {"--format", "vector", "--unit", "dp", "--size", "24", "SOURCE", "PROJECT"}, ceDone, pipeCause},
+      // The pipe might define a colour of the screen's: never assumed not to.
+      {"2 pipe, splash screen", hkPipe, valuesRes + "x.xml", {"--splash", "PNG", "PROJECT"}, ceCheckFailed,
+       "values/x.xml (which cannot be read to tell: Is a named pipe (FIFO), not a regular file)"},
+      {"2 link out, check", hkLinkOut, valuesRes + "linked.xml", {"check", "PROJECT"}, ceDone, linkCause},
+      // Its colour is not taken from outside: the source's @color/brand is undefined.
+      {"2 link out, vector source", hkLinkOut, logoRes + "brand.xml",
+       {"--create", "--unit", "dp", "--size", "24", "SOURCE", "PROJECT"}, ceCheckFailed, linkCause},
+      {"2 over the limit, check", hkHuge, valuesRes + "huge.xml", {"check", "PROJECT"}, ceDone, hugeCause},
+      {"2 over the limit, launcher icon", hkHuge, valuesRes + "huge.xml",
+       {"--launcher", "PNG", "--name", "ic_hostile", "PROJECT"}, ceCheckFailed,
+       "values/huge.xml (which cannot be read to tell: larger than 1048576 bytes)"},
+      {"6 entity-defined colour, splash screen", hkEntity, valuesRes + "splash_colors.xml",
+       {"--splash", "PNG", "--replace", "PROJECT"}, ceCheckFailed,
+       "values/splash_colors.xml holds a document type declaration"},
+  };
+  const std::string resources = "<resources><color name=\"brand\">#3366CC</color></resources>\n";
+  constexpr long MostKiB = 64 * 1024;
+  const int cpuSeconds = test::PeakMemoryIsTheProgramsOwn() ? 60 : 900;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TTempDir dir;
+    const std::string res = test::MakeTemplateProject(dir / "MyApp");
+    std::filesystem::create_directories(dir / "Logo/res/drawable");
+    std::filesystem::create_directories(dir / "Logo/res/values");
+    const std::string source = dir / "Logo/res/drawable/logo.xml";
+    test::WriteFileBytes(source, R"~(<vector xmlns:android="http://schemas.android.com/apk/res/android"
+    android:width="24dp" android:height="24dp" android:viewportWidth="24" android:viewportHeight="24">
+    <path android:fillColor="@color/brand" android:pathData="M2,2h20v20h-20z"/>
+</vector>
+)~");
+    if (c.Kind != hkLinkOut)
+      test::WriteFileBytes(dir / "Logo/res/values/brand.xml", resources);
+    test::MakePhotoLike(64, 64).SaveToFile(dir / "logo.png");
+    const std::string hostile = dir / c.File;
+    switch (c.Kind) {
+    case hkPipe: ASSERT_EQ(::mkfifo(hostile.c_str(), 0600), 0); break;
+    case hkLinkOut:
+      test::WriteFileBytes(dir / "outside.xml", resources);
+      ASSERT_EQ(::symlink((dir / "outside.xml").c_str(), hostile.c_str()), 0);
+      break;
+    case hkHuge:
+      // Valid values that the build reads, past the reader's limit.
+      test::WriteFileBytes(hostile, "<resources>" + std::string(MaxSmallFileBytes, ' ') +
+                                        "<color name=\"ic_hostile_background\">#FFFFFF</color></resources>\n");
+      break;
+    case hkEntity:
+      test::WriteFileBytes(hostile, "<?xml version=\"1.0\"?>\n<!DOCTYPE resources [<!ENTITY e \"<color "
+                                    "name='brand_accent'>#FF0000</color>\">]>\n<resources>&e;<color "
+                                    "name=\"splash_background\">#FFFFFF</color></resources>\n");
+      break;
+    }
+    const std::map<std::string, std::string> before = test::FilesBelow(dir / "MyApp");
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.Arguments)
+      arguments.push_back(argument == "PROJECT" ? dir / "MyApp"
+                          : argument == "SOURCE" ? source
+                          : argument == "PNG"    ? dir / "logo.png"
+                                                 : argument);
+    const test::TChildRun run = test::RunInChild(
+        [&] {
+          const test::TResult result = test::RunCommand(arguments);
+          return std::to_string(result.Status) + "\n" + result.Err;
+        },
+        cpuSeconds);
+    ASSERT_GE(run.GrowthKiB, 0) << run.Report;
+    if (test::PeakMemoryIsTheProgramsOwn()) {
+      EXPECT_LT(run.GrowthKiB, MostKiB);
+    }
+    const std::size_t newline = run.Report.find('\n');
+    EXPECT_EQ(run.Report.substr(0, newline), std::to_string(c.Status)) << run.Report;
+    std::string cause = c.Cause;
+    if (const std::size_t at = cause.find("FILE"); at != std::string::npos)
+      cause.replace(at, 4, hostile);
+    EXPECT_NE(run.Report.find(cause), std::string::npos) << run.Report;
+    // Named once.
+    EXPECT_EQ(run.Report.find(cause), run.Report.rfind(cause)) << run.Report;
+    const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
+    if (c.Status != ceDone) {
+      EXPECT_TRUE(after == before) << "the project changed";
+      continue;
+    }
+    for (const auto& [path, bytes] : before)
+      EXPECT_TRUE(after.contains(path)) << path << " was lost";
+    // The build's judge reads whatever stands in values/: a pipe would block it.
+    if (c.Kind == hkPipe)
+      std::filesystem::remove(hostile);
     EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
   }
 }

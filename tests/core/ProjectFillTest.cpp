@@ -60,12 +60,12 @@ TEST_F(ProjectFillTest, AnotherFileOfTheResourceSkipsTheCopyUnlessReplaced)
   EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi"), std::vector<std::string>{});
 
   TFillRecord dryRun;
-  (void)FillMissingCopies(Dir.Path(), {Missing}, {true, true}, dryRun.Report);
+  (void)FillMissingCopies(Dir.Path(), {Missing}, {true, true, {}}, dryRun.Report);
   EXPECT_EQ(dryRun.Removed, std::vector<std::string>{Dir / "drawable-hdpi-v4/ic_star.xml"});
   EXPECT_EQ(test::ListDir(Dir / "drawable-hdpi-v4"), std::vector<std::string>{"ic_star.xml"});
 
   TFillRecord replaced;
-  const TFillOutcome made = FillMissingCopies(Dir.Path(), {Missing}, {false, true}, replaced.Report);
+  const TFillOutcome made = FillMissingCopies(Dir.Path(), {Missing}, {false, true, {}}, replaced.Report);
   EXPECT_EQ(made.Written, 1);
   EXPECT_EQ(replaced.Written, std::vector<std::string>{Dir / "drawable-hdpi/ic_star.png"});
   EXPECT_EQ(replaced.Removed, dryRun.Removed);

@@ -163,21 +163,16 @@ TEST(VectorImage, AProjectsVectorIsBoundedBeforeItIsParsed)
   }
 }
 
-// A module's colours come from its own values files, each read bounded: a
-// pipe there neither hangs the run nor counts, nor does a link out of the
-// project.
-TEST(VectorImage, ColoursOfTheModulesOwnValuesFilesOnly)
+// The first file's value of a name stands; <item type="color"> counts.
+TEST(VectorImage, ColoursOfValuesTexts)
 {
-  test::TTempDir dir;
-  const std::string res = dir.MakeDir("res");
-  dir.MakeDir("res/values");
-  test::WriteFileBytes(dir / "res/values/colors.xml", "<resources><color name=\"brand\">#123456</color></resources>");
-  test::WriteFileBytes(dir / "outside.xml", "<resources><color name=\"stolen\">#654321</color></resources>");
-  ASSERT_EQ(::symlink((dir / "outside.xml").c_str(), (dir / "res/values/linked.xml").c_str()), 0);
-  ASSERT_EQ(::mkfifo((dir / "res/values/pipe.xml").c_str(), 0600), 0);
-  const TColorResolver colours = ValuesColors(res);
+  const std::string first = "<resources><color name=\"brand\"> #123456 </color></resources>";
+  const std::string second = "<resources><color name=\"brand\">#000000</color>"
+                             "<item name=\"accent\" type=\"color\">#FF0000</item></resources>";
+  const TColorResolver colours = ValuesColors({first, second, "not XML"});
   EXPECT_EQ(colours("brand"), std::optional<std::string>("#123456"));
-  EXPECT_EQ(colours("stolen"), std::nullopt);
+  EXPECT_EQ(colours("accent"), std::optional<std::string>("#FF0000"));
+  EXPECT_EQ(colours("missing"), std::nullopt);
 }
 
 TEST(VectorPath, FindsWhereAndroidStopsReadingPathData)
@@ -256,7 +251,15 @@ TEST(VectorImage, IsASourceDrawnAtItsSizeInDp)
                            </resources>)~");
   test::WriteFileBytes(dir / "res/drawable/ic.xml",
                        Vector(R"~(<path android:fillColor="@color/brand" android:pathData="M0,0h24v24h-24z"/>)~"));
-  TImageFile themed(dir / "res/drawable/ic.xml");
+  // The colours are asked for the resources folder the drawable is in.
+  std::string asked;
+  const std::string values = test::ReadFileBytes(dir / "res/values/colors.xml");
+  const TColoursOf colours = [&](const std::string& resources) {
+    asked = resources;
+    return ValuesColors({values});
+  };
+  TImageFile themed(dir / "res/drawable/ic.xml", TInputKinds::RegularOnly, SourceLimits, colours);
+  EXPECT_EQ(asked, dir / "res");
   ASSERT_NE(themed.Svg(), nullptr);
   EXPECT_EQ(themed.Svg()->Render(4, 4).ScanLine(2)[2], (TBGRAPixel{255, 0, 0, 255}));
 
