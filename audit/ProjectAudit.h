@@ -38,7 +38,7 @@ struct TAuditRule {
   TAskRule Ask = nullptr;  // adds the rule's findings for one source set; null for another platform's rule
 };
 
-inline constexpr std::array<TAuditRule, 25> AuditRules{{
+inline constexpr std::array<TAuditRule, 30> AuditRules{{
     {"missing-density", "IconDensities", TAuditSeverity::Warning,
      "A bitmap resource with copies at several densities lacks one in a density folder that exists", AskMissingDensity},
     {"missing-density-folder", "IconMissingDensityFolder", TAuditSeverity::Warning,
@@ -88,6 +88,16 @@ inline constexpr std::array<TAuditRule, 25> AuditRules{{
     {"web-maskable-clipped", "", TAuditSeverity::Warning,
      "A maskable web app icon's picture leaves the central circle of 80 % of its side that every mask keeps",
      nullptr},
+    // A cross-platform root's iOS app icon set, asked by AuditIosIconSet (audit/IosRules.h).
+    {"ios-contents-invalid", "", TAuditSeverity::Error, "The iOS app icon set's Contents.json does not parse", nullptr},
+    {"ios-icon-missing-1024", "", TAuditSeverity::Error,
+     "The iOS app icon set has no 1024 x 1024 icon, which the App Store requires", nullptr},
+    {"ios-icon-missing-file", "", TAuditSeverity::Error,
+     "The iOS app icon set's Contents.json names a file the set does not hold", nullptr},
+    {"ios-icon-size", "", TAuditSeverity::Error,
+     "An iOS app icon's pixels are not its entry's size times its scale, or it is no PNG", nullptr},
+    {"ios-icon-alpha", "", TAuditSeverity::Error,
+     "An iOS app icon (light) has an alpha channel, which App Store review refuses", nullptr},
 }};
 
 [[nodiscard]] std::string_view SeverityName(TAuditSeverity Severity);

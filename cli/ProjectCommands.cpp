@@ -84,7 +84,10 @@ void WriteSummary(std::ostream& err, const std::vector<TCheckedFolder>& folders,
   for (const TCheckedFolder& folder : folders) {
     const std::string shown = folder.Shown.empty() ? project : folder.Shown.substr(0, folder.Shown.size() - 1);
     err << "checked " << ShellQuoted(shown) << " ("
-        << (folder.Module == WebAppSet ? "web app" : ShellQuoted(MinSdkText(folder.Audit.MinSdk))) << ")\n";
+        << (folder.Module == IosAppSet   ? "iOS app icon"
+            : folder.Module == WebAppSet ? "web app"
+                                         : ShellQuoted(MinSdkText(folder.Audit.MinSdk)))
+        << ")\n";
   }
 }
 
@@ -238,6 +241,8 @@ int RunCheck(const TCliOptions& Options, std::ostream& Out, std::ostream& Err)
   std::vector<TCheckedFolder> folders = CheckedFolders(table, Options);
   if (folders.empty())
     return ceUsage;
+  if (std::optional<TCheckedFolder> ios = CheckIosApp(Options.Project); ios && Options.Module.empty())
+    folders.push_back(std::move(*ios));
   if (std::optional<TCheckedFolder> web = CheckWebApp(Options.Project); web && Options.Module.empty())
     folders.push_back(std::move(*web));
   if (!Options.Rules.empty())

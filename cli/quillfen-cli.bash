@@ -15,6 +15,7 @@ _quillfen_cli()
                 one-density invalid-name nine-patch unused no-monochrome wrong-format bitmap-in-default webp-unsupported
                 vector-and-bitmap nodpi-and-density duplicate-config notification-colours invalid-vector-path
                 clipped-by-mask missing-default qualified-densities qualified-size
+                ios-contents-invalid ios-icon-missing-1024 ios-icon-missing-file ios-icon-size ios-icon-alpha
                 web-manifest-invalid web-icon-missing web-icon-size web-maskable-clipped' \
                 -- "$cur"))
             return

@@ -1,5 +1,6 @@
 #include "core/ProjectCheck.h"
 
+#include "audit/IosRules.h"
 #include "audit/WebRules.h"
 #include "platforms/AppPlatforms.h"
 
@@ -24,6 +25,15 @@ std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std
       sets.push_back({module, set, resources, ResourcesFromProject(Project, resources), AuditProject(Table, module, set)});
     }
   return sets;
+}
+
+std::optional<TCheckedSet> CheckIosApp(const std::string& Project)
+{
+  const TAppPlatforms found = FindAppPlatforms(Project);
+  if (!found.Has(apIos))
+    return std::nullopt;
+  return TCheckedSet{IosAppSet, IosAppSet, found.IosIconSet, ResourcesFromProject(Project, found.IosIconSet),
+                     AuditIosIconSet(found.IosIconSet)};
 }
 
 std::optional<TCheckedSet> CheckWebApp(const std::string& Project)

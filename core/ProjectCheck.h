@@ -14,6 +14,9 @@
 
 namespace quillfen {
 
+// The Module of a set that is another platform's (the iOS app icon set).
+inline constexpr std::size_t PlatformModule = std::size_t(-1);
+
 // One source set's audit.
 struct TCheckedSet {
   std::size_t Module = 0;
@@ -29,6 +32,12 @@ struct TCheckedSet {
 
 // Each module's source sets of Table, main first, audited; their paths from Project.
 [[nodiscard]] std::vector<TCheckedSet> CheckProjectSets(const TResourceTable& Table, const std::string& Project);
+
+// The iOS app icon set of a cross-platform root at Project, audited by the
+// iOS rules as one more set: Module and Set IosAppSet, Resources the icon
+// set folder; nothing when the root has no iOS app.
+inline constexpr std::size_t IosAppSet = std::size_t(-2);
+[[nodiscard]] std::optional<TCheckedSet> CheckIosApp(const std::string& Project);
 
 // The web app of a cross-platform root at Project, audited by the web rules
 // as one more set: Module and Set past every table's, Resources the web

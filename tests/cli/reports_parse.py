@@ -58,7 +58,7 @@ def main():
         driver = log["runs"][0]["tool"]["driver"]
         assert driver["name"] == "quillfen-cli"
         rules = [r["id"] for r in driver["rules"]]
-        assert len(rules) == len(set(rules)) == 25, rules
+        assert len(rules) == len(set(rules)) == 30, rules
         assert all(r["shortDescription"]["text"] for r in driver["rules"])
         levels = {r["id"]: r["defaultConfiguration"]["level"] for r in driver["rules"]}
         lint_ids = {r["id"]: r["properties"]["lintId"] for r in driver["rules"]}
