@@ -295,7 +295,7 @@ bool TPngDataReader::FinishStream()
 // are its Adler-32, big-endian.
 void TPngDataReader::KeepLast(const std::uint8_t* From, const std::uint8_t* To)
 {
-  for (const std::uint8_t* p = std::max(From, To - 4); p < To; ++p)
+  for (const std::uint8_t* p = To - From > 4 ? To - 4 : From; p < To; ++p)
     FStoredAdler = FStoredAdler << 8 | *p;
 }
 
