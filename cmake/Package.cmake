@@ -23,8 +23,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when the first SVG is read, not linked, so dpkg-shlibdeps cannot see
-# it; 2.52 gives the intrinsic size in pixels. Merged with what it finds.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-2 (>= 2.52)")
+# it; 2.52 gives the intrinsic size in pixels. Likewise libjpeg and libwebp,
+# loaded when a run first reads JPEG or reads or writes WebP. Merged with
+# what it finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "librsvg2-2 (>= 2.52), libjpeg62-turbo (>= 1:1.3.1), libwebp7 (>= 1.2.4), libwebpdemux2 (>= 1.2.4)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The same modes whatever the packager's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

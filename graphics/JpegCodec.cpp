@@ -4,6 +4,7 @@
 #include "graphics/JpegCodec.h"
 
 #include "graphics/JpegErrors.h"
+#include "graphics/JpegLibrary.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -97,35 +98,35 @@ void Place(const TJpegTarget& target, const unsigned char* row, int y, int width
 
 // Header, then (when Target has pixels) every row. Returns false with
 // Errors.Message set when libjpeg fails.
-bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigned char* data, std::size_t size,
-                const TJpegTarget* target)
+bool DecodeRows(const TJpegLibrary& jpeg, jpeg_decompress_struct& info, TJpegErrors& errors,
+                const unsigned char* data, std::size_t size, const TJpegTarget* target)
 {
   if (setjmp(errors.Jump)) {
-    jpeg_destroy_decompress(&info);
+    jpeg.DestroyDecompress(&info);
     return false;
   }
   if (!target) {
-    jpeg_create_decompress(&info);
+    jpeg.Create(&info);
     errors.Progress.progress_monitor = CountScans;
     info.progress = &errors.Progress;
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
+    jpeg.MemSrc(&info, data, static_cast<unsigned long>(size));
+    jpeg.SaveMarkers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg.ReadHeader(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     return true;
   }
-  jpeg_start_decompress(&info);
+  jpeg.StartDecompress(&info);
   target->Row->resize(static_cast<std::size_t>(info.output_width) * info.output_components);
   while (info.output_scanline < info.output_height) {
     unsigned char* row = target->Row->data();
     const int y = static_cast<int>(info.output_scanline);
-    jpeg_read_scanlines(&info, &row, 1);
+    jpeg.ReadScanlines(&info, &row, 1);
     Place(*target, row, y, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
           info.output_components);
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
+  jpeg.FinishDecompress(&info);
+  jpeg.DestroyDecompress(&info);
   return true;
 }
 
@@ -133,14 +134,15 @@ bool DecodeRows(jpeg_decompress_struct& info, TJpegErrors& errors, const unsigne
 
 TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
 {
+  const TJpegLibrary& jpeg = JpegLibrary();
   jpeg_decompress_struct info{};
   TJpegErrors errors{};
-  info.err = jpeg_std_error(&errors.Manager);
+  info.err = jpeg.StdError(&errors.Manager);
   errors.Manager.error_exit = JpegFail;
   errors.Manager.emit_message = JpegWarning;
   errors.MaxScans = Limits.JpegScans;
   const auto* data = reinterpret_cast<const unsigned char*>(Data.data());
-  if (!DecodeRows(info, errors, data, Data.size(), nullptr))
+  if (!DecodeRows(jpeg, info, errors, data, Data.size(), nullptr))
     throw EImageError(errors.Message);
 
   int orientation = 1;
@@ -154,7 +156,7 @@ TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
   const int height = static_cast<int>(info.image_height);
   const bool turned = orientation >= 5;
   if (std::int64_t{width} * height > Limits.Pixels) {
-    jpeg_destroy_decompress(&info);
+    jpeg.DestroyDecompress(&info);
     throw EImageError(ImageTooLargeText(turned ? height : width, turned ? width : height, Limits.Pixels));
   }
   TAlphaBitmap bitmap;
@@ -162,11 +164,11 @@ TAlphaBitmap DecodeJpeg(std::string_view Data, const TImageLimits& Limits)
   try {
     bitmap = TAlphaBitmap::ForOverwrite(turned ? height : width, turned ? width : height);
   } catch (...) {
-    jpeg_destroy_decompress(&info);
+    jpeg.DestroyDecompress(&info);
     throw;
   }
   const TJpegTarget target{bitmap.Data(), bitmap.Width(), bitmap.Height(), orientation, &row};
-  if (!DecodeRows(info, errors, data, Data.size(), &target))
+  if (!DecodeRows(jpeg, info, errors, data, Data.size(), &target))
     throw EImageError(errors.Message);
   return bitmap;
 }

@@ -6,6 +6,7 @@
 
 #include "graphics/JpegCodec.h"
 #include "graphics/JpegErrors.h"
+#include "graphics/JpegLibrary.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,9 +21,10 @@ struct TJpegRowReader::TState {
   ~TState()
   {
     if (Created)
-      jpeg_destroy_decompress(&Info);
+      Jpeg->DestroyDecompress(&Info);
   }
 
+  const TJpegLibrary* Jpeg = nullptr;
   jpeg_decompress_struct Info{};
   TJpegErrors Errors{};
   std::string Data;
@@ -35,39 +37,41 @@ struct TJpegRowReader::TState {
 
 namespace {
 
-bool ReadHeader(jpeg_decompress_struct& info, TJpegErrors& errors, const std::string& data, bool& created)
+bool ReadHeader(const TJpegLibrary& jpeg, jpeg_decompress_struct& info, TJpegErrors& errors, const std::string& data,
+                bool& created)
 {
   if (setjmp(errors.Jump))
     return false;
-  jpeg_create_decompress(&info);
+  jpeg.Create(&info);
   created = true;
   errors.Progress.progress_monitor = CountScans;
   info.progress = &errors.Progress;
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-  jpeg_read_header(&info, TRUE);
+  jpeg.MemSrc(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+  jpeg.SaveMarkers(&info, JPEG_APP0 + 1, 0xFFFF);
+  jpeg.ReadHeader(&info, TRUE);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   return true;
 }
 
-bool ReadScanline(jpeg_decompress_struct& info, TJpegErrors& errors, bool& started, JSAMPROW row)
+bool ReadScanline(const TJpegLibrary& jpeg, jpeg_decompress_struct& info, TJpegErrors& errors, bool& started,
+                  JSAMPROW row)
 {
   if (setjmp(errors.Jump))
     return false;
   if (!started) {
-    jpeg_start_decompress(&info);
+    jpeg.StartDecompress(&info);
     started = true;
   }
-  jpeg_read_scanlines(&info, &row, 1);
+  jpeg.ReadScanlines(&info, &row, 1);
   return true;
 }
 
-bool Finish(jpeg_decompress_struct& info, TJpegErrors& errors)
+bool Finish(const TJpegLibrary& jpeg, jpeg_decompress_struct& info, TJpegErrors& errors)
 {
   if (setjmp(errors.Jump))
     return false;
-  jpeg_finish_decompress(&info);
+  jpeg.FinishDecompress(&info);
   return true;
 }
 
@@ -86,11 +90,12 @@ TJpegRowReader::TJpegRowReader(std::string Data, const TImageLimits& Limits) : F
   TState& s = *FState;
   s.Data = std::move(Data);
   s.MaxPixels = Limits.Pixels;
-  s.Info.err = jpeg_std_error(&s.Errors.Manager);
+  s.Jpeg = &JpegLibrary();
+  s.Info.err = s.Jpeg->StdError(&s.Errors.Manager);
   s.Errors.Manager.error_exit = JpegFail;
   s.Errors.Manager.emit_message = JpegWarning;
   s.Errors.MaxScans = Limits.JpegScans;
-  if (!ReadHeader(s.Info, s.Errors, s.Data, s.Created))
+  if (!ReadHeader(*s.Jpeg, s.Info, s.Errors, s.Data, s.Created))
     Fail();
   // Refused by what it claims, as a PNG is; a progressive JPEG is held whole
   // by libjpeg, as coefficients, before its first row.
@@ -122,10 +127,10 @@ void TJpegRowReader::ReadRow(TBGRAPixel* Row)
   const int width = Width();
   if (s.Info.out_color_space == JCS_CMYK) {
     s.Cmyk.resize(static_cast<std::size_t>(width) * 4);
-    if (!ReadScanline(s.Info, s.Errors, s.Started, s.Cmyk.data()))
+    if (!ReadScanline(*s.Jpeg, s.Info, s.Errors, s.Started, s.Cmyk.data()))
       Fail();
     CmykToPixels(s.Cmyk.data(), width, Row);
-  } else if (!ReadScanline(s.Info, s.Errors, s.Started, reinterpret_cast<JSAMPROW>(Row))) {
+  } else if (!ReadScanline(*s.Jpeg, s.Info, s.Errors, s.Started, reinterpret_cast<JSAMPROW>(Row))) {
     Fail();
   }
   if (s.Orientation == 2)
@@ -134,7 +139,7 @@ void TJpegRowReader::ReadRow(TBGRAPixel* Row)
 
 void TJpegRowReader::ReadEnd()
 {
-  if (!Finish(FState->Info, FState->Errors))
+  if (!Finish(*FState->Jpeg, FState->Info, FState->Errors))
     Fail();
 }
 

@@ -1,9 +1,11 @@
 // The IDAT chunks read in pieces of at most 64 KiB with their CRCs checked and
 // inflated a batch of rows at a time (on the second thread when the image has
-// more than one batch); each row unfiltered in place against the one above as
-// it is given out, and converted into the caller's row.
+// more than one batch); each batch's Adler-32 computed when the rows' reader
+// takes it, and each row unfiltered in place against the one above as it is
+// given out, and converted into the caller's row.
 #include "graphics/PngDataReader.h"
 
+#include "graphics/Adler32.h"
 #include "graphics/PngUnfilter.h"
 
 #include <algorithm>
@@ -41,8 +43,10 @@ struct TPngDataReader::TInflate {
   TInflate()
   {
     // Window size 0: the one the stream's header declares, as libpng reads
-    // it, so that a distance beyond it fails here too.
-    Ready = inflateInit2(&Stream, 0) == Z_OK;
+    // it, so that a distance beyond it fails here too. zlib's Adler-32 is
+    // left off: it runs byte by byte on the inflating thread, which is the
+    // longer of the two; the rows' reader checks it with vector code.
+    Ready = inflateInit2(&Stream, 0) == Z_OK && inflateValidate(&Stream, 0) == Z_OK;
   }
   TInflate(const TInflate&) = delete;
   TInflate& operator=(const TInflate&) = delete;
@@ -151,7 +155,7 @@ bool TPngDataReader::NextBatch()
     if (FBatch->Failed)
       return false;
     FBatch->Failed = !FillBatch(*FBatch, FRow);
-    return !FBatch->Failed;
+    return !FBatch->Failed && CheckBatch();
   }
   TBatch* next = FBatch == nullptr || FBatch == FBatches + 1 ? FBatches : FBatches + 1;
   std::unique_lock<std::mutex> lock(FLock);
@@ -161,7 +165,18 @@ bool TPngDataReader::NextBatch()
   }
   FBatch = next;
   FChanged.wait(lock, [&] { return FBatch->Full; });
-  return !FBatch->Failed;
+  const bool failed = FBatch->Failed;
+  lock.unlock();
+  return !failed && CheckBatch();
+}
+
+// Adds the batch, still filtered, to the Adler-32; with the last one it must
+// be the value stored after the stream, or libpng reads the file again and
+// gives its verdict on it.
+bool TPngDataReader::CheckBatch()
+{
+  FAdler = Adler32(FAdler, FBatch->Bytes.data(), std::size_t(FBatch->Rows) * (FRowBytes + 1));
+  return FRow + FBatch->Rows < FHeight || FAdler == FStoredAdler;
 }
 
 bool TPngDataReader::ReadRow(TBGRAPixel* Row)
@@ -244,7 +259,9 @@ bool TPngDataReader::Inflate(std::uint8_t* Output, std::size_t Size)
   while (z.avail_out > 0) {
     if (FStreamEnded || (z.avail_in == 0 && !NextInput()))
       return false;  // too little data
+    const std::uint8_t* in = z.next_in;
     const int status = inflate(&z, Z_NO_FLUSH);
+    KeepLast(in, z.next_in);
     if (status == Z_STREAM_END)
       FStreamEnded = true;
     else if (status != Z_OK)
@@ -264,12 +281,22 @@ bool TPngDataReader::FinishStream()
     z.avail_out = 1;
     if (z.avail_in == 0 && !NextInput())
       return false;
+    const std::uint8_t* in = z.next_in;
     const int status = inflate(&z, Z_NO_FLUSH);
+    KeepLast(in, z.next_in);
     if (z.avail_out == 0 || (status != Z_OK && status != Z_STREAM_END))
       return false;
     FStreamEnded = status == Z_STREAM_END;
   }
   return z.avail_in == 0 && FChunkLeft == 0;
+}
+
+// The last four bytes that inflate has taken, which at the end of the stream
+// are its Adler-32, big-endian.
+void TPngDataReader::KeepLast(const std::uint8_t* From, const std::uint8_t* To)
+{
+  for (const std::uint8_t* p = To - From > 4 ? To - 4 : From; p < To; ++p)
+    FStoredAdler = FStoredAdler << 8 | *p;
 }
 
 // The next piece of compressed data, from this IDAT chunk or the next ones.

@@ -1,8 +1,8 @@
 // The image data of the common PNG, read without libpng: 8-bit RGB or RGBA,
 // not interlaced, no palette. libpng has read the chunks before the data;
 // this reader takes the stream from there, walks the IDAT chunks and the
-// ancillary chunks after them up to IEND, checks every CRC, inflates with zlib (which checks the Adler-32) and undoes the
-// row filters with vector code. It reports no errors of its own: anything it
+// ancillary chunks after them up to IEND, checks every CRC, inflates with
+// zlib, checks the Adler-32 and undoes the row filters with vector code. It reports no errors of its own: anything it
 // does not expect makes it stop, and the caller reads the file again with
 // libpng, which then gives its own verdict and message.
 //
@@ -62,12 +62,14 @@ private:
 
   bool FillBatch(TBatch& Batch, int FirstRow);
   bool NextBatch();
+  bool CheckBatch();
   void InflateAhead();
   bool CheckEnd();
   bool SkipChunk(const std::uint8_t* Type, std::uint32_t Length);
   bool Inflate(std::uint8_t* Output, std::size_t Size);
   bool FinishStream();
   bool NextInput();
+  void KeepLast(const std::uint8_t* From, const std::uint8_t* To);
   bool FinishChunk();
   bool StartChunk(std::uint32_t Length);
   bool ReadBytes(void* Data, std::size_t Size);
@@ -84,6 +86,8 @@ private:
   std::uint32_t FCrc = 0;        // of the current chunk so far
   std::uint32_t FLengthLimit;    // the longest IDAT that libpng accepts for this image
   bool FStreamEnded = false;
+  std::uint32_t FStoredAdler = 0;  // the last four bytes inflated from, written by the inflating side
+  std::uint32_t FAdler = 1;        // of the batches taken so far, by the rows' reader
   int FBatchSize;  // rows
   // The row above the current batch, unfiltered, and two batches: the one
   // whose rows are given out and the one inflated meanwhile.

@@ -3,15 +3,16 @@
 // straight into the bitmap.
 #include "graphics/WebpCodec.h"
 
+#include "graphics/WebpLibrary.h"
+
 #include <memory>
 #include <string>
-
-#include <webp/decode.h>
-#include <webp/demux.h>
 
 namespace quillfen {
 
 namespace {
+
+constexpr std::string_view WebpSources = "WebP sources";
 
 std::string StatusText(VP8StatusCode status)
 {
@@ -28,10 +29,10 @@ std::string StatusText(VP8StatusCode status)
 }
 
 struct TDemuxDelete {
-  void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+  void operator()(WebPDemuxer* demuxer) const { WebpDemuxLibrary().Delete(demuxer); }
 };
 struct TIteratorRelease {
-  void operator()(WebPIterator* iterator) const { WebPDemuxReleaseIterator(iterator); }
+  void operator()(WebPIterator* iterator) const { WebpDemuxLibrary().ReleaseIterator(iterator); }
 };
 
 // Decodes Data straight into the rectangle of Canvas at (X, Y), Width x
@@ -39,8 +40,9 @@ struct TIteratorRelease {
 void DecodeInto(const std::uint8_t* data, std::size_t size, TAlphaBitmap& canvas, int x, int y, int width,
                 int height)
 {
+  const TWebpLibrary& webp = WebpLibrary(WebpSources);
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config))
+  if (!webp.InitDecoderConfig(&config))
     throw EImageError("WebP: cannot start the decoder");
   const std::size_t stride = static_cast<std::size_t>(canvas.Width()) * sizeof(TBGRAPixel);
   config.output.colorspace = MODE_BGRA;
@@ -48,8 +50,8 @@ void DecodeInto(const std::uint8_t* data, std::size_t size, TAlphaBitmap& canvas
   config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t*>(canvas.ScanLine(y) + x);
   config.output.u.RGBA.stride = static_cast<int>(stride);
   config.output.u.RGBA.size = stride * static_cast<std::size_t>(height - 1) + std::size_t(width) * sizeof(TBGRAPixel);
-  const VP8StatusCode decoded = WebPDecode(data, size, &config);
-  WebPFreeDecBuffer(&config.output);
+  const VP8StatusCode decoded = webp.Decode(data, size, &config);
+  webp.FreeDecBuffer(&config.output);
   if (decoded != VP8_STATUS_OK)
     throw EImageError(StatusText(decoded));
 }
@@ -59,12 +61,13 @@ void DecodeInto(const std::uint8_t* data, std::size_t size, TAlphaBitmap& canvas
 // bitmap: libwebp's animation decoder would hold two more canvases.
 TAlphaBitmap DecodeFirstFrame(const std::uint8_t* data, std::size_t size, int width, int height)
 {
+  const TWebpDemuxLibrary& demux = WebpDemuxLibrary();
   const WebPData whole{data, size};
-  const std::unique_ptr<WebPDemuxer, TDemuxDelete> demuxer(WebPDemux(&whole));
+  const std::unique_ptr<WebPDemuxer, TDemuxDelete> demuxer(demux.Demux(&whole));
   if (!demuxer)
     throw EImageError("WebP: damaged animation");
   WebPIterator frame;
-  if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
+  if (!demux.GetFrame(demuxer.get(), 1, &frame))
     throw EImageError("WebP: the animation has no frame");
   const std::unique_ptr<WebPIterator, TIteratorRelease> release(&frame);
   if (frame.x_offset + frame.width > width || frame.y_offset + frame.height > height)
@@ -81,7 +84,7 @@ TAlphaBitmap DecodeWebp(std::string_view Data, const TImageLimits& Limits)
 {
   const auto* data = reinterpret_cast<const std::uint8_t*>(Data.data());
   WebPBitstreamFeatures features;
-  const VP8StatusCode status = WebPGetFeatures(data, Data.size(), &features);
+  const VP8StatusCode status = WebpLibrary(WebpSources).GetFeatures(data, Data.size(), &features);
   if (status != VP8_STATUS_OK)
     throw EImageError(StatusText(status));
   if (std::int64_t{features.width} * features.height > Limits.Pixels)

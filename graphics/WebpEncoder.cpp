@@ -2,8 +2,7 @@
 #include "graphics/WebpEncoder.h"
 
 #include "files/FileUtils.h"
-
-#include <webp/encode.h>
+#include "graphics/WebpLibrary.h"
 
 #include <new>
 
@@ -48,21 +47,21 @@ int AppendOutput(const std::uint8_t* data, std::size_t size, const WebPPicture* 
 // no second copy of the image is made before encoding.
 class TWebpPicture {
 public:
-  TWebpPicture(int width, int height)
+  TWebpPicture(int width, int height) : Webp(WebpLibrary("WebP copies"))
   {
-    if (!WebPPictureInit(&Picture))
+    if (!Webp.PictureInit(&Picture))
       throw EImageError("Cannot encode WebP: libwebp's version does not match");
     if (width < 1 || height < 1 || width > MaxWebpSide || height > MaxWebpSide)
       throw EImageError(FormatSizeFault(ifWebp, width, height));
     Picture.use_argb = 1;
     Picture.width = width;
     Picture.height = height;
-    if (!WebPPictureAlloc(&Picture))
+    if (!Webp.PictureAlloc(&Picture))
       throw EImageError("Cannot encode WebP: out of memory");
   }
   TWebpPicture(const TWebpPicture&) = delete;
   TWebpPicture& operator=(const TWebpPicture&) = delete;
-  ~TWebpPicture() { WebPPictureFree(&Picture); }
+  ~TWebpPicture() { Webp.PictureFree(&Picture); }
 
   void SetRow(int y, const TBGRAPixel* row)
   {
@@ -77,7 +76,7 @@ public:
   std::string Encode(int quality)
   {
     WebPConfig config;
-    if (!WebPConfigInit(&config))
+    if (!Webp.ConfigInit(&config))
       throw EImageError("Cannot encode WebP: libwebp's version does not match");
     if (quality > 0) {
       config.quality = static_cast<float>(quality);
@@ -85,17 +84,18 @@ public:
       config.lossless = 1;
       config.exact = 1;
     }
-    if (!WebPValidateConfig(&config))
+    if (!Webp.ValidateConfig(&config))
       throw EImageError("Cannot encode WebP: quality " + std::to_string(quality) + " is out of range");
     std::string bytes;
     Picture.writer = AppendOutput;
     Picture.custom_ptr = &bytes;
-    if (!WebPEncode(&config, &Picture))
+    if (!Webp.Encode(&config, &Picture))
       throw EImageError("Cannot encode WebP: " + EncodingErrorText(Picture.error_code));
     return bytes;
   }
 
 private:
+  const TWebpLibrary& Webp;
   WebPPicture Picture{};
 };
 

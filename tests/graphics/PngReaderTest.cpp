@@ -2,6 +2,7 @@
 // pixels over every filter, width, deflate kind and IDAT split, with the
 // vector and the plain unfiltering; and on every damage it meets, libpng's
 // verdict and message, also when the damage comes after rows already given.
+#include "graphics/Adler32.h"
 #include "graphics/PngCodec.h"
 #include "graphics/PngFilter.h"
 #include "graphics/PngUnfilter.h"
@@ -10,6 +11,7 @@
 #include "tests/support/PngFixtures.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -181,6 +183,30 @@ std::string LastChunkOf(const std::string& png, const std::string& type)
 
 // Damage that libpng may or may not forgive: the own reader hands each case
 // to libpng, which gives the same result as when it reads the file alone.
+// The reader's own Adler-32 against zlib's: lengths around the vector
+// blocks and the span after which the sums are reduced, bytes that make the
+// sums largest, and a value continued over uneven pieces.
+TEST(PngReader, Adler32IsZlibs)
+{
+  const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 3 * 5552 + 7, 100000};
+  const auto zlibs = [](std::uint32_t adler, const std::uint8_t* data, std::size_t size) {
+    return static_cast<std::uint32_t>(adler32(adler, data, static_cast<uInt>(size)));
+  };
+  for (const std::uint8_t fill : {0x00, 0xFF, 0x5A})
+    for (const std::size_t length : lengths) {
+      SCOPED_TRACE(std::to_string(length) + " bytes of " + std::to_string(fill));
+      std::vector<std::uint8_t> bytes(length, fill);
+      if (fill == 0x5A)
+        bytes = Pixels(static_cast<int>(length), 1, 1, 7);
+      EXPECT_EQ(Adler32(1, bytes.data(), length), zlibs(1, bytes.data(), length));
+      const std::size_t cut = length / 3 + 1;
+      if (cut < length) {
+        const std::uint32_t first = Adler32(1, bytes.data(), cut);
+        EXPECT_EQ(Adler32(first, bytes.data() + cut, length - cut), zlibs(1, bytes.data(), length));
+      }
+    }
+}
+
 TEST(PngReader, LibpngsVerdictOnEveryDamage)
 {
   const TImage small{9, 7, 4, {4, 0, 3, 1, 2}, TDeflateKind::Dynamic, {20}};
