@@ -268,14 +268,20 @@ TEST_F(LauncherIconDialogTest, ImagesByBrowsingAndDropping)
   EXPECT_NE(PreviewImage("Square").pixel(0, 0), qRgb(255, 255, 255)) << "the image is the background now";
 }
 
-// Before Write: every file it makes with its size, those it overwrites (the
-// template's adaptive icon, which the tool did not write, marked so), and
-// the files in the way it removes; after: what it wrote, over what, and
-// what it removed.
+// Before Write: every file it makes with its size, those it overwrites (an
+// adaptive icon a person wrote, with an inset the tool never writes, marked
+// so), and the files in the way it removes; after: what it wrote, over
+// what, and what it removed.
 TEST_F(LauncherIconDialogTest, TheFileListShowsThePlanThenWhatWasWritten)
 {
   const auto list = [this] { return Get<QPlainTextEdit>("FilesView").toPlainText().toStdString(); };
   const auto has = [&](const std::string& text) { return list().find(text) != std::string::npos; };
+  test::WriteFileBytes(Res + "/mipmap-anydpi-v26/ic_launcher.xml",
+                       "<adaptive-icon xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                       "  <background android:drawable=\"@drawable/ic_launcher_background\"/>\n"
+                       "  <foreground><inset android:drawable=\"@drawable/ic_launcher_foreground\" "
+                       "android:inset=\"8%\"/></foreground>\n</adaptive-icon>\n");
+  Type(Get<QLineEdit>("NameEdit"), "ic_launcher");
   EXPECT_TRUE(has("app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432\n")) << list();
   EXPECT_TRUE(has("app/src/main/res/mipmap-anydpi-v26/ic_launcher.xml  XML, overwriting a file the tool did not write"))
       << list();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <sstream>
 
 namespace quillfen {
@@ -73,6 +74,12 @@ struct TRootCase {
   std::function<test::TAppRoot(const std::string&)> Make;
   const char* KeptIcon;  // an icon the template's manifest names, written where it names it
 };
+
+// By name: gtest would print the struct's bytes, padding included.
+void PrintTo(const TRootCase& row, std::ostream* out)
+{
+  *out << row.Name;
+}
 
 class WebLauncher : public ::testing::TestWithParam<TRootCase> {};
 
