@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "files/SmallFile.h"
+#include "platforms/BoundedJson.h"
 
 #include <charconv>
 #include <cmath>
@@ -85,8 +86,8 @@ TIosContents ReadIosContents(const std::string& IconSet)
     return contents;
   }
   try {
-    contents.Json = TOrderedJson::parse(file.Text);
-  } catch (const nlohmann::json::exception& error) {
+    contents.Json = ParseBoundedJson(file.Text);
+  } catch (const EJsonError& error) {
     contents.Error = "\"" + contents.Path + "\" does not parse as JSON: " + error.what();
     return contents;
   }

@@ -2,6 +2,7 @@
 
 #include "files/FileUtils.h"
 #include "files/SmallFile.h"
+#include "platforms/BoundedJson.h"
 
 #include <algorithm>
 #include <charconv>
@@ -105,13 +106,9 @@ TWebManifest TWebManifest::Parse(const std::string& Path, std::string_view Text)
   TWebManifest manifest;
   manifest.FPath = Path;
   try {
-    manifest.FDocument = TJson::parse(Text);
-  } catch (const nlohmann::json::exception& error) {
-    // nlohmann's text is "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string cause = error.what();
-    if (const std::size_t bracket = cause.find("] "); cause.starts_with("[json.exception") && bracket != std::string::npos)
-      cause.erase(0, bracket + 2);
-    throw EManifestError("Cannot parse web manifest \"" + Path + "\": " + cause);
+    manifest.FDocument = ParseBoundedJson(Text);
+  } catch (const EJsonError& error) {
+    throw EManifestError("Cannot parse web manifest \"" + Path + "\": " + error.what());
   }
   if (!manifest.FDocument.is_object())
     throw EManifestError("Cannot parse web manifest \"" + Path + "\": it is not a JSON object");

@@ -243,6 +243,22 @@ void XmlScanSeeds()
        "<item type=\"color\" name=\"a\">#000</item></resources>");
 }
 
+void PlatformJsonSeeds()
+{
+  Save("platformjson", "contents",
+       "{\n  \"images\" : [\n    {\n      \"filename\" : \"AppIcon-512@2x.png\",\n      \"idiom\" : \"universal\",\n"
+       "      \"platform\" : \"ios\",\n      \"size\" : \"1024x1024\"\n    },\n    {\n      \"appearances\" : [ {"
+       " \"appearance\" : \"luminosity\", \"value\" : \"dark\" } ],\n      \"idiom\" : \"ipad\", \"scale\" : \"2x\","
+       " \"size\" : \"83.5x83.5\"\n    }\n  ],\n  \"info\" : {\n    \"author\" : \"xcode\",\n    \"version\" : 1\n  }\n}\n");
+  Save("platformjson", "manifest",
+       "{\n    \"name\": \"my_app\",\n    \"icons\": [\n        {\n            \"src\": \"icons/Icon-192.png\",\n"
+       "            \"sizes\": \"192x192\",\n            \"type\": \"image/png\"\n        },\n        {\n"
+       "            \"src\": \"/a/%2e%2e/../Icon-maskable-512.png?v=1#x\",\n            \"sizes\": \"512x512 any\",\n"
+       "            \"purpose\": \"maskable monochrome\"\n        }\n    ]\n}\n");
+  Save("platformjson", "deep", std::string(70, '[') + std::string(70, ']'));
+  Save("platformjson", "strings", "{\"\\u00e9\\\"[\": \"\\ud83d\\ude00\", \"icons\": [1, null, {\"src\": 3}]}");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -262,5 +278,6 @@ int main(int argc, char** argv)
   NodePathSeeds();
   NumberSeeds();
   XmlScanSeeds();
+  PlatformJsonSeeds();
   return 0;
 }

@@ -96,10 +96,14 @@ TEST(IosIconSet, ReadingNamesTheFileAndTheCause)
   EXPECT_FALSE(none.Exists);
   EXPECT_EQ(none.Error, "");
   EXPECT_TRUE(none.Json["images"].is_array());
-  for (const char* text : {"{ \"images\" : [", "[]", "{\"images\": {}}", "{\"images\": [1]}"}) {
+  // Nested 400,000 deep: refused before the writer would recurse that far.
+  const std::string deep = "{\"images\": [], \"x\": " + std::string(400'000, '[') + std::string(400'000, ']') + "}";
+  for (const std::string& text :
+       {std::string("{ \"images\" : ["), std::string("[]"), std::string("{\"images\": {}}"),
+        std::string("{\"images\": [1]}"), deep}) {
     test::WriteFileBytes(dir / "Contents.json", text);
     const TIosContents read = ReadIosContents(dir.Path());
-    EXPECT_EQ(read.Error.find("\"" + dir / "Contents.json\" "), 0u) << text << ": " << read.Error;
+    EXPECT_EQ(read.Error.find("\"" + dir / "Contents.json\" "), 0u) << text.substr(0, 40) << ": " << read.Error;
   }
 }
 

@@ -31,12 +31,20 @@ TEST(WebManifest, SetsIconsInPlaceKeepingKeysOrderAndIndentation)
 
 TEST(WebManifest, RefusesWhatIsNoManifestNamingFileAndCause)
 {
-  for (const auto& [text, cause] : {std::pair{"{ \"icons\": [ }", "parse error at line 1, column 14"},
-                                    std::pair{"[]", "it is not a JSON object"},
-                                    std::pair{"{ \"icons\": {} }", "its \"icons\" is not an array"}}) {
+  const std::string deep = "{\"x\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const auto& [text, cause] :
+       {std::pair<std::string, std::string>{"{ \"icons\": [ }", "parse error at line 1, column 14"},
+        {"[]", "it is not a JSON object"},
+        {"{ \"icons\": {} }", "its \"icons\" is not an array"},
+        {deep, "arrays and objects nested more than 64 levels deep"},
+        {"{\"x\": \"[[[[\", \"icons\": []}", ""}}) {
+    if (cause.empty()) {  // brackets in a string are text
+      EXPECT_NO_THROW((void)TWebManifest::Parse("web/manifest.json", text));
+      continue;
+    }
     try {
       (void)TWebManifest::Parse("web/manifest.json", text);
-      ADD_FAILURE() << text;
+      ADD_FAILURE() << text.substr(0, 40);
     } catch (const EManifestError& error) {
       EXPECT_NE(std::string(error.what()).find("\"web/manifest.json\": " + std::string(cause)), std::string::npos)
           << error.what();
