@@ -232,14 +232,31 @@ std::vector<TResourceFile> FilesOutside(const std::string& Resources, const std:
   return outside;
 }
 
-std::string OutsideFilesText(const std::vector<TResourceFile>& Outside)
+std::vector<TResourceFile> WrittenOutside(const TFilePlan& Plan)
+{
+  std::vector<TResourceFile> planned;
+  for (const TPlannedFile& file : Plan.Files) {
+    // A folder still to be made is where its nearest existing parent is.
+    std::filesystem::path folder = std::filesystem::path(file.Path).parent_path();
+    std::string existing = folder.string();
+    while (RealPath(existing).empty() && folder.has_parent_path() && folder != folder.parent_path()) {
+      folder = folder.parent_path();
+      existing = folder.string();
+    }
+    const std::string name = std::filesystem::relative(file.Path, existing).string();
+    planned.push_back({existing, name, file.Path});
+  }
+  return FilesOutside(Plan.Resources, planned);
+}
+
+std::string OutsideFilesText(const std::vector<TResourceFile>& Outside, std::string_view Verb)
 {
   std::string text;
   for (const TResourceFile& file : Outside) {
     const std::string place = RealPlace(file);
     text += (text.empty() ? "" : ", ") + file.Shown + (place.empty() ? "" : " is " + place);
   }
-  return text + ": the tool will not remove a file outside the project";
+  return text + ": the tool will not " + std::string(Verb) + " a file outside the project";
 }
 
 std::string ShownList(const std::vector<TResourceFile>& Files)

@@ -95,6 +95,10 @@ void CommitPlan(const TFilePlan& Plan, const TCommitReport& Report);
 [[nodiscard]] std::vector<TResourceFile> FilesOutside(const std::string& Resources,
                                                       const std::vector<TResourceFile>& Files);
 
+// The files of Plan that would be written outside its Resources folder: a
+// folder on their way is a link out of it. Shown as their planned paths.
+[[nodiscard]] std::vector<TResourceFile> WrittenOutside(const TFilePlan& Plan);
+
 // "drawable-hdpi/ic.png, drawable/ic.xml": files as the user is shown them.
 [[nodiscard]] std::string ShownList(const std::vector<TResourceFile>& Files);
 
@@ -106,6 +110,7 @@ void SortUniqueFiles(std::vector<TResourceFile>& Files);
 
 // Why the files Outside stay: "drawable-hdpi-v4/ic.webp is /elsewhere/ic.webp:
 // the tool will not remove a file outside the project".
-[[nodiscard]] std::string OutsideFilesText(const std::vector<TResourceFile>& Outside);
+[[nodiscard]] std::string OutsideFilesText(const std::vector<TResourceFile>& Outside,
+                                           std::string_view Verb = "remove");
 
 }  // namespace quillfen

@@ -252,6 +252,7 @@ TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconS
   }
   plan.Replaced = removed;
   plan.Replaced.insert(plan.Replaced.end(), inTheWay.begin(), inTheWay.end());
+  plan.Failure = WrittenOutsideFailure(plan.Plan);
   return plan;
 }
 

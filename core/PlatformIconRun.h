@@ -32,6 +32,11 @@ struct TPlatformIconPlan {
   std::vector<std::string> Notes;
 };
 
+// Plan's failure when one of its files would be written outside its folder
+// (the icon set, the web folder) through a folder linked out of it; checked
+// once the plan is made, before anything is written.
+[[nodiscard]] std::optional<TCheckFailure> WrittenOutsideFailure(const TFilePlan& Plan);
+
 // The iOS app icon in Request.Platforms.IosIconSet, with its Contents.json.
 [[nodiscard]] TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconSources& Sources,
                                              IRunFrontEnd& FrontEnd);

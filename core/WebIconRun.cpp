@@ -305,6 +305,7 @@ TPlatformIconPlan PlanWebIcons(const TPlatformIconRequest& Request, const TIconS
   } else {
     plan.Listing.push_back(manifestPath + " (manifest, unchanged)");
   }
+  plan.Failure = WrittenOutsideFailure(plan.Plan);
   return plan;
 }
 

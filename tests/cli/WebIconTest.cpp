@@ -158,6 +158,29 @@ TEST(WebLauncherRefusals, ManifestThatDoesNotParseStopsEveryPlatform)
   EXPECT_NE(check.Out.find("web/manifest.json: error: web-manifest-invalid"), std::string::npos) << check.Out;
 }
 
+// The web icons' folder a link out of the project (and the iOS icon set's
+// files beside it): the run stops before any platform is written.
+TEST(WebLauncherRefusals, AFolderLinkedOutOfTheProjectStopsEveryPlatform)
+{
+  TTempDir dir;
+  const test::TAppRoot app = test::MakeFlutterRoot(dir / "root");
+  Disc().SaveToFile(dir / "fg.png");
+  fs::remove_all(dir / "root/web/icons");
+  fs::create_directory(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "root/web/icons");
+  const auto before = Snapshot(app.Root);
+
+  const TResult result = RunCommand({"--launcher", "--replace", dir / "fg.png", app.Root});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Err.find("web/icons/Icon-512.png is " + fs::canonical(dir / "elsewhere").string() +
+                            "/Icon-512.png"),
+            std::string::npos)
+      << result.Err;
+  EXPECT_NE(result.Err.find("the tool will not write a file outside the project"), std::string::npos) << result.Err;
+  EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+  EXPECT_TRUE(Snapshot(app.Root) == before) << "nothing written on any platform";
+}
+
 TEST(WebLauncherRefusals, FilesTheManifestDoesNotNameAreInTheWayUntilReplace)
 {
   TTempDir dir;
