@@ -71,6 +71,37 @@ TEST(HostileSources, AreRefusedWithTheCauseWritingNothingWithinLittleMemory)
   }
 }
 
+// Cause with "FILE" standing for File.
+std::string WithFile(std::string Cause, const std::string& File)
+{
+  if (const std::size_t at = Cause.find("FILE"); at != std::string::npos)
+    Cause.replace(at, 4, File);
+  return Cause;
+}
+
+// The command run in a child within a time and memory bound: it ends with
+// Status and its standard error (returned) holds Cause, "FILE" standing for File.
+std::string RunWithinBounds(const std::vector<std::string>& Arguments, int Status, const std::string& Cause,
+                            const std::string& File)
+{
+  constexpr long MostKiB = 64 * 1024;
+  const int cpuSeconds = test::PeakMemoryIsTheProgramsOwn() ? 60 : 900;
+  const test::TChildRun run = test::RunInChild(
+      [&] {
+        const test::TResult result = test::RunCommand(Arguments);
+        return std::to_string(result.Status) + "\n" + result.Err;
+      },
+      cpuSeconds);
+  EXPECT_GE(run.GrowthKiB, 0) << run.Report;
+  if (test::PeakMemoryIsTheProgramsOwn()) {
+    EXPECT_LT(run.GrowthKiB, MostKiB);
+  }
+  const std::size_t newline = run.Report.find('\n');
+  EXPECT_EQ(run.Report.substr(0, newline), std::to_string(Status)) << run.Report;
+  EXPECT_NE(run.Report.find(WithFile(Cause, File)), std::string::npos) << run.Report;
+  return newline == std::string::npos ? std::string() : run.Report.substr(newline + 1);
+}
+
 std::string Nested(int Depth, const std::string& Open, const std::string& Inner)
 {
   std::string text;
@@ -147,8 +178,6 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
       {"11 path data Q banana", "banana.xml", banana, {"--unit", "dp", "--size", "24"}, ceCheckFailed,
        "Cannot read image \"FILE\": vector drawable: line 3: <path>'s pathData is not path data at offset 2"},
   };
-  constexpr long MostKiB = 64 * 1024;
-  const int cpuSeconds = test::PeakMemoryIsTheProgramsOwn() ? 60 : 900;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TTempDir dir;
@@ -158,22 +187,7 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
     const std::map<std::string, std::string> before = test::FilesBelow(dir / "MyApp");
     std::vector<std::string> arguments = c.Options;
     arguments.insert(arguments.end(), {source, dir / "MyApp"});
-    const test::TChildRun run = test::RunInChild(
-        [&] {
-          const test::TResult result = test::RunCommand(arguments);
-          return std::to_string(result.Status) + "\n" + result.Err;
-        },
-        cpuSeconds);
-    ASSERT_GE(run.GrowthKiB, 0) << run.Report;
-    if (test::PeakMemoryIsTheProgramsOwn()) {
-      EXPECT_LT(run.GrowthKiB, MostKiB);
-    }
-    const std::size_t newline = run.Report.find('\n');
-    EXPECT_EQ(run.Report.substr(0, newline), std::to_string(c.Status)) << run.Report;
-    std::string cause = c.Cause;
-    if (const std::size_t at = cause.find("FILE"); at != std::string::npos)
-      cause.replace(at, 4, source);
-    EXPECT_NE(run.Report.find(cause), std::string::npos) << run.Report;
+    (void)RunWithinBounds(arguments, c.Status, c.Cause, source);
     const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
     if (c.Status != ceDone) {
       EXPECT_TRUE(after == before) << "the project changed";
@@ -229,8 +243,6 @@ TEST(HostileSources, ValuesFilesEndWithinBoundsNamedInAWarningLosingNothing)
        "values/splash_colors.xml holds a document type declaration"},
   };
   const std::string resources = "<resources><color name=\"brand\">#3366CC</color></resources>\n";
-  constexpr long MostKiB = 64 * 1024;
-  const int cpuSeconds = test::PeakMemoryIsTheProgramsOwn() ? 60 : 900;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TTempDir dir;
@@ -271,24 +283,9 @@ TEST(HostileSources, ValuesFilesEndWithinBoundsNamedInAWarningLosingNothing)
                           : argument == "SOURCE" ? source
                           : argument == "PNG"    ? dir / "logo.png"
                                                  : argument);
-    const test::TChildRun run = test::RunInChild(
-        [&] {
-          const test::TResult result = test::RunCommand(arguments);
-          return std::to_string(result.Status) + "\n" + result.Err;
-        },
-        cpuSeconds);
-    ASSERT_GE(run.GrowthKiB, 0) << run.Report;
-    if (test::PeakMemoryIsTheProgramsOwn()) {
-      EXPECT_LT(run.GrowthKiB, MostKiB);
-    }
-    const std::size_t newline = run.Report.find('\n');
-    EXPECT_EQ(run.Report.substr(0, newline), std::to_string(c.Status)) << run.Report;
-    std::string cause = c.Cause;
-    if (const std::size_t at = cause.find("FILE"); at != std::string::npos)
-      cause.replace(at, 4, hostile);
-    EXPECT_NE(run.Report.find(cause), std::string::npos) << run.Report;
-    // Named once.
-    EXPECT_EQ(run.Report.find(cause), run.Report.rfind(cause)) << run.Report;
+    const std::string err = RunWithinBounds(arguments, c.Status, c.Cause, hostile);
+    const std::string cause = WithFile(c.Cause, hostile);
+    EXPECT_EQ(err.find(cause), err.rfind(cause)) << "named once:\n" << err;
     const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
     if (c.Status != ceDone) {
       EXPECT_TRUE(after == before) << "the project changed";
