@@ -296,15 +296,6 @@ namespace quillfen {
 namespace {
 
 // Every file under Folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
-  return files;
-}
-
 // An app module shaped like Now in Android's: the designers' vector layers
 // in drawable/, the foreground tinted by a colour that the debug and
 // benchmark build types override, an adaptive icon (as Android Studio
@@ -405,7 +396,7 @@ TEST(KeepFilesTest, ALauncherRunOverTheDesignersXmlStopsListsAndRewritesOnlyItsO
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
-    const std::map<std::string, std::string> before = Snapshot(project);
+    const std::map<std::string, std::string> before = test::FilesBelow(project);
     std::vector<std::string> arguments = {"--launcher", "--format", "vector"};
     arguments.insert(arguments.end(), row.Options.begin(), row.Options.end());
     arguments.insert(arguments.end(), {dir / "logo.svg", project});
@@ -413,7 +404,7 @@ TEST(KeepFilesTest, ALauncherRunOverTheDesignersXmlStopsListsAndRewritesOnlyItsO
     ASSERT_EQ(result.Status, row.Status) << result.Err;
     for (const std::string& part : row.Err)
       EXPECT_TRUE(Has(result.Err, part)) << part << "\nin\n" << result.Err;
-    EXPECT_EQ(Snapshot(project) != before, row.Writes);
+    EXPECT_EQ(test::FilesBelow(project) != before, row.Writes);
     if (row.Status != 0 || row.Options == std::vector<std::string>{"--replace", "--dry-run"})
       continue;
     EXPECT_FALSE(Has(ReadFileBytes(foreground), "@color/launcher_tint"));

@@ -48,15 +48,6 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& Object)
 }
 
 // Every file below Folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& Folder)
-{
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(Folder))
-    if (entry.is_regular_file())
-      files[entry.path().string()] = test::ReadFileBytes(entry.path().string());
-  return files;
-}
-
 std::string Side(const std::string& Path)
 {
   const TImageHeader header = IdentifyImageFile(Path);
@@ -120,10 +111,10 @@ TEST_P(WebLauncher, WritesIconsAndManifestThenAgainTheSameBytesAndChecksClean)
   EXPECT_TRUE(Opaque(web + "/" + stated["maskable 512x512"]));
   EXPECT_FALSE(fs::exists(web + "/favicon.ico")) << "written only where the site has one";
 
-  const auto written = Snapshot(app.Root);
+  const auto written = test::FilesBelow(app.Root);
   const TResult second = RunCommand({"--launcher", dir / "fg.png", app.Root});
   ASSERT_EQ(second.Status, 0) << second.Err;
-  EXPECT_TRUE(Snapshot(app.Root) == written) << "a second run changes nothing";
+  EXPECT_TRUE(test::FilesBelow(app.Root) == written) << "a second run changes nothing";
 
   const TResult check = RunCommand({"check", app.Root});
   EXPECT_EQ(check.Status, 0) << check.Out << check.Err;
@@ -146,13 +137,13 @@ TEST(WebLauncherRefusals, ManifestThatDoesNotParseStopsEveryPlatform)
   Disc().SaveToFile(dir / "fg.png");
   const std::string broken = "{\n    \"name\": \"my_app\",\n    \"icons\": [\n}\n";
   test::WriteFileBytes(app.WebManifest, broken);
-  const auto before = Snapshot(app.Root);
+  const auto before = test::FilesBelow(app.Root);
 
   const TResult result = RunCommand({"--launcher", "--replace", dir / "fg.png", app.Root});
   EXPECT_NE(result.Status, 0);
   EXPECT_NE(result.Err.find("The web app's manifest cannot be read"), std::string::npos) << result.Err;
   EXPECT_NE(result.Err.find(app.WebManifest + "\": parse error at line 4"), std::string::npos) << result.Err;
-  EXPECT_TRUE(Snapshot(app.Root) == before) << "nothing written on any platform";
+  EXPECT_TRUE(test::FilesBelow(app.Root) == before) << "nothing written on any platform";
 
   const TResult check = RunCommand({"check", app.Root});
   EXPECT_NE(check.Out.find("web/manifest.json: error: web-manifest-invalid"), std::string::npos) << check.Out;
@@ -168,7 +159,7 @@ TEST(WebLauncherRefusals, AFolderLinkedOutOfTheProjectStopsEveryPlatform)
   fs::remove_all(dir / "root/web/icons");
   fs::create_directory(dir / "elsewhere");
   fs::create_directory_symlink(dir / "elsewhere", dir / "root/web/icons");
-  const auto before = Snapshot(app.Root);
+  const auto before = test::FilesBelow(app.Root);
 
   const TResult result = RunCommand({"--launcher", "--replace", dir / "fg.png", app.Root});
   EXPECT_EQ(result.Status, 1);
@@ -178,7 +169,7 @@ TEST(WebLauncherRefusals, AFolderLinkedOutOfTheProjectStopsEveryPlatform)
       << result.Err;
   EXPECT_NE(result.Err.find("the tool will not write a file outside the project"), std::string::npos) << result.Err;
   EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
-  EXPECT_TRUE(Snapshot(app.Root) == before) << "nothing written on any platform";
+  EXPECT_TRUE(test::FilesBelow(app.Root) == before) << "nothing written on any platform";
 }
 
 TEST(WebLauncherRefusals, FilesTheManifestDoesNotNameAreInTheWayUntilReplace)
