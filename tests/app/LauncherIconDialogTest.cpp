@@ -725,6 +725,36 @@ TEST_F(LauncherIconDialogTest, TheOtherPlatformsIconsAsTheirDevicesShowThem)
   EXPECT_LE(dialog.minimumSizeHint().height(), 700);
 }
 
+// Write on a cross-platform root writes every platform's icon as the
+// command does by default; the list names them first.
+TEST_F(LauncherIconDialogTest, WritesEveryPlatformAsTheCommandDoes)
+{
+  const test::TAppRoot window = test::MakeFlutterRoot(Dir / "window");
+  const test::TAppRoot command = test::MakeFlutterRoot(Dir / "command");
+  TLauncherIconDialog dialog(Dir / "fg.png", window.Root);
+  const std::string list = dialog.findChild<QPlainTextEdit*>("FilesView")->toPlainText().toStdString();
+  for (const char* planned : {"ios/Runner/Assets.xcassets/AppIcon.appiconset/AppIcon-1024-dark.png  1024 x 1024",
+                              "ios/Runner/Assets.xcassets/AppIcon.appiconset/Contents.json  JSON",
+                              "web/icons/Icon-maskable-512.png  512 x 512",
+                              "android/app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432"})
+    EXPECT_NE(list.find(planned), std::string::npos) << planned << " in\n" << list;
+  EXPECT_FALSE(std::filesystem::exists(window.IosIconSet + "/AppIcon-1024-dark.png")) << "only planned";
+  {
+    test::TBoxRecorder boxes(mrYes);
+    ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+  }
+  const test::TResult result = test::RunCommand({"--launcher", "--replace", Dir / "fg.png", command.Root});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto written = test::FilesBelow(window.Root);
+  const auto expected = test::FilesBelow(command.Root);
+  ASSERT_EQ(written.size(), expected.size());
+  for (auto w = written.begin(), e = expected.begin(); w != written.end(); ++w, ++e) {
+    EXPECT_EQ(w->first, e->first);
+    EXPECT_TRUE(w->second == e->second) << w->first << " differs";
+  }
+  EXPECT_TRUE(std::filesystem::exists(window.IosIconSet + "/AppIcon-1024-tinted.png"));
+}
+
 // It fits a 1024 x 768 screen, with room for a frame and a panel.
 TEST_F(LauncherIconDialogTest, FitsASmallScreen)
 {
