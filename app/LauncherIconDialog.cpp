@@ -4,6 +4,7 @@
 #include "app/SplashScreenDialog.h"
 #include "android/ProjectFolders.h"
 #include "android/Qualifiers.h"
+#include "platforms/WebManifest.h"
 #include "vector/VectorImage.h"
 #include "vector/VectorPath.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +46,13 @@ constexpr TBGRAPixel Dark{0x30, 0x2A, 0x26, 255};
 constexpr TBGRAPixel Light{0xF4, 0xEE, 0xE8, 255};
 constexpr TBGRAPixel DarkInk{0xF4, 0xDE, 0xC8, 255};
 constexpr TBGRAPixel LightInk{0x4A, 0x38, 0x2A, 255};
+// iOS's home screen in the dark: the backdrop behind a dark or tinted icon,
+// and a tint a user might choose.
+constexpr QRgb IosBackdrop = qRgb(0x1C, 0x1C, 0x1E);
+constexpr QRgb IosTint = qRgb(0xFF, 0xB8, 0x4D);
+// iOS's icon shape as a rounded rect: a continuous-corner square's radius is
+// close to this share of its side.
+constexpr double IosCornerShare = 0.2237;
 constexpr int MaxPercent = 100;
 constexpr int VectorFormatIndex = 2;  // the format box's item after PNG and WebP
 
@@ -82,6 +91,68 @@ QImage VectorOnBar(const TVectorDrawable& Vector, int Side)
   return bar;
 }
 
+// Picture cut to Shape (in its own pixels), antialiased; clear outside it.
+QImage CutTo(const QImage& Picture, const QPainterPath& Shape)
+{
+  QImage cut(Picture.size(), QImage::Format_ARGB32_Premultiplied);
+  cut.fill(Qt::transparent);
+  QPainter painter(&cut);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QBrush(Picture));
+  painter.drawPath(Shape);
+  painter.end();
+  return cut.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage IosShape(const QImage& Picture)
+{
+  const double side = Picture.width();
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(0, 0, side, side), side * IosCornerShare, side * IosCornerShare);
+  return CutTo(Picture, shape);
+}
+
+// Icon over iOS's dark backdrop.
+QImage OnIosBackdrop(const QImage& Icon)
+{
+  QImage dark(Icon.size(), QImage::Format_ARGB32_Premultiplied);
+  dark.fill(IosBackdrop);
+  QPainter painter(&dark);
+  painter.drawImage(0, 0, Icon);
+  painter.end();
+  return dark;
+}
+
+// The tinted icon as iOS shows it: each grey level the tint's share over
+// the dark backdrop, black the backdrop itself.
+QImage Tinted(const QImage& Grey)
+{
+  QImage tinted = Grey.convertToFormat(QImage::Format_ARGB32);
+  const auto mix = [](int backdrop, int tint, int level) { return (backdrop * (255 - level) + tint * level + 127) / 255; };
+  for (int y = 0; y < tinted.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+    for (int x = 0; x < tinted.width(); ++x) {
+      const int level = qGray(row[x]) * qAlpha(row[x]) / 255;
+      row[x] = qRgb(mix(qRed(IosBackdrop), qRed(IosTint), level), mix(qGreen(IosBackdrop), qGreen(IosTint), level),
+                    mix(qBlue(IosBackdrop), qBlue(IosTint), level));
+    }
+  }
+  return tinted;
+}
+
+// The maskable icon as the smallest mask shows it: the circle of its safe
+// zone, drawn as large as the other previews.
+QImage MaskableInCircle(const TIconSources& Sources, const TIconSetting& Setting, int Side)
+{
+  const int whole = int(std::lround(Side / MaskableSafeFraction));
+  const QImage icon = ToImage(RenderWebIcon(true, Sources, Setting, whole));
+  const int margin = (whole - Side) / 2;
+  QPainterPath circle;
+  circle.addEllipse(QRectF(0, 0, Side, Side));
+  return CutTo(icon.copy(margin, margin, Side, Side), circle);
+}
+
 QString LocalFile(const QMimeData& Data)
 {
   const QList<QUrl> urls = Data.urls();
@@ -107,7 +178,8 @@ QToolButton* BrowseButton(QWidget* Parent, const char* Name, const char* Tip)
 }  // namespace
 
 TLauncherIconDialog::TLauncherIconDialog(std::string Source, std::string Project, QWidget* Parent)
-    : QDialog(Parent), FSource(std::move(Source)), FProject(std::move(Project))
+    : QDialog(Parent), FSource(std::move(Source)), FProject(std::move(Project)),
+      FPlatforms(FindAppPlatforms(FProject))
 {
   setWindowTitle("Launcher icon");
   setAcceptDrops(true);
@@ -520,6 +592,17 @@ void TLauncherIconDialog::RenderPreviews()
                                            FSources, setting));
       if (FullBleedBox->isChecked())
         add("Full bleed", FullBleedLayers(FSources, setting, PreviewSide), TIconPreview::gFullBleed);
+      // The other platforms' icons from the run's own drawing, cut as their devices cut them.
+      if (FPlatforms.Has(apIos)) {
+        const auto ios = [&](TIosLook look) { return ToImage(RenderIosIcon(look, FSources, setting, PreviewSide)); };
+        pictures.push_back({"iOS", IosShape(ios(ilLight))});
+        pictures.push_back({"iOS dark", IosShape(OnIosBackdrop(ios(ilDark)))});
+        pictures.push_back({"iOS tinted", IosShape(Tinted(ios(ilTinted)))});
+      }
+      if (FPlatforms.Has(apWeb)) {
+        pictures.push_back({"Web maskable", MaskableInCircle(FSources, setting, PreviewSide)});
+        add("Web", RenderWebIcon(false, FSources, setting, PreviewSide));
+      }
     }
   }
   Preview->SetPictures(std::move(pictures));
@@ -550,6 +633,10 @@ void TLauncherIconDialog::ListPlannedFiles()
     FilesView->setPlainText(PlanText(FProject, files, outcome.Plan.Replaces, outcome.Plan.Notes));
     return;
   }
+  if (OtherPlatforms()) {
+    ListPlatformFiles();
+    return;
+  }
   TIconRequest request = Request();
   request.DryRun = true;
   FilesView->setPlainText(PlannedFilesText(
@@ -557,10 +644,84 @@ void TLauncherIconDialog::ListPlannedFiles()
       [](const TIconFile& file) { return QString("%1 x %1").arg(file.Side); }));
 }
 
+bool TLauncherIconDialog::OtherPlatforms() const
+{
+  return KindBox->currentIndex() == ikLauncher && (FPlatforms.Has(apIos) || FPlatforms.Has(apWeb));
+}
+
+TPlatformIconRequest TLauncherIconDialog::PlatformRequest() const
+{
+  return {Request().Setting, FPlatforms, false};
+}
+
+// Android's files as for the set alone, then each other platform's, with
+// the size its plan gives.
+void TLauncherIconDialog::ListPlatformFiles()
+{
+  TIconRequest request = Request();
+  request.DryRun = true;
+  TPlanFrontEnd frontEnd;
+  TPlatformSetsOutcome outcome;
+  try {
+    outcome = RunPlatformIconSets(request, FSources, PlatformRequest(), EveryPlatform(FPlatforms), frontEnd);
+  } catch (const std::exception& error) {
+    FilesView->setPlainText(WriteWouldFail(error));
+    return;
+  }
+  if (outcome.Failure) {
+    FilesView->setPlainText(WriteWouldStop(*outcome.Failure));
+    return;
+  }
+  const TIconOutcome& android = outcome.Android;
+  std::vector<TListedFile> files;
+  for (const TIconFile& file : android.Files)
+    files.push_back({file.Path, file.Bitmap() ? QString("%1 x %1").arg(file.Side) : QString("XML")});
+  std::vector<TResourceFile> replaced = android.Replaced;
+  std::vector<std::string> notes = android.Warnings;
+  for (const TPlatformIconPlan& plan : outcome.Plans) {
+    for (const TPlannedFile& file : plan.Plan.Files) {
+      // The plan's listing line: "PATH (SIZE)", or the path alone.
+      QString size = file.Path.ends_with(".json") ? "JSON" : "";
+      for (const std::string& line : plan.Listing)
+        if (line.starts_with(file.Path + " (") && line.ends_with(")"))
+          size = QString::fromStdString(line.substr(file.Path.size() + 2, line.size() - file.Path.size() - 3));
+      files.push_back({file.Path, size});
+    }
+    replaced.insert(replaced.end(), plan.Replaced.begin(), plan.Replaced.end());
+    notes.insert(notes.end(), plan.Notes.begin(), plan.Notes.end());
+  }
+  FilesView->setPlainText(PlanText(FProject, files, replaced, notes, android.Foreign));
+}
+
+// As the command writes every platform: all checked and planned, then written.
+bool TLauncherIconDialog::WritePlatforms()
+{
+  TDialogFrontEnd frontEnd("the icon");
+  const std::optional<TPlatformSetsOutcome> outcome = WriteWithQuestion(frontEnd, [this](IRunFrontEnd& asked) {
+    return RunPlatformIconSets(Request(), FSources, PlatformRequest(), EveryPlatform(FPlatforms), asked);
+  });
+  if (!outcome)
+    return false;
+  const TIconOutcome& android = outcome->Android;
+  FilesView->setPlainText(WrittenText(FProject, frontEnd, android.Overwritten));
+  std::string text = WrittenSummary("The icon is written", frontEnd.Written.size(), FProject, android.Warnings);
+  if (!android.ManifestAdvice.empty())
+    text += "\n\n" + android.ManifestAdvice + ".";
+  for (std::size_t i = 0; i < frontEnd.Removed.size(); ++i)
+    text += (i == 0 ? "\n\nRemoved, as the icon replaces them:\n" : "\n") + frontEnd.Removed[i];
+  for (const TPlatformIconPlan& plan : outcome->Plans)
+    for (const std::string& note : plan.Notes)
+      text += "\n\n" + note + ".";
+  ShowInformation(text);
+  return true;
+}
+
 bool TLauncherIconDialog::WriteIcon()
 {
   if (VectorNotification())
     return WriteVector();
+  if (OtherPlatforms())
+    return WritePlatforms();
   TDialogFrontEnd frontEnd("the icon");
   const std::optional<TIconOutcome> outcome =
       WriteWithQuestion(frontEnd, [this](IRunFrontEnd& asked) { return RunIconSet(Request(), FSources, asked); });

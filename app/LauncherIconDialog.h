@@ -2,11 +2,14 @@
 // with the result shown as devices show it, the files Write will make listed
 // before it writes, and Write making the same files as quillfen-cli
 // --launcher or --notification with the same options (a vector notification
-// icon through the vector run, as --notification --format vector does).
+// icon through the vector run, as --notification --format vector does). On
+// a cross-platform root the launcher icon is previewed and written for the
+// iOS and web apps too, as the command does by default.
 #pragma once
 
 #include "app/IconPreview.h"
 #include "core/IconRun.h"
+#include "core/PlatformIconRun.h"
 #include "core/VectorRun.h"
 
 #include <QDialog>
@@ -69,6 +72,11 @@ private:
   [[nodiscard]] bool VectorNotification() const;
   [[nodiscard]] TVectorRequest VectorRequest() const;
   bool WriteVector();
+  // A launcher icon on a root with an iOS or web app: every platform's set.
+  [[nodiscard]] bool OtherPlatforms() const;
+  [[nodiscard]] TPlatformIconRequest PlatformRequest() const;
+  void ListPlatformFiles();
+  bool WritePlatforms();
   // The image field a drop at Position goes to, or none.
   [[nodiscard]] QLineEdit* DropField(const QPoint& Position) const;
 
@@ -76,6 +84,7 @@ private:
   std::string FProject;
   std::string FColour = "#FFFFFF";
   TIconSources FSources;
+  TAppPlatforms FPlatforms;  // the root's iOS and web apps, when it has them
   std::string FFailure;  // why Write cannot run
   std::optional<TVectorOutcome> FVectorPlan;  // when VectorNotification() and the source converts
   bool FPercent = false; // the size is in percent of the layer, not dp

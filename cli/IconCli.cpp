@@ -84,13 +84,8 @@ void PrintDryRun(const TIconOutcome& outcome, std::ostream& out)
 // the root must have, or else every one it has. Empty after telling Err why.
 std::vector<TAppPlatform> ChoosePlatforms(const TCliOptions& options, const TAppPlatforms& found, std::ostream& err)
 {
-  if (!options.Platforms) {
-    std::vector<TAppPlatform> every;
-    for (const TAppPlatform platform : {apAndroid, apIos, apWeb})
-      if (found.Has(platform))
-        every.push_back(platform);
-    return every;
-  }
+  if (!options.Platforms)
+    return EveryPlatform(found);
   for (const TAppPlatform platform : *options.Platforms) {
     if (found.Has(platform))
       continue;
@@ -106,16 +101,6 @@ std::vector<TAppPlatform> ChoosePlatforms(const TCliOptions& options, const TApp
 bool Chosen(const std::vector<TAppPlatform>& platforms, TAppPlatform platform)
 {
   return std::find(platforms.begin(), platforms.end(), platform) != platforms.end();
-}
-
-// Tells a platform's failed check as RunSetCommand tells Android's.
-int PlatformFailure(const TPlatformIconPlan& plan, std::ostream& err)
-{
-  err << plan.Failure->Message << '\n' << plan.Failure->Cause;
-  if (plan.Failure->Message == IconConflictMessage && !plan.Replaced.empty())
-    err << " (--replace removes them)";
-  err << '\n';
-  return ceCheckFailed;
 }
 
 void PrintPlatformDryRun(const TPlatformIconPlan& plan, std::ostream& out)
@@ -158,9 +143,8 @@ int RunAndroidSet(const TCliOptions& options, const TIconRequest& request, std::
   return ceDone;
 }
 
-// Every chosen platform's files checked and planned before any is written:
-// Android's run first as a dry run, then the others' plans; then Android's
-// run writes and the others' plans are committed.
+// Every chosen platform's files checked and planned before any is written,
+// then written; the command tells failures as RunSetCommand does.
 int RunPlatformSets(const TCliOptions& options, const TIconRequest& request, const TAppPlatforms& found,
                     const std::vector<TAppPlatform>& platforms, std::ostream& out, std::ostream& err)
 {
@@ -172,47 +156,29 @@ int RunPlatformSets(const TCliOptions& options, const TIconRequest& request, con
     return ceCheckFailed;
   }
   TCliFrontEnd frontEnd(options, out, err, true);
-  TIconOutcome android;
-  if (Chosen(platforms, apAndroid)) {
-    TIconRequest checked = request;
-    checked.DryRun = true;
-    if (const std::optional<int> failed = RunSetCommand([&] { return RunIconSet(checked, sources, frontEnd); },
-                                                        android, IconConflictMessage, err))
-      return *failed;
-  }
   const TPlatformIconRequest platformRequest{request.Setting, found, options.IosSizes};
-  std::vector<TPlatformIconPlan> plans;
+  TPlatformSetsOutcome outcome;
   try {
-    if (Chosen(platforms, apIos))
-      plans.push_back(PlanIosIcons(platformRequest, sources, frontEnd));
-    if (Chosen(platforms, apWeb))
-      plans.push_back(PlanWebIcons(platformRequest, sources, frontEnd));
+    outcome = RunPlatformIconSets(request, sources, platformRequest, platforms, frontEnd);
   } catch (const std::exception& error) {
     err << error.what() << '\n';
     return ceWriteFailed;
   }
-  for (const TPlatformIconPlan& plan : plans)
-    if (plan.Failure)
-      return PlatformFailure(plan, err);
+  if (outcome.Failure) {
+    err << outcome.Failure->Message << '\n' << outcome.Failure->Cause;
+    if (outcome.Failure->Message == IconConflictMessage && !outcome.Replaced.empty())
+      err << " (--replace removes them)";
+    err << '\n';
+    return outcome.Checked ? ceWriteFailed : ceCheckFailed;
+  }
   if (options.DryRun) {
     if (Chosen(platforms, apAndroid))
-      PrintDryRun(android, out);
-    for (const TPlatformIconPlan& plan : plans)
+      PrintDryRun(outcome.Android, out);
+    for (const TPlatformIconPlan& plan : outcome.Plans)
       PrintPlatformDryRun(plan, out);
-  } else {
-    if (Chosen(platforms, apAndroid) &&
-        RunSetCommand([&] { return RunIconSet(request, sources, frontEnd); }, android, IconConflictMessage, err))
-      return ceWriteFailed;  // it passed its checks a moment ago: only writing can have failed
-    try {
-      for (const TPlatformIconPlan& plan : plans)
-        CommitPlan(plan.Plan, frontEnd);
-    } catch (const std::exception& error) {
-      err << error.what() << '\n';
-      return ceWriteFailed;
-    }
   }
-  PrintNotes(android, options, request.Setting, err);
-  for (const TPlatformIconPlan& plan : plans)
+  PrintNotes(outcome.Android, options, request.Setting, err);
+  for (const TPlatformIconPlan& plan : outcome.Plans)
     for (const std::string& note : plan.Notes)
       err << note << '\n';
   return ceDone;

@@ -20,8 +20,6 @@ namespace {
 
 inline constexpr std::string_view IosContentsInvalidMessage = "The iOS app icon set's Contents.json cannot be read";
 
-enum TIosLook { ilLight, ilDark, ilTinted };
-
 // One entry of Contents.json the run writes, and the file it names.
 struct TIosIcon {
   std::string FileName;
@@ -95,17 +93,19 @@ TAlphaBitmap LayerMiddle(const TIconImage& image, const TIconSetting& setting, i
   return CropCentre(image.Centered(layer, box), side, side);
 }
 
-TAlphaBitmap RenderIosIcon(const TIosIcon& icon, const TIconSources& sources, const TIconSetting& setting)
+}  // namespace
+
+TAlphaBitmap RenderIosIcon(TIosLook Look, const TIconSources& Sources, const TIconSetting& Setting, int Side)
 {
-  switch (icon.Look) {
+  switch (Look) {
   case ilDark:
     // The system puts its own dark backdrop behind what is clear.
-    return LayerMiddle(sources.Foreground, setting, icon.Side);
+    return LayerMiddle(Sources.Foreground, Setting, Side);
   case ilTinted: {
     // The system tints by grey level: the monochrome layer's shape (its
     // alpha, as Android's themed icon reads it) in white on black.
-    TAlphaBitmap shape = LayerMiddle(setting.Monochrome == mkImage ? sources.Monochrome : sources.Foreground,
-                                     setting, icon.Side);
+    TAlphaBitmap shape = LayerMiddle(Setting.Monochrome == mkImage ? Sources.Monochrome : Sources.Foreground,
+                                     Setting, Side);
     for (std::size_t i = 0; i < shape.PixelCount(); ++i) {
       const std::uint8_t grey = shape.Data()[i].alpha;
       shape.Data()[i] = {grey, grey, grey, 255};
@@ -116,10 +116,12 @@ TAlphaBitmap RenderIosIcon(const TIosIcon& icon, const TIconSources& sources, co
     break;
   }
   // What a background image leaves clear is white, so that no pixel has alpha.
-  TAlphaBitmap light = FilledBitmap(icon.Side, icon.Side, {255, 255, 255, 255});
-  DrawOver(light, RenderMaskedIcon(sources, setting, imSquare, icon.Side));
+  TAlphaBitmap light = FilledBitmap(Side, Side, {255, 255, 255, 255});
+  DrawOver(light, RenderMaskedIcon(Sources, Setting, imSquare, Side));
   return light;
 }
+
+namespace {
 
 // Contents.json with the iOS entries replaced by Icons, where the first of
 // them stood (first when there was none); the rest kept as it was.
@@ -247,7 +249,7 @@ TPlatformIconPlan PlanIosIcons(const TPlatformIconRequest& Request, const TIconS
     TPlannedFile& file = plan.Plan.Files.emplace_back();
     file.Path = PathCombine(folder, icon.FileName);
     file.Content = TDrawBitmap(
-        [icon, &Sources, setting = Request.Setting] { return RenderIosIcon(icon, Sources, setting); });
+        [icon, &Sources, setting = Request.Setting] { return RenderIosIcon(icon.Look, Sources, setting, icon.Side); });
     plan.Listing.push_back(file.Path + " (" + std::to_string(icon.Side) + " x " + std::to_string(icon.Side) + ")");
   }
   plan.Replaced = removed;

@@ -120,18 +120,22 @@ void MaskableGeometry(const TIconSources& Sources, const TIconSetting& Setting, 
   Shrunk = double(Box) / wanted;
 }
 
+TAlphaBitmap MaskableIcon(const TIconSources& Sources, const TIconSetting& Setting, int Side)
+{
+  int layer = 0;
+  int box = 0;
+  double shrunk = 1;
+  MaskableGeometry(Sources, Setting, Side, layer, box, shrunk);
+  return OpaqueIcon(Sources, Setting, Side, layer, box);
+}
+
 TAlphaBitmap DrawWebIcon(const TWebIcon& Icon, const TIconSources& Sources, const TIconSetting& Setting)
 {
   switch (Icon.Kind) {
   case wkAny:
     return AnyIcon(Sources, Setting, Icon.Side);
-  case wkMaskable: {
-    int layer = 0;
-    int box = 0;
-    double shrunk = 1;
-    MaskableGeometry(Sources, Setting, Icon.Side, layer, box, shrunk);
-    return OpaqueIcon(Sources, Setting, Icon.Side, layer, box);
-  }
+  case wkMaskable:
+    return MaskableIcon(Sources, Setting, Icon.Side);
   case wkTouch:
     break;
   }
@@ -207,6 +211,11 @@ std::string SizeText(int Side)
 }
 
 }  // namespace
+
+TAlphaBitmap RenderWebIcon(bool Maskable, const TIconSources& Sources, const TIconSetting& Setting, int Side)
+{
+  return Maskable ? MaskableIcon(Sources, Setting, Side) : AnyIcon(Sources, Setting, Side);
+}
 
 TPlatformIconPlan PlanWebIcons(const TPlatformIconRequest& Request, const TIconSources& Sources,
                                IRunFrontEnd& FrontEnd)

@@ -10,6 +10,7 @@
 #include "android/Qualifiers.h"
 #include "tests/app/DialogFixture.h"
 #include "tests/cli/RunCommand.h"
+#include "tests/support/AppRoots.h"
 #include "tests/support/Aapt2.h"
 #include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
@@ -667,6 +668,91 @@ TEST_F(LauncherIconDialogTest, QualifiersNameTheSetsFolders)
         << Get<QLabel>("StatusLabel").text().toStdString();
     EXPECT_FALSE(Get<QPushButton>("WriteButton").isEnabled());
   }
+}
+
+// A cross-platform root adds the iOS icon cut to its rounded square (light,
+// dark, tinted) and the web icons, the maskable one cut to its circle; a
+// plain Android project shows none of them.
+TEST_F(LauncherIconDialogTest, TheOtherPlatformsIconsAsTheirDevicesShowThem)
+{
+  const auto captions = [](const TLauncherIconDialog& dialog) {
+    std::map<std::string, QImage> shown;
+    for (const auto& [caption, image] : dialog.Previews())
+      shown[caption.toStdString()] = image;
+    return shown;
+  };
+  const std::vector<std::string> others = {"iOS", "iOS dark", "iOS tinted", "Web maskable", "Web"};
+  for (const std::string& caption : others)
+    EXPECT_FALSE(captions(*Dialog).contains(caption)) << caption;
+
+  const test::TAppRoot app = test::MakeFlutterRoot(Dir / "flutter");
+  TLauncherIconDialog dialog(Dir / "fg.png", app.Root);
+  dialog.show();
+  const std::map<std::string, QImage> shown = captions(dialog);
+  for (const std::string& caption : others)
+    ASSERT_TRUE(shown.contains(caption)) << caption;
+  const QRgb red = qRgb(255, 0, 0);  // the source's square, in the middle of each
+  struct TCase {
+    const char* Caption;
+    QRgb Centre;
+    std::optional<QRgb> InsideTheShape;  // near an edge, off the foreground
+  };
+  const TCase cases[] = {
+      {"iOS", red, qRgb(255, 255, 255)},  // the light icon's background, white by default
+      {"iOS dark", red, qRgb(0x1C, 0x1C, 0x1E)},
+      {"iOS tinted", qRgb(0xFF, 0xB8, 0x4D), qRgb(0x1C, 0x1C, 0x1E)},
+      {"Web maskable", red, std::nullopt},
+      {"Web", red, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    const QImage& image = shown.at(c.Caption);
+    const int side = image.width();
+    const QRgb centre = image.pixel(side / 2, side / 2);
+    EXPECT_LE(std::abs(qRed(centre) - qRed(c.Centre)) + std::abs(qGreen(centre) - qGreen(c.Centre)) +
+                  std::abs(qBlue(centre) - qBlue(c.Centre)),
+              6);
+    if (c.Caption != std::string("Web")) {
+      EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0) << "a corner outside the shape";
+    }
+    if (c.InsideTheShape) {
+      EXPECT_EQ(image.pixel(4, side / 2), *c.InsideTheShape);
+    }
+  }
+  // The square's corner on the rounded square's edge, not cut off.
+  EXPECT_EQ(qAlpha(shown.at("iOS").pixel(20, 20)), 255);
+  EXPECT_LE(dialog.minimumSizeHint().width(), 1000);
+  EXPECT_LE(dialog.minimumSizeHint().height(), 700);
+}
+
+// Write on a cross-platform root writes every platform's icon as the
+// command does by default; the list names them first.
+TEST_F(LauncherIconDialogTest, WritesEveryPlatformAsTheCommandDoes)
+{
+  const test::TAppRoot window = test::MakeFlutterRoot(Dir / "window");
+  const test::TAppRoot command = test::MakeFlutterRoot(Dir / "command");
+  TLauncherIconDialog dialog(Dir / "fg.png", window.Root);
+  const std::string list = dialog.findChild<QPlainTextEdit*>("FilesView")->toPlainText().toStdString();
+  for (const char* planned : {"ios/Runner/Assets.xcassets/AppIcon.appiconset/AppIcon-1024-dark.png  1024 x 1024",
+                              "ios/Runner/Assets.xcassets/AppIcon.appiconset/Contents.json  JSON",
+                              "web/icons/Icon-maskable-512.png  512 x 512",
+                              "android/app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png  432 x 432"})
+    EXPECT_NE(list.find(planned), std::string::npos) << planned << " in\n" << list;
+  EXPECT_FALSE(std::filesystem::exists(window.IosIconSet + "/AppIcon-1024-dark.png")) << "only planned";
+  {
+    test::TBoxRecorder boxes(mrYes);
+    ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+  }
+  const test::TResult result = test::RunCommand({"--launcher", "--replace", Dir / "fg.png", command.Root});
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto written = test::FilesBelow(window.Root);
+  const auto expected = test::FilesBelow(command.Root);
+  ASSERT_EQ(written.size(), expected.size());
+  for (auto w = written.begin(), e = expected.begin(); w != written.end(); ++w, ++e) {
+    EXPECT_EQ(w->first, e->first);
+    EXPECT_TRUE(w->second == e->second) << w->first << " differs";
+  }
+  EXPECT_TRUE(std::filesystem::exists(window.IosIconSet + "/AppIcon-1024-tinted.png"));
 }
 
 // It fits a 1024 x 768 screen, with room for a frame and a panel.
