@@ -32,4 +32,12 @@ void TCliFrontEnd::LinkReplaced(const std::string& Path, const std::string& Link
   FErr << LinkReplacedText(Path, Link) << '\n';
 }
 
+void PrintSetFailure(const TCheckFailure& Failure, bool InTheWay, std::ostream& Err)
+{
+  Err << Failure.Message << '\n' << Failure.Cause;
+  if (InTheWay)
+    Err << " (--replace removes them)";
+  Err << '\n';
+}
+
 }  // namespace quillfen

@@ -40,6 +40,10 @@ private:
   bool FMakeFolders;
 };
 
+// A set's failed check as the command tells it: the message, the cause and,
+// for files in the way (InTheWay), the hint that --replace removes them.
+void PrintSetFailure(const TCheckFailure& Failure, bool InTheWay, std::ostream& Err);
+
 // A set's run (icons, a splash screen) into Outcome as the command reports
 // its failures: a write error (status 3) or a failed check with its cause
 // (status 1; files in the way with the hint that --replace removes them).
@@ -56,10 +60,7 @@ template <typename TOutcome, typename TRun>
   }
   if (!Outcome.Failure)
     return std::nullopt;
-  Err << Outcome.Failure->Message << '\n' << Outcome.Failure->Cause;
-  if (Outcome.Failure->Message == InTheWayMessage && !Outcome.Replaced.empty())
-    Err << " (--replace removes them)";
-  Err << '\n';
+  PrintSetFailure(*Outcome.Failure, Outcome.Failure->Message == InTheWayMessage && !Outcome.Replaced.empty(), Err);
   return ceCheckFailed;
 }
 

@@ -165,10 +165,8 @@ int RunPlatformSets(const TCliOptions& options, const TIconRequest& request, con
     return ceWriteFailed;
   }
   if (outcome.Failure) {
-    err << outcome.Failure->Message << '\n' << outcome.Failure->Cause;
-    if (outcome.Failure->Message == IconConflictMessage && !outcome.Replaced.empty())
-      err << " (--replace removes them)";
-    err << '\n';
+    PrintSetFailure(*outcome.Failure, outcome.Failure->Message == IconConflictMessage && !outcome.Replaced.empty(),
+                    err);
     return outcome.Checked ? ceWriteFailed : ceCheckFailed;
   }
   if (options.DryRun) {
