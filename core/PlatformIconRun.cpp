@@ -14,6 +14,35 @@ bool Chosen(const std::vector<TAppPlatform>& Platforms, TAppPlatform Platform)
   return std::find(Platforms.begin(), Platforms.end(), Platform) != Platforms.end();
 }
 
+// Android's run again, writing, after its dry run passed its checks on the
+// same project: the user already agreed to the files in the way (the window
+// would otherwise ask twice), and the skipped values files were named.
+class TAgreedFrontEnd : public IRunFrontEnd {
+public:
+  explicit TAgreedFrontEnd(IRunFrontEnd& Told) : FTold(Told) {}
+
+  bool MakeFolders(const TProjectFolders& Project, const TFolderSet& Kind) override
+  {
+    return FTold.MakeFolders(Project, Kind);
+  }
+  bool UseSuggestedName(const std::string& Fault, const std::string& Suggested) override
+  {
+    return FTold.UseSuggestedName(Fault, Suggested);
+  }
+  bool ReplaceFiles(const std::vector<TResourceFile>&) override { return true; }
+  bool OverwriteFiles(const std::vector<TResourceFile>&, const std::vector<TResourceFile>&) override { return true; }
+  void Working(bool Busy) override { FTold.Working(Busy); }
+  void CopyWritten(const std::string& Path) override { FTold.CopyWritten(Path); }
+  void FileRemoved(const std::string& Path) override { FTold.FileRemoved(Path); }
+  void LinkReplaced(const std::string& Path, const std::string& LinkText) override
+  {
+    FTold.LinkReplaced(Path, LinkText);
+  }
+
+private:
+  IRunFrontEnd& FTold;
+};
+
 }  // namespace
 
 std::vector<TAppPlatform> EveryPlatform(const TAppPlatforms& Found)
@@ -55,7 +84,8 @@ TPlatformSetsOutcome RunPlatformIconSets(const TIconRequest& Request, const TIco
   if (Request.DryRun)
     return outcome;
   if (android) {
-    outcome.Android = RunIconSet(Request, Sources, FrontEnd);
+    TAgreedFrontEnd agreed(FrontEnd);
+    outcome.Android = RunIconSet(Request, Sources, agreed);
     // It passed its checks a moment ago: only writing can have failed.
     if (outcome.Android.Failure) {
       outcome.Failure = outcome.Android.Failure;

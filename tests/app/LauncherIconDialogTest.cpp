@@ -742,6 +742,10 @@ TEST_F(LauncherIconDialogTest, WritesEveryPlatformAsTheCommandDoes)
   {
     test::TBoxRecorder boxes(mrYes);
     ASSERT_TRUE(dialog.WriteIcon()) << (boxes.Boxes.empty() ? "" : boxes.Boxes.back().Text.toStdString());
+    // The files in the way are put once, though the checks run before the writes.
+    const auto questions = std::count_if(boxes.Boxes.begin(), boxes.Boxes.end(),
+                                         [](const auto& box) { return box.Text.endsWith("?"); });
+    EXPECT_EQ(questions, 1);
   }
   const test::TResult result = test::RunCommand({"--launcher", "--replace", Dir / "fg.png", command.Root});
   ASSERT_EQ(result.Status, 0) << result.Err;
