@@ -90,7 +90,7 @@ std::vector<TAppPlatform> ChoosePlatforms(const TCliOptions& options, const TApp
     if (found.Has(platform))
       continue;
     err << options.Project << " has no " << (platform == apIos ? "iOS" : "web") << " app\n"
-        << (platform == apIos ? "no AppIcon.appiconset in an .xcassets folder below ios/"
+        << (platform == apIos ? "no AppIcon.appiconset in an .xcassets folder below ios/ or iosApp/"
                               : "no manifest.json or manifest.webmanifest in web/, public/ or src/")
         << '\n';
     return {};

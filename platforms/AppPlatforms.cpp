@@ -9,7 +9,8 @@ namespace quillfen {
 namespace {
 
 // Flutter: ios/Runner/Assets.xcassets; React Native: ios/<App>/Images.xcassets;
-// Capacitor: ios/App/App/Assets.xcassets.
+// Capacitor: ios/App/App/Assets.xcassets; Kotlin Multiplatform:
+// iosApp/iosApp/Assets.xcassets.
 constexpr int IosSearchDepth = 3;
 constexpr std::string_view IconSetName = "AppIcon.appiconset";
 
@@ -64,7 +65,7 @@ TAppPlatforms FindAppPlatforms(const std::string& Root)
   for (const TFolderEntry& top : ListFolder(Root, root)) {
     if (top.Kind != TEntryKind::Folder)
       continue;
-    if (top.Name == "ios" && found.IosIconSet.empty())
+    if ((top.Name == "ios" || top.Name == "iosApp") && found.IosIconSet.empty())
       found.IosIconSet = FindIconSet(top.Path, root, IosSearchDepth);
     if ((top.Name == "web" || top.Name == "public" || top.Name == "src") && found.WebManifest.empty()) {
       for (const TFolderEntry& entry : ListFolder(top.Path, root)) {

@@ -28,7 +28,8 @@ struct TAppPlatforms {
 
 // The iOS and web apps beside Root's Android app. Looks only where the
 // cross-platform tools put them: an "AppIcon.appiconset" in an ".xcassets"
-// folder a few levels below "ios" (not in Pods or build output), and a
+// folder a few levels below "ios" (Kotlin Multiplatform's "iosApp"; not in
+// Pods or build output), and a
 // manifest in "web" (Flutter), "public" or "src" (web frameworks). Links out
 // of Root are not followed.
 [[nodiscard]] TAppPlatforms FindAppPlatforms(const std::string& Root);

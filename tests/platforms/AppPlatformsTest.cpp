@@ -28,6 +28,14 @@ TEST(FindAppPlatforms, FindsEachTemplatesIconSetAndManifest)
   }
 }
 
+TEST(FindAppPlatforms, FindsKotlinMultiplatformsIosApp)
+{
+  TTempDir dir;
+  dir.MakeDir("kmp/composeApp/src/androidMain/res/drawable");
+  dir.MakeDir("kmp/iosApp/iosApp/Assets.xcassets/AppIcon.appiconset");
+  EXPECT_EQ(FindAppPlatforms(dir / "kmp").IosIconSet, dir / "kmp/iosApp/iosApp/Assets.xcassets/AppIcon.appiconset");
+}
+
 TEST(FindAppPlatforms, LeavesOtherFoldersAndLinksOutAlone)
 {
   TTempDir dir;
