@@ -6,25 +6,12 @@
 # clear message.
 #   codec_library_on_use.sh QUILLFEN_CLI
 set -euo pipefail
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() {
-  echo "$*" >&2
-  failed=1
-}
-
-needed=$(readelf -d "$cli" | sed -n -E 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
-[ -n "$needed" ] || fail "no NEEDED entries read from $cli"
-for library in libjpeg libwebp libsharpyuv; do
-  if grep -q "^$library" <<<"$needed"; then fail "$cli links $library: $(grep "^$library" <<<"$needed")"; fi
-done
+source "$(dirname "$0")/library_on_use.sh"
+not_linked libjpeg libwebp libsharpyuv
 
 mkdir -p "$work/app/res/drawable-hdpi"
 # A 16 x 16 JPEG photo (quality 90).
 base64 -d >"$work/photo.jpg" <<<'/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBT/wAARCAAQABADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwDwy5hWHU7e2QsSTjjtXu+kaWNN8MxNIpDMnTp6V5V8HPCtx4u1x9Xu0KWSNvUsRg4+tetXd1J4u8QwaPpKB4kYK5Q8da/P8040nHFY3Fc37yqrPXZeZ7vh5XUqtDCqXwJOb7H/2Q=='
-png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
 
 "$cli" -q --size 0.1 "$work/photo.jpg" "$work/app" >/dev/null || fail "the JPEG source was not read"
 copy=$work/app/res/drawable-hdpi/photo.png

@@ -5,25 +5,11 @@
 # for what needs it, with a clear message.
 #   svg_library_on_use.sh QUILLFEN_CLI
 set -euo pipefail
-cli=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() {
-  echo "$*" >&2
-  failed=1
-}
-
-needed=$(readelf -d "$cli" | sed -n -E 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
-[ -n "$needed" ] || fail "no NEEDED entries read from $cli"
-for library in librsvg libcairo libglib libgobject libgio libpango libharfbuzz libxml2 libicu; do
-  if grep -q "^$library" <<<"$needed"; then fail "$cli links $library: $(grep "^$library" <<<"$needed")"; fi
-done
+source "$(dirname "$0")/library_on_use.sh"
+not_linked librsvg libcairo libglib libgobject libgio libpango libharfbuzz libxml2 libicu
 
 mkdir -p "$work/app/res/drawable-hdpi"
 printf '%s' "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 30'><circle cx='20' cy='15' r='12' fill='#3366cc'/></svg>" >"$work/logo.svg"
-# The PNG header's width and height, as "W H".
-png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
 
 "$cli" -q --size 0.5 "$work/logo.svg" "$work/app" >/dev/null || fail "the SVG source was not drawn"
 copy=$work/app/res/drawable-hdpi/logo.png
