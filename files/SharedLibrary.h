@@ -5,6 +5,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,30 @@ void FindSymbol(void* Handle, const char* Name, TFunction& Function, std::string
   if (!symbol && Cause.empty())
     Cause = "no " + std::string(Name) + " in it" + (Needed.empty() ? "" : " (" + std::string(Needed) + ")");
   Function = reinterpret_cast<TFunction>(symbol);
+}
+
+// A library's table of functions as loaded, or the reason it could not be.
+template <typename TLibrary>
+struct TLoadedLibrary {
+  std::optional<TLibrary> Library;
+  std::string Cause;
+};
+
+// Opens the library as OpenSharedLibrary does and has Find fill its table
+// of functions (Find(Handle, Library, Cause), through FindSymbol): the table,
+// or why the library or one of its symbols could not be had.
+template <typename TLibrary, typename TFind>
+[[nodiscard]] TLoadedLibrary<TLibrary> LoadSharedLibrary(const char* Variable, const char* Name, TFind Find)
+{
+  const TOpenedLibrary opened = OpenSharedLibrary(Variable, Name);
+  if (!opened.Handle)
+    return {std::nullopt, opened.Cause};
+  TLibrary library{};
+  std::string cause;
+  Find(opened.Handle, library, cause);
+  if (!cause.empty())
+    return {std::nullopt, opened.Name + ": " + cause};
+  return {library, {}};
 }
 
 }  // namespace quillfen
