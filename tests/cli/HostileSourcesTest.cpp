@@ -102,6 +102,20 @@ std::string RunWithinBounds(const std::vector<std::string>& Arguments, int Statu
   return newline == std::string::npos ? std::string() : run.Report.substr(newline + 1);
 }
 
+// A run that failed left Project as it was (Before); one that succeeded
+// lost none of its files. True when the run succeeded.
+bool KeptTheProject(const std::map<std::string, std::string>& Before, const std::string& Project, int Status)
+{
+  const std::map<std::string, std::string> after = test::FilesBelow(Project);
+  if (Status != ceDone) {
+    EXPECT_TRUE(after == Before) << "the project changed";
+    return false;
+  }
+  for (const auto& [path, bytes] : Before)
+    EXPECT_TRUE(after.contains(path)) << path << " was lost";
+  return true;
+}
+
 std::string Nested(int Depth, const std::string& Open, const std::string& Inner)
 {
   std::string text;
@@ -188,13 +202,8 @@ TEST(HostileSources, VectorInputsAndOptionsEndWithinBoundsWithACauseOrAValidResu
     std::vector<std::string> arguments = c.Options;
     arguments.insert(arguments.end(), {source, dir / "MyApp"});
     (void)RunWithinBounds(arguments, c.Status, c.Cause, source);
-    const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
-    if (c.Status != ceDone) {
-      EXPECT_TRUE(after == before) << "the project changed";
+    if (!KeptTheProject(before, dir / "MyApp", c.Status))
       continue;
-    }
-    for (const auto& [path, bytes] : before)
-      EXPECT_TRUE(after.contains(path)) << path << " was lost";
     EXPECT_EQ(test::Aapt2LinkRefusal(res, 24), "");
   }
 }
@@ -286,13 +295,8 @@ TEST(HostileSources, ValuesFilesEndWithinBoundsNamedInAWarningLosingNothing)
     const std::string err = RunWithinBounds(arguments, c.Status, c.Cause, hostile);
     const std::string cause = WithFile(c.Cause, hostile);
     EXPECT_EQ(err.find(cause), err.rfind(cause)) << "named once:\n" << err;
-    const std::map<std::string, std::string> after = test::FilesBelow(dir / "MyApp");
-    if (c.Status != ceDone) {
-      EXPECT_TRUE(after == before) << "the project changed";
+    if (!KeptTheProject(before, dir / "MyApp", c.Status))
       continue;
-    }
-    for (const auto& [path, bytes] : before)
-      EXPECT_TRUE(after.contains(path)) << path << " was lost";
     // The build's judge reads whatever stands in values/: a pipe would block it.
     if (c.Kind == hkPipe)
       std::filesystem::remove(hostile);

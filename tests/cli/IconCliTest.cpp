@@ -38,12 +38,7 @@ TAlphaBitmap Load(const std::string& path)
 // A red disc on a transparent 200 x 100 canvas: wider than high, with clear corners.
 TAlphaBitmap MakeForeground()
 {
-  TAlphaBitmap bitmap(200, 100);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 50; x < 150; ++x)
-      if ((x - 100) * (x - 100) + (y - 50) * (y - 50) <= 45 * 45)
-        bitmap.ScanLine(y)[x] = {0, 0, 255, 255};
-  return bitmap;
+  return test::MakeDisc(200, 100, 100, 50, 45, {0, 0, 255, 255});
 }
 
 class IconCliTest : public ::testing::Test {

@@ -42,12 +42,7 @@ TAlphaBitmap Load(const std::string& path)
 // A drawing on a transparent canvas: an opaque disc, clear corners.
 TAlphaBitmap Disc(int side)
 {
-  TAlphaBitmap bitmap(side, side);
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
-      if ((2 * x + 1 - side) * (2 * x + 1 - side) + (2 * y + 1 - side) * (2 * y + 1 - side) <= side * side)
-        bitmap.ScanLine(y)[x] = {200, 40, 10, 255};
-  return bitmap;
+  return test::MakeDisc(side, side, (side - 1) / 2.0, (side - 1) / 2.0, side / 2.0, {200, 40, 10, 255});
 }
 
 // A copy written into a folder that a same-configuration folder links to is

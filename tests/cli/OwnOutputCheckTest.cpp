@@ -7,6 +7,7 @@
 #include "graphics/AlphaBitmap.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 
@@ -135,16 +136,7 @@ const std::vector<TRun>& Runs()
 // safe zone.
 TAlphaBitmap Disc(int Side, TBGRAPixel Colour)
 {
-  TAlphaBitmap image;
-  image.SetSize(Side, Side);
-  const double centre = (Side - 1) / 2.0;
-  for (int y = 0; y < Side; ++y)
-    for (int x = 0; x < Side; ++x) {
-      const double dx = x - centre;
-      const double dy = y - centre;
-      image.ScanLine(y)[x] = dx * dx + dy * dy <= Side * Side / 16.0 ? Colour : TBGRAPixel{0, 0, 0, 0};
-    }
-  return image;
+  return test::MakeDisc(Side, Side, (Side - 1) / 2.0, (Side - 1) / 2.0, Side / 4.0, Colour);
 }
 
 // "rule path" of each finding of check --json on the root.

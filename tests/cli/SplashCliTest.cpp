@@ -9,6 +9,7 @@
 #include "core/VectorChecks.h"
 #include "tests/cli/RunCommand.h"
 #include "tests/support/Aapt2.h"
+#include "tests/support/PngFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TemplateProject.h"
 #include "tests/support/WebpFiles.h"
@@ -48,12 +49,7 @@ TAlphaBitmap Square(int side)
 // A red disc filling a 100 x 100 canvas.
 TAlphaBitmap Disc()
 {
-  TAlphaBitmap bitmap(100, 100);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x)
-      if ((x - 49.5) * (x - 49.5) + (y - 49.5) * (y - 49.5) <= 49.5 * 49.5)
-        bitmap.ScanLine(y)[x] = {0, 0, 255, 255};
-  return bitmap;
+  return test::MakeDisc(100, 100, 49.5, 49.5, 49.5, {0, 0, 255, 255});
 }
 
 // How far, in pixels, visible pixels of Bitmap reach past the centred

@@ -31,12 +31,7 @@ namespace fs = std::filesystem;
 // A red disc on a transparent square: well inside every safe zone.
 TAlphaBitmap Disc()
 {
-  TAlphaBitmap bitmap(100, 100);
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x)
-      if ((x - 50) * (x - 50) + (y - 50) * (y - 50) <= 45 * 45)
-        bitmap.ScanLine(y)[x] = {0, 0, 255, 255};
-  return bitmap;
+  return test::MakeDisc(100, 100, 50, 50, 45, {0, 0, 255, 255});
 }
 
 std::vector<std::string> Keys(const nlohmann::ordered_json& Object)

@@ -134,6 +134,16 @@ TAlphaBitmap MakeUniform(int Width, int Height, TBGRAPixel Pixel)
   return bitmap;
 }
 
+TAlphaBitmap MakeDisc(int Width, int Height, double CentreX, double CentreY, double Radius, TBGRAPixel Colour)
+{
+  TAlphaBitmap bitmap(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      if ((x - CentreX) * (x - CentreX) + (y - CentreY) * (y - CentreY) <= Radius * Radius)
+        bitmap.ScanLine(y)[x] = Colour;
+  return bitmap;
+}
+
 TAlphaBitmap MakeNinePatchButton(int Width, int Height)
 {
   const TAlphaBitmap picture = MakePhotoLike(Width, Height, 3);

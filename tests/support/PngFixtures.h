@@ -38,6 +38,11 @@ struct TPngFixture {
 // Every pixel the same.
 [[nodiscard]] TAlphaBitmap MakeUniform(int Width, int Height, TBGRAPixel Pixel);
 
+// A disc of Colour on a clear Width x Height canvas: the pixels whose
+// (x, y) lie within Radius of (CentreX, CentreY).
+[[nodiscard]] TAlphaBitmap MakeDisc(int Width, int Height, double CentreX, double CentreY, double Radius,
+                                    TBGRAPixel Colour);
+
 // A nine-patch button: a photo-like picture of Width x Height (at least 3 x 3)
 // inside a frame whose black guides stretch the middle third of the top and
 // left edges and pad to all but the outer sixth of the bottom and right.
